@@ -1,0 +1,797 @@
+// TArray: the engine's dynamic array. Unlike std::vector its layout is fixed as {data, int32 num,
+// int32 max} (16 bytes) so that reflection can reach it type-erased through FScriptArray, its sizes
+// are int32, and growth beyond the int32 range is a checked failure rather than an overflow.
+#pragma once
+
+#include "CoreTypes.h"
+#include "HAL/UnrealMemory.h"
+#include "Templates/TypeHash.h"
+#include "Templates/UnrealTemplate.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <new>
+#include <type_traits>
+
+namespace ArrayPrivate
+{
+/// Capacity for at least Needed elements: grows by about 3/8 plus a constant so that appends are
+/// amortised O(1) without doubling the memory of large arrays. Fails the check when even the
+/// int32 limit cannot hold Needed.
+FORCEINLINE int32 GrowCapacity(int64 Needed, int32 Current)
+{
+    check(Needed >= 0 && Needed <= MAX_int32);
+    if (Needed <= Current)
+    {
+        return Current;
+    }
+    const int64 Grown = Needed + 3 * Needed / 8 + 16;
+    return static_cast<int32>(Grown > MAX_int32 ? MAX_int32 : Grown);
+}
+
+/// Number of bytes for Count elements of ElementSize, checked against the address range.
+FORCEINLINE SIZE_T CheckedBytes(int64 Count, SIZE_T ElementSize)
+{
+    check(Count >= 0 && (ElementSize == 0 || static_cast<uint64>(Count) <= SIZE_MAX / ElementSize));
+    return static_cast<SIZE_T>(Count) * ElementSize;
+}
+} // namespace ArrayPrivate
+
+/// Type-erased array with the same layout as every TArray, used by reflection to work on an array
+/// whose element type is known only at run time (by size and alignment).
+class FScriptArray
+{
+public:
+    FScriptArray() = default;
+    FScriptArray(const FScriptArray&) = delete;
+    FScriptArray& operator=(const FScriptArray&) = delete;
+    ~FScriptArray() { FMemory::Free(Data); }
+
+    void* GetData() { return Data; }
+    const void* GetData() const { return Data; }
+    int32 Num() const { return ArrayNum; }
+    int32 Max() const { return ArrayMax; }
+    bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < ArrayNum; }
+
+    /// Adds Count uninitialised elements at the end; returns the index of the first.
+    int32 Add(int32 Count, int32 NumBytesPerElement, uint32 AlignmentOfElement = DEFAULT_ALIGNMENT)
+    {
+        check(Count >= 0);
+        const int32 OldNum = ArrayNum;
+        const int64 NewNum = static_cast<int64>(OldNum) + Count;
+        if (NewNum > ArrayMax)
+        {
+            ResizeTo(ArrayPrivate::GrowCapacity(NewNum, ArrayMax), NumBytesPerElement,
+                     AlignmentOfElement);
+        }
+        ArrayNum = static_cast<int32>(NewNum);
+        return OldNum;
+    }
+
+    /// Adds Count zero-filled elements at the end; returns the index of the first.
+    int32 AddZeroed(int32 Count, int32 NumBytesPerElement,
+                    uint32 AlignmentOfElement = DEFAULT_ALIGNMENT)
+    {
+        const int32 Index = Add(Count, NumBytesPerElement, AlignmentOfElement);
+        FMemory::Memzero(static_cast<uint8*>(Data) +
+                             static_cast<SIZE_T>(Index) * NumBytesPerElement,
+                         static_cast<SIZE_T>(Count) * NumBytesPerElement);
+        return Index;
+    }
+
+    /// Inserts Count uninitialised elements at Index, moving the later ones up bitwise.
+    void Insert(int32 Index, int32 Count, int32 NumBytesPerElement,
+                uint32 AlignmentOfElement = DEFAULT_ALIGNMENT)
+    {
+        check(Index >= 0 && Index <= ArrayNum && Count >= 0);
+        const int32 OldNum = ArrayNum;
+        Add(Count, NumBytesPerElement, AlignmentOfElement);
+        uint8* Base = static_cast<uint8*>(Data);
+        FMemory::Memmove(Base + static_cast<SIZE_T>(Index + Count) * NumBytesPerElement,
+                         Base + static_cast<SIZE_T>(Index) * NumBytesPerElement,
+                         static_cast<SIZE_T>(OldNum - Index) * NumBytesPerElement);
+    }
+
+    /// Removes Count elements at Index (already destroyed by the caller), moving the later ones
+    /// down bitwise.
+    void Remove(int32 Index, int32 Count, int32 NumBytesPerElement,
+                uint32 AlignmentOfElement = DEFAULT_ALIGNMENT)
+    {
+        check(Index >= 0 && Count >= 0 && Index + Count <= ArrayNum);
+        uint8* Base = static_cast<uint8*>(Data);
+        FMemory::Memmove(Base + static_cast<SIZE_T>(Index) * NumBytesPerElement,
+                         Base + static_cast<SIZE_T>(Index + Count) * NumBytesPerElement,
+                         static_cast<SIZE_T>(ArrayNum - Index - Count) * NumBytesPerElement);
+        ArrayNum -= Count;
+        (void)AlignmentOfElement;
+    }
+
+    /// Forgets all elements (already destroyed by the caller), keeping room for Slack.
+    void Empty(int32 Slack, int32 NumBytesPerElement, uint32 AlignmentOfElement = DEFAULT_ALIGNMENT)
+    {
+        check(Slack >= 0);
+        ArrayNum = 0;
+        if (Slack != ArrayMax)
+        {
+            ResizeTo(Slack, NumBytesPerElement, AlignmentOfElement);
+        }
+    }
+
+    void Reserve(int32 Count, int32 NumBytesPerElement,
+                 uint32 AlignmentOfElement = DEFAULT_ALIGNMENT)
+    {
+        if (Count > ArrayMax)
+        {
+            ResizeTo(Count, NumBytesPerElement, AlignmentOfElement);
+        }
+    }
+
+private:
+    void ResizeTo(int32 NewMax, int32 NumBytesPerElement, uint32 AlignmentOfElement)
+    {
+        Data = FMemory::Realloc(Data, ArrayPrivate::CheckedBytes(NewMax, NumBytesPerElement),
+                                AlignmentOfElement);
+        ArrayMax = NewMax;
+    }
+
+    void* Data = nullptr;
+    int32 ArrayNum = 0;
+    int32 ArrayMax = 0;
+};
+
+template <typename InElementType>
+class TArray
+{
+public:
+    using ElementType = InElementType;
+    using SizeType = int32;
+
+    TArray() = default;
+
+    TArray(std::initializer_list<ElementType> Init)
+        : TArray(Init.begin(), static_cast<int32>(Init.size()))
+    {
+    }
+
+    TArray(const ElementType* Ptr, int32 Count)
+    {
+        Reserve(Count);
+        Append(Ptr, Count);
+    }
+
+    TArray(const TArray& Other) : TArray(Other.Data, Other.ArrayNum) {}
+
+    TArray(TArray&& Other) noexcept
+        : Data(Other.Data), ArrayNum(Other.ArrayNum), ArrayMax(Other.ArrayMax)
+    {
+        Other.Data = nullptr;
+        Other.ArrayNum = 0;
+        Other.ArrayMax = 0;
+    }
+
+    ~TArray()
+    {
+        DestroyRange(0, ArrayNum);
+        FMemory::Free(Data);
+    }
+
+    TArray& operator=(const TArray& Other)
+    {
+        if (this != &Other)
+        {
+            Reset(Other.ArrayNum);
+            Append(Other.Data, Other.ArrayNum);
+        }
+        return *this;
+    }
+
+    TArray& operator=(TArray&& Other) noexcept
+    {
+        if (this != &Other)
+        {
+            DestroyRange(0, ArrayNum);
+            FMemory::Free(Data);
+            Data = Other.Data;
+            ArrayNum = Other.ArrayNum;
+            ArrayMax = Other.ArrayMax;
+            Other.Data = nullptr;
+            Other.ArrayNum = 0;
+            Other.ArrayMax = 0;
+        }
+        return *this;
+    }
+
+    TArray& operator=(std::initializer_list<ElementType> Init)
+    {
+        Reset(static_cast<int32>(Init.size()));
+        Append(Init.begin(), static_cast<int32>(Init.size()));
+        return *this;
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // Size and access
+
+    FORCEINLINE int32 Num() const { return ArrayNum; }
+    FORCEINLINE int32 Max() const { return ArrayMax; }
+    FORCEINLINE bool IsEmpty() const { return ArrayNum == 0; }
+    FORCEINLINE ElementType* GetData() { return Data; }
+    FORCEINLINE const ElementType* GetData() const { return Data; }
+    static constexpr uint32 GetTypeSize() { return sizeof(ElementType); }
+    FORCEINLINE bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < ArrayNum; }
+    SIZE_T GetAllocatedSize() const { return static_cast<SIZE_T>(ArrayMax) * sizeof(ElementType); }
+
+    FORCEINLINE ElementType& operator[](int32 Index)
+    {
+        check(IsValidIndex(Index));
+        return Data[Index];
+    }
+    FORCEINLINE const ElementType& operator[](int32 Index) const
+    {
+        check(IsValidIndex(Index));
+        return Data[Index];
+    }
+
+    ElementType& Last(int32 IndexFromTheEnd = 0) { return (*this)[ArrayNum - IndexFromTheEnd - 1]; }
+    const ElementType& Last(int32 IndexFromTheEnd = 0) const
+    {
+        return (*this)[ArrayNum - IndexFromTheEnd - 1];
+    }
+    ElementType& Top() { return Last(); }
+    const ElementType& Top() const { return Last(); }
+
+    FORCEINLINE ElementType* begin() { return Data; }
+    FORCEINLINE ElementType* end() { return Data + ArrayNum; }
+    FORCEINLINE const ElementType* begin() const { return Data; }
+    FORCEINLINE const ElementType* end() const { return Data + ArrayNum; }
+
+    // ---------------------------------------------------------------------------------------------
+    // Adding
+
+    FORCEINLINE int32 Add(const ElementType& Item) { return Emplace(Item); }
+    FORCEINLINE int32 Add(ElementType&& Item) { return Emplace(MoveTemp(Item)); }
+
+    template <typename... ArgsType>
+    FORCEINLINE int32 Emplace(ArgsType&&... Args)
+    {
+        const int32 Index = ArrayNum;
+        if (ArrayNum == ArrayMax)
+        {
+            // The argument may live inside this array: build it before the storage moves.
+            ElementType Temp(Forward<ArgsType>(Args)...);
+            ResizeTo(ArrayPrivate::GrowCapacity(static_cast<int64>(ArrayNum) + 1, ArrayMax));
+            ::new (static_cast<void*>(Data + Index)) ElementType(MoveTemp(Temp));
+        }
+        else
+        {
+            ::new (static_cast<void*>(Data + Index)) ElementType(Forward<ArgsType>(Args)...);
+        }
+        ++ArrayNum;
+        return Index;
+    }
+
+    template <typename... ArgsType>
+    ElementType& Emplace_GetRef(ArgsType&&... Args)
+    {
+        return Data[Emplace(Forward<ArgsType>(Args)...)];
+    }
+    ElementType& Add_GetRef(const ElementType& Item) { return Data[Emplace(Item)]; }
+    ElementType& Add_GetRef(ElementType&& Item) { return Data[Emplace(MoveTemp(Item))]; }
+
+    int32 AddUnique(const ElementType& Item)
+    {
+        const int32 Index = Find(Item);
+        return Index != INDEX_NONE ? Index : Add(Item);
+    }
+
+    /// Adds Count value-initialised elements; returns the index of the first.
+    int32 AddDefaulted(int32 Count = 1)
+    {
+        const int32 Index = AddUninitialized(Count);
+        for (int32 I = Index; I < ArrayNum; ++I)
+        {
+            ::new (static_cast<void*>(Data + I)) ElementType();
+        }
+        return Index;
+    }
+    ElementType& AddDefaulted_GetRef() { return Data[AddDefaulted(1)]; }
+
+    int32 AddZeroed(int32 Count = 1)
+    {
+        const int32 Index = AddUninitialized(Count);
+        FMemory::Memzero(Data + Index, static_cast<SIZE_T>(Count) * sizeof(ElementType));
+        return Index;
+    }
+
+    /// Adds Count elements whose memory is left for the caller to construct.
+    int32 AddUninitialized(int32 Count = 1)
+    {
+        check(Count >= 0);
+        const int32 Index = ArrayNum;
+        const int64 NewNum = static_cast<int64>(ArrayNum) + Count;
+        if (NewNum > ArrayMax)
+        {
+            ResizeTo(ArrayPrivate::GrowCapacity(NewNum, ArrayMax));
+        }
+        ArrayNum = static_cast<int32>(NewNum);
+        return Index;
+    }
+
+    void Append(const ElementType* Ptr, int32 Count)
+    {
+        check(Count >= 0 && (Count == 0 || Ptr != nullptr));
+        if (Count == 0)
+        {
+            return;
+        }
+        check(Ptr + Count <= Data || Ptr >= Data + ArrayMax); // not from this array's storage
+        const int32 Index = AddUninitialized(Count);
+        if constexpr (std::is_trivially_copyable_v<ElementType>)
+        {
+            FMemory::Memcpy(Data + Index, Ptr, static_cast<SIZE_T>(Count) * sizeof(ElementType));
+        }
+        else
+        {
+            for (int32 I = 0; I < Count; ++I)
+            {
+                ::new (static_cast<void*>(Data + Index + I)) ElementType(Ptr[I]);
+            }
+        }
+    }
+
+    void Append(const TArray& Source)
+    {
+        if (&Source == this)
+        {
+            const TArray Copy(Source);
+            Append(Copy.Data, Copy.ArrayNum);
+            return;
+        }
+        Append(Source.Data, Source.ArrayNum);
+    }
+
+    void Append(TArray&& Source)
+    {
+        if (ArrayNum == 0)
+        {
+            *this = MoveTemp(Source);
+            return;
+        }
+        const int32 Index = AddUninitialized(Source.ArrayNum);
+        RelocateInto(Data + Index, Source.Data, Source.ArrayNum);
+        Source.ArrayNum = 0;
+    }
+
+    void Append(std::initializer_list<ElementType> Init)
+    {
+        Append(Init.begin(), static_cast<int32>(Init.size()));
+    }
+
+    TArray& operator+=(const TArray& Other)
+    {
+        Append(Other);
+        return *this;
+    }
+    TArray& operator+=(TArray&& Other)
+    {
+        Append(MoveTemp(Other));
+        return *this;
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // Inserting and removing
+
+    int32 Insert(const ElementType& Item, int32 Index)
+    {
+        ElementType Copy(Item); // Item may live in this array
+        return Insert(MoveTemp(Copy), Index);
+    }
+
+    int32 Insert(ElementType&& Item, int32 Index)
+    {
+        check(Index >= 0 && Index <= ArrayNum);
+        OpenGap(Index, 1);
+        ::new (static_cast<void*>(Data + Index)) ElementType(MoveTemp(Item));
+        return Index;
+    }
+
+    int32 Insert(const TArray& Items, int32 Index)
+    {
+        check(&Items != this && Index >= 0 && Index <= ArrayNum);
+        OpenGap(Index, Items.ArrayNum);
+        for (int32 I = 0; I < Items.ArrayNum; ++I)
+        {
+            ::new (static_cast<void*>(Data + Index + I)) ElementType(Items.Data[I]);
+        }
+        return Index;
+    }
+
+    void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
+    {
+        check(Count >= 0 && Index >= 0 && static_cast<int64>(Index) + Count <= ArrayNum);
+        if (Count == 0)
+        {
+            return;
+        }
+        DestroyRange(Index, Index + Count);
+        const int32 Tail = ArrayNum - Index - Count;
+        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        {
+            FMemory::Memmove(Data + Index, Data + Index + Count,
+                             static_cast<SIZE_T>(Tail) * sizeof(ElementType));
+        }
+        else
+        {
+            for (int32 I = 0; I < Tail; ++I)
+            {
+                ::new (static_cast<void*>(Data + Index + I))
+                    ElementType(MoveTemp(Data[Index + Count + I]));
+                Data[Index + Count + I].~ElementType();
+            }
+        }
+        ArrayNum -= Count;
+        if (bAllowShrinking)
+        {
+            ShrinkIfSlack();
+        }
+    }
+
+    /// Removes elements without keeping the order: the last elements fill the gap.
+    void RemoveAtSwap(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
+    {
+        check(Count >= 0 && Index >= 0 && static_cast<int64>(Index) + Count <= ArrayNum);
+        DestroyRange(Index, Index + Count);
+        const int32 Moved = std::min(Count, ArrayNum - Index - Count);
+        RelocateInto(Data + Index, Data + ArrayNum - Moved, Moved);
+        ArrayNum -= Count;
+        if (bAllowShrinking)
+        {
+            ShrinkIfSlack();
+        }
+    }
+
+    /// Removes every element equal to Item; returns how many were removed.
+    int32 Remove(const ElementType& Item)
+    {
+        const ElementType Copy(Item); // Item may live in this array
+        return RemoveAll([&Copy](const ElementType& Element) { return Element == Copy; });
+    }
+
+    int32 RemoveSingle(const ElementType& Item)
+    {
+        const int32 Index = Find(Item);
+        if (Index == INDEX_NONE)
+        {
+            return 0;
+        }
+        RemoveAt(Index);
+        return 1;
+    }
+
+    template <typename Predicate>
+    int32 RemoveAll(Predicate Pred)
+    {
+        int32 Write = 0;
+        for (int32 Read = 0; Read < ArrayNum; ++Read)
+        {
+            if (!Pred(Data[Read]))
+            {
+                if (Write != Read)
+                {
+                    Data[Write] = MoveTemp(Data[Read]);
+                }
+                ++Write;
+            }
+        }
+        const int32 Removed = ArrayNum - Write;
+        DestroyRange(Write, ArrayNum);
+        ArrayNum = Write;
+        return Removed;
+    }
+
+    /// Destroys all elements and keeps room for Slack elements (freeing the memory for 0).
+    void Empty(int32 Slack = 0)
+    {
+        check(Slack >= 0);
+        DestroyRange(0, ArrayNum);
+        ArrayNum = 0;
+        if (Slack != ArrayMax)
+        {
+            ResizeTo(Slack);
+        }
+    }
+
+    /// Destroys all elements and keeps the memory, growing it to NewSize if needed.
+    void Reset(int32 NewSize = 0)
+    {
+        DestroyRange(0, ArrayNum);
+        ArrayNum = 0;
+        Reserve(NewSize);
+    }
+
+    void Reserve(int32 Number)
+    {
+        check(Number >= 0);
+        if (Number > ArrayMax)
+        {
+            ResizeTo(Number);
+        }
+    }
+
+    void Shrink()
+    {
+        if (ArrayMax != ArrayNum)
+        {
+            ResizeTo(ArrayNum);
+        }
+    }
+
+    void SetNum(int32 NewNum, bool bAllowShrinking = true)
+    {
+        check(NewNum >= 0);
+        if (NewNum > ArrayNum)
+        {
+            AddDefaulted(NewNum - ArrayNum);
+        }
+        else if (NewNum < ArrayNum)
+        {
+            RemoveAt(NewNum, ArrayNum - NewNum, bAllowShrinking);
+        }
+    }
+
+    void SetNumZeroed(int32 NewNum, bool bAllowShrinking = true)
+    {
+        check(NewNum >= 0);
+        if (NewNum > ArrayNum)
+        {
+            AddZeroed(NewNum - ArrayNum);
+        }
+        else
+        {
+            SetNum(NewNum, bAllowShrinking);
+        }
+    }
+
+    /// Sets the count without constructing new elements (destroying removed ones).
+    void SetNumUninitialized(int32 NewNum, bool bAllowShrinking = true)
+    {
+        check(NewNum >= 0);
+        if (NewNum > ArrayNum)
+        {
+            AddUninitialized(NewNum - ArrayNum);
+        }
+        else
+        {
+            SetNum(NewNum, bAllowShrinking);
+        }
+    }
+
+    ElementType Pop(bool bAllowShrinking = true)
+    {
+        ElementType Result = MoveTemp(Last());
+        RemoveAt(ArrayNum - 1, 1, bAllowShrinking);
+        return Result;
+    }
+
+    void Push(const ElementType& Item) { Add(Item); }
+    void Push(ElementType&& Item) { Add(MoveTemp(Item)); }
+
+    // ---------------------------------------------------------------------------------------------
+    // Searching
+
+    int32 Find(const ElementType& Item) const
+    {
+        for (int32 I = 0; I < ArrayNum; ++I)
+        {
+            if (Data[I] == Item)
+            {
+                return I;
+            }
+        }
+        return INDEX_NONE;
+    }
+
+    bool Find(const ElementType& Item, int32& Index) const
+    {
+        Index = Find(Item);
+        return Index != INDEX_NONE;
+    }
+
+    int32 FindLast(const ElementType& Item) const
+    {
+        for (int32 I = ArrayNum - 1; I >= 0; --I)
+        {
+            if (Data[I] == Item)
+            {
+                return I;
+            }
+        }
+        return INDEX_NONE;
+    }
+
+    template <typename KeyType>
+    int32 IndexOfByKey(const KeyType& Key) const
+    {
+        for (int32 I = 0; I < ArrayNum; ++I)
+        {
+            if (Data[I] == Key)
+            {
+                return I;
+            }
+        }
+        return INDEX_NONE;
+    }
+
+    template <typename Predicate>
+    int32 IndexOfByPredicate(Predicate Pred) const
+    {
+        for (int32 I = 0; I < ArrayNum; ++I)
+        {
+            if (Pred(Data[I]))
+            {
+                return I;
+            }
+        }
+        return INDEX_NONE;
+    }
+
+    template <typename Predicate>
+    ElementType* FindByPredicate(Predicate Pred)
+    {
+        const int32 Index = IndexOfByPredicate(Pred);
+        return Index == INDEX_NONE ? nullptr : Data + Index;
+    }
+
+    template <typename Predicate>
+    const ElementType* FindByPredicate(Predicate Pred) const
+    {
+        const int32 Index = IndexOfByPredicate(Pred);
+        return Index == INDEX_NONE ? nullptr : Data + Index;
+    }
+
+    bool Contains(const ElementType& Item) const { return Find(Item) != INDEX_NONE; }
+
+    template <typename Predicate>
+    bool ContainsByPredicate(Predicate Pred) const
+    {
+        return IndexOfByPredicate(Pred) != INDEX_NONE;
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // Ordering and comparison
+
+    void Sort() { std::sort(begin(), end()); }
+
+    template <typename Predicate>
+    void Sort(Predicate Pred)
+    {
+        std::sort(begin(), end(), Pred);
+    }
+
+    template <typename Predicate>
+    void StableSort(Predicate Pred)
+    {
+        std::stable_sort(begin(), end(), Pred);
+    }
+
+    bool operator==(const TArray& Other) const
+    {
+        if (ArrayNum != Other.ArrayNum)
+        {
+            return false;
+        }
+        for (int32 I = 0; I < ArrayNum; ++I)
+        {
+            if (!(Data[I] == Other.Data[I]))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool operator!=(const TArray& Other) const { return !(*this == Other); }
+
+private:
+    void DestroyRange(int32 From, int32 To)
+    {
+        if constexpr (!std::is_trivially_destructible_v<ElementType>)
+        {
+            for (int32 I = From; I < To; ++I)
+            {
+                Data[I].~ElementType();
+            }
+        }
+    }
+
+    /// Moves Count live elements from Src to uninitialised Dest (the ranges do not overlap), ending
+    /// the lifetime of the sources.
+    static void RelocateInto(ElementType* Dest, ElementType* Src, int32 Count)
+    {
+        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        {
+            FMemory::Memcpy(Dest, Src, static_cast<SIZE_T>(Count) * sizeof(ElementType));
+        }
+        else
+        {
+            for (int32 I = 0; I < Count; ++I)
+            {
+                ::new (static_cast<void*>(Dest + I)) ElementType(MoveTemp(Src[I]));
+                Src[I].~ElementType();
+            }
+        }
+    }
+
+    void ResizeTo(int32 NewMax)
+    {
+        check(NewMax >= ArrayNum);
+        const SIZE_T Bytes = ArrayPrivate::CheckedBytes(NewMax, sizeof(ElementType));
+        constexpr uint32 Alignment = alignof(ElementType) > DEFAULT_ALIGNMENT
+                                         ? static_cast<uint32>(alignof(ElementType))
+                                         : static_cast<uint32>(DEFAULT_ALIGNMENT);
+        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        {
+            Data = static_cast<ElementType*>(FMemory::Realloc(Data, Bytes, Alignment));
+        }
+        else
+        {
+            ElementType* NewData =
+                NewMax ? static_cast<ElementType*>(FMemory::Malloc(Bytes, Alignment)) : nullptr;
+            RelocateInto(NewData, Data, ArrayNum);
+            FMemory::Free(Data);
+            Data = NewData;
+        }
+        ArrayMax = NewMax;
+    }
+
+    /// Makes room for Count uninitialised elements at Index.
+    void OpenGap(int32 Index, int32 Count)
+    {
+        const int32 OldNum = ArrayNum;
+        AddUninitialized(Count);
+        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        {
+            FMemory::Memmove(Data + Index + Count, Data + Index,
+                             static_cast<SIZE_T>(OldNum - Index) * sizeof(ElementType));
+        }
+        else
+        {
+            for (int32 I = OldNum - 1; I >= Index; --I)
+            {
+                ::new (static_cast<void*>(Data + I + Count)) ElementType(MoveTemp(Data[I]));
+                Data[I].~ElementType();
+            }
+        }
+    }
+
+    /// Gives memory back once less than a quarter of a sizeable allocation is used.
+    void ShrinkIfSlack()
+    {
+        if (ArrayMax > 64 && ArrayNum < ArrayMax / 4)
+        {
+            ResizeTo(ArrayNum + ArrayNum / 2);
+        }
+    }
+
+    ElementType* Data = nullptr;
+    int32 ArrayNum = 0;
+    int32 ArrayMax = 0;
+};
+
+template <typename T>
+struct TCanBitwiseRelocate<TArray<T>>
+{
+    static constexpr bool Value = true;
+};
+
+template <typename T>
+uint32 GetTypeHash(const TArray<T>& Array)
+{
+    uint32 Hash = 0;
+    for (const T& Element : Array)
+    {
+        Hash = HashCombine(Hash, GetTypeHash(Element));
+    }
+    return Hash;
+}
+
+static_assert(sizeof(TArray<int32>) == 16, "TArray must be {data, int32 num, int32 max}");
+static_assert(sizeof(FScriptArray) == sizeof(TArray<int32>), "FScriptArray mirrors TArray");

@@ -1,0 +1,5 @@
+// The basic types every module sees first.
+#pragma once
+
+#include "HAL/Platform.h"
+#include "Misc/AssertionMacros.h"

@@ -1,0 +1,31 @@
+// Build rules read by the engine's build tool when the plug-in is compiled inside a game project.
+// The CMake build of this repository mirrors these dependencies with the engine stand-in.
+
+using UnrealBuildTool;
+
+public class Tessel : ModuleRules
+{
+	public Tessel(ReadOnlyTargetRules Target) : base(Target)
+	{
+		PCHUsage = ModuleRules.PCHUsageMode.UseExplicitOrSharedPCHs;
+
+		PublicDependencyModuleNames.AddRange(
+			new string[]
+			{
+				"Core",
+				"Json",
+				"JsonUtilities"
+			}
+		);
+
+		PrivateDependencyModuleNames.AddRange(
+			new string[]
+			{
+				"CoreUObject",
+				"Engine",
+				"Slate",
+				"SlateCore"
+			}
+		);
+	}
+}
