@@ -35,7 +35,6 @@ public:
 
 private:
     EObjectFlags ObjectFlags = RF_NoFlags;
-    int32 InternalIndex = INDEX_NONE;
     UClass* ClassPrivate = nullptr;
     UObject* OuterPrivate = nullptr;
 };
