@@ -6,3 +6,4 @@
 #include "Templates/TypeHash.h"
 #include "Templates/UnrealTemplate.h"
 #include "Containers/Array.h"
+#include "Containers/UnrealString.h"

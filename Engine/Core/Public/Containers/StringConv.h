@@ -1,0 +1,82 @@
+// Conversions between UTF-16 (TCHAR, FString) and UTF-8 or UTF-16 byte streams. Unlike the C++
+// library's converters they never fail: every invalid input becomes U+FFFD, so text from files
+// and the network always converts, and each conversion sizes its output once.
+//
+// Rules:
+// - UTF-8 in: a byte that cannot start a sequence (80-BF, C0, C1, F5-FF), an overlong form, a
+//   UTF-8-encoded surrogate (ED A0-BF ..), a value beyond U+10FFFF, and a sequence cut short (by a
+//   byte that cannot continue it, or by the end of the input) each give one U+FFFD per maximal
+//   subpart: the longest run of bytes that starts a valid sequence, or else the single byte.
+//   Decoding then resumes at the first byte not taken.
+// - UTF-16 in (from bytes, little or big endian): a surrogate without its partner becomes U+FFFD,
+//   and so does an odd last byte.
+// - UTF-8 out: a surrogate pair becomes one four-byte sequence; an unpaired surrogate becomes
+//   U+FFFD (EF BF BD).
+#pragma once
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+
+#include <string>
+
+namespace StringConv
+{
+/// Decodes SrcLen bytes of UTF-8 into Dest, which must hold SrcLen characters (the most it can
+/// take). Returns the number of characters written.
+CORE_API int32 UTF8ToTCHAR(TCHAR* Dest, const UTF8CHAR* Src, int32 SrcLen);
+
+/// Bytes that TCHARToUTF8 writes for these characters.
+CORE_API int64 TCHARToUTF8Length(const TCHAR* Src, int32 SrcLen);
+
+/// Encodes SrcLen characters as UTF-8 into Dest, which must hold TCHARToUTF8Length bytes.
+/// Returns the number of bytes written.
+CORE_API int64 TCHARToUTF8(UTF8CHAR* Dest, const TCHAR* Src, int32 SrcLen);
+
+/// Appends decoded UTF-8 to Dest.
+CORE_API void AppendUTF8(FString& Dest, const UTF8CHAR* Src, int32 SrcLen);
+
+/// Appends decoded UTF-16 bytes (without a byte order mark) to Dest.
+CORE_API void AppendUTF16(FString& Dest, const uint8* Src, int32 SrcLen, bool bBigEndian);
+
+/// Appends the characters encoded as UTF-8 to Dest.
+CORE_API void AppendAsUTF8(TArray<uint8>& Dest, const TCHAR* Src, int32 SrcLen);
+CORE_API void AppendAsUTF8(std::string& Dest, const TCHAR* Src, int32 SrcLen);
+} // namespace StringConv
+
+/// Zero-terminated UTF-8 copy of UTF-16 text, owned by the object (keep it alive while Get() is
+/// used).
+class FTCHARToUTF8
+{
+public:
+    /// Source may be null (giving "").
+    CORE_API explicit FTCHARToUTF8(const TCHAR* Source);
+    CORE_API FTCHARToUTF8(const TCHAR* Source, int32 SourceLen);
+
+    const ANSICHAR* Get() const { return Buffer.GetData(); }
+    /// Bytes, without the terminating zero.
+    int32 Length() const { return Buffer.Num() - 1; }
+
+private:
+    TArray<ANSICHAR> Buffer;
+};
+
+/// Zero-terminated UTF-16 copy of UTF-8 text, owned by the object.
+class FUTF8ToTCHAR
+{
+public:
+    /// Source may be null (giving "").
+    CORE_API explicit FUTF8ToTCHAR(const ANSICHAR* Source);
+    CORE_API FUTF8ToTCHAR(const ANSICHAR* Source, int32 SourceLen);
+
+    const TCHAR* Get() const { return *Text; }
+    /// Characters, without the terminating zero.
+    int32 Length() const { return Text.Len(); }
+
+private:
+    FString Text;
+};
+
+// The converted text lives until the end of the full expression that uses the macro.
+#define TCHAR_TO_UTF8(Str) (FTCHARToUTF8(Str).Get())
+#define UTF8_TO_TCHAR(Str) (FUTF8ToTCHAR(Str).Get())
