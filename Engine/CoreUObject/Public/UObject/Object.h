@@ -10,10 +10,18 @@
 class UClass;
 class UFunction;
 
+/// Registration function of UObject's class, for the dependency lists of generated classes.
+COREUOBJECT_API UClass* Z_Construct_UClass_UObject();
+
 class COREUOBJECT_API UObject
 {
+    DECLARE_CLASS_INTRINSIC(UObject, UObject, CLASS_None, CASTCLASS_None,
+                            TEXT("/Script/CoreUObject"), COREUOBJECT_API)
+    DECLARE_WITHIN(UObject)
+
 public:
-    typedef UObject ThisClass;
+    /// The configuration file a class reads its defaults from, unless it names another.
+    static const TCHAR* StaticConfigName() { return TEXT("Engine"); }
 
     /// Takes class, outer and flags from the construction in progress (FObjectInitializer::Get).
     UObject();
@@ -32,6 +40,11 @@ public:
     bool HasAllFlags(EObjectFlags Flags) const { return EnumHasAllFlags(ObjectFlags, Flags); }
     void SetFlags(EObjectFlags Flags) { ObjectFlags |= Flags; }
     void ClearFlags(EObjectFlags Flags) { ObjectFlags &= ~Flags; }
+
+    /// Objects live in blocks from FMemory sized by their class; deleting one frees its block.
+    static void* operator new(SIZE_T Size);
+    static void operator delete(void* Memory);
+    static void* operator new(SIZE_T Size, void* Place) { return ::operator new(Size, Place); }
 
 private:
     EObjectFlags ObjectFlags = RF_NoFlags;

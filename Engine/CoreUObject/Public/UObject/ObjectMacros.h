@@ -160,3 +160,88 @@ enum EClassCastFlags : uint64
     CASTCLASS_FStructProperty = 1ull << 31,
 };
 ENUM_CLASS_FLAGS(EClassCastFlags)
+
+// -------------------------------------------------------------------------------------------------
+// Class declaration helpers used by generated code (and by the hand-registered engine classes)
+
+/// The static flags of a compiled-in class: it is built by code, so it is intrinsic from its first
+/// construction.
+#define COMPILED_IN_FLAGS(TStaticFlags) (TStaticFlags | CLASS_Intrinsic)
+
+/// Declares StaticClass and the Super/ThisClass names inside a class. TRequiredAPI is the export
+/// macro of the module defining the class (or nothing).
+#define DECLARE_CLASS(TClass, TSuperClass, TStaticFlags, TStaticCastFlags, TPackage, TRequiredAPI) \
+private:                                                                                           \
+    TRequiredAPI static UClass* GetPrivateStaticClass();                                           \
+                                                                                                   \
+public:                                                                                            \
+    static constexpr EClassFlags StaticClassFlags = EClassFlags(TStaticFlags);                     \
+    typedef TSuperClass Super;                                                                     \
+    typedef TClass ThisClass;                                                                      \
+    static UClass* StaticClass()                                                                   \
+    {                                                                                              \
+        return GetPrivateStaticClass();                                                            \
+    }                                                                                              \
+    static const TCHAR* StaticPackage()                                                            \
+    {                                                                                              \
+        return TPackage;                                                                           \
+    }                                                                                              \
+    static constexpr EClassCastFlags StaticClassCastFlags()                                        \
+    {                                                                                              \
+        return TStaticCastFlags;                                                                   \
+    }
+
+/// Names the class an object of this class must live in (inherited; UObject declares UObject).
+#define DECLARE_WITHIN(TWithinClass) typedef TWithinClass WithinClass;
+
+/// Declares and defines the hot-reload constructor for a class that does not write its own.
+#define DECLARE_VTABLE_PTR_HELPER_CTOR(TRequiredAPI, TClass)                                       \
+    TRequiredAPI TClass(FVTableHelper& Helper);
+#define DEFINE_VTABLE_PTR_HELPER_CTOR(TClass)                                                      \
+    TClass::TClass(FVTableHelper& Helper) : Super(Helper) {}
+
+/// Defines StaticClass (built on first use by GetPrivateStaticClassBody) and queues the class for
+/// registration. The class must declare a static StaticRegisterNatives<TClass>() that registers
+/// its native functions.
+#define IMPLEMENT_CLASS(TClass)                                                                    \
+    static TClassCompiledInDefer<TClass> AutoInitialize##TClass(TEXT(#TClass), sizeof(TClass));    \
+    UClass* TClass::GetPrivateStaticClass()                                                        \
+    {                                                                                              \
+        static UClass* PrivateStaticClass = nullptr;                                               \
+        if (!PrivateStaticClass)                                                                   \
+        {                                                                                          \
+            GetPrivateStaticClassBody(                                                             \
+                StaticPackage(), TEXT(#TClass) + 1, PrivateStaticClass,                            \
+                &TClass::StaticRegisterNatives##TClass, sizeof(TClass), alignof(TClass),           \
+                TClass::StaticClassFlags, TClass::StaticClassCastFlags(),                          \
+                TClass::StaticConfigName(), &InternalConstructor<TClass>,                          \
+                &InternalVTableHelperCtorCaller<TClass>, &TClass::Super::StaticClass,              \
+                &TClass::WithinClass::StaticClass);                                                \
+        }                                                                                          \
+        return PrivateStaticClass;                                                                 \
+    }
+
+/// A class registered by hand rather than from generated records: no native functions, no
+/// reflected properties. Declare inside the class; IMPLEMENT_INTRINSIC_CLASS in one source file
+/// defines its StaticClass and its Z_Construct_UClass_<TClass>() registration function.
+#define DECLARE_CLASS_INTRINSIC(TClass, TSuperClass, TStaticFlags, TStaticCastFlags, TPackage,     \
+                                TRequiredAPI)                                                      \
+    DECLARE_CLASS(TClass, TSuperClass, COMPILED_IN_FLAGS(TStaticFlags | CLASS_Native),             \
+                  TStaticCastFlags, TPackage, TRequiredAPI)                                        \
+    static void StaticRegisterNatives##TClass() {}
+
+#define IMPLEMENT_INTRINSIC_CLASS(TClass, TRequiredAPI)                                            \
+    IMPLEMENT_CLASS(TClass)                                                                        \
+    TRequiredAPI UClass* Z_Construct_UClass_##TClass()                                             \
+    {                                                                                              \
+        static UClass* Class = nullptr;                                                            \
+        if (!Class)                                                                                \
+        {                                                                                          \
+            Class = TClass::StaticClass();                                                         \
+            UObjectConstructIntrinsicClass(Class);                                                 \
+        }                                                                                          \
+        return Class;                                                                              \
+    }                                                                                              \
+    static FCompiledInDefer Z_CompiledInDefer_UClass_##TClass(                                     \
+        &Z_Construct_UClass_##TClass, &TClass::StaticClass, TClass::StaticPackage(),               \
+        TEXT(#TClass), false);

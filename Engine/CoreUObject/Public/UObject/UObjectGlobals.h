@@ -6,6 +6,9 @@
 #include "CoreTypes.h"
 #include "UObject/ObjectMacros.h"
 
+#include <new>
+#include <type_traits>
+
 class UClass;
 class UObject;
 
@@ -41,3 +44,38 @@ private:
 struct FVTableHelper
 {
 };
+
+/// Builds an object of class T in the memory the initializer names, through T's constructor from
+/// an FObjectInitializer or, lacking one, its default constructor.
+template <class T>
+void InternalConstructor(const FObjectInitializer& X)
+{
+    if constexpr (std::is_constructible_v<T, const FObjectInitializer&>)
+    {
+        ::new (static_cast<void*>(X.GetObj())) T(X);
+    }
+    else
+    {
+        ::new (static_cast<void*>(X.GetObj())) T();
+    }
+}
+
+/// Builds an unregistered object of class T through its hot-reload constructor; the caller
+/// deletes it. Null for a class without one.
+template <class T>
+UObject* InternalVTableHelperCtorCaller(FVTableHelper& Helper)
+{
+    if constexpr (std::is_constructible_v<T, FVTableHelper&>)
+    {
+        return new T(Helper);
+    }
+    else
+    {
+        (void)Helper;
+        return nullptr;
+    }
+}
+
+/// Completes a hand-registered class (IMPLEMENT_INTRINSIC_CLASS): constructs its super class,
+/// links it and marks it constructed.
+COREUOBJECT_API void UObjectConstructIntrinsicClass(UClass* Class);

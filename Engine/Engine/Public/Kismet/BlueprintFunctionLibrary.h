@@ -7,11 +7,14 @@
 
 class ENGINE_API UBlueprintFunctionLibrary : public UObject
 {
-public:
-    typedef UObject Super;
-    typedef UBlueprintFunctionLibrary ThisClass;
+    DECLARE_CLASS_INTRINSIC(UBlueprintFunctionLibrary, UObject, CLASS_Abstract, CASTCLASS_None,
+                            TEXT("/Script/Engine"), ENGINE_API)
 
+public:
     UBlueprintFunctionLibrary(
         const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
     UBlueprintFunctionLibrary(FVTableHelper& Helper);
 };
+
+/// Registration function of the class, for the dependency lists of generated library classes.
+ENGINE_API UClass* Z_Construct_UClass_UBlueprintFunctionLibrary();
