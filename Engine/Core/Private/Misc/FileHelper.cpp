@@ -1,0 +1,214 @@
+// Whole-file loads and atomic saves. Text is encoded in bounded pieces straight into the file, so
+// saving needs no second copy of the text and no size limit beyond the string's own.
+#include "Misc/FileHelper.h"
+
+#include "Containers/StringConv.h"
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+#include <random>
+
+namespace
+{
+/// Loads the whole file into Result unless it is larger than MaxSize bytes.
+bool LoadBytes(TArray<uint8>& Result, const TCHAR* Filename, uint32 ReadFlags, int64 MaxSize)
+{
+    const std::unique_ptr<FArchive> Reader(
+        IFileManager::Get().CreateFileReader(Filename, ReadFlags));
+    if (!Reader)
+    {
+        return false;
+    }
+    const int64 Size = Reader->TotalSize();
+    if (Size < 0 || Size > MaxSize)
+    {
+        return false;
+    }
+    TArray<uint8> Bytes;
+    Bytes.SetNumUninitialized(static_cast<int32>(Size));
+    Reader->Serialize(Bytes.GetData(), Size);
+    if (!Reader->Close())
+    {
+        return false;
+    }
+    Result = MoveTemp(Bytes);
+    return true;
+}
+
+/// A name in Filename's directory that no file has yet (the writer is opened exclusively, so a
+/// clash fails the save instead of touching someone else's file).
+FString TemporaryNameBeside(const TCHAR* Filename)
+{
+    thread_local std::mt19937_64 Random{std::random_device{}()};
+    const int32 Len = FCString::Strlen(Filename);
+    int32 DirLen = Len;
+    while (DirLen > 0 && Filename[DirLen - 1] != TEXT('/') && Filename[DirLen - 1] != TEXT('\\'))
+    {
+        --DirLen;
+    }
+    FString Name(DirLen, Filename);
+    return Name.Appendf(TEXT(".%016llx.tmp"), static_cast<unsigned long long>(Random()));
+}
+
+/// Saves what WriteBody(FArchive&) writes: in place when appending, else through a temporary
+/// file renamed over the target once it is completely on disk.
+template <typename WriteBodyType>
+bool SaveWith(const TCHAR* Filename, IFileManager& FileManager, uint32 WriteFlags,
+              WriteBodyType WriteBody)
+{
+    if ((WriteFlags & FILEWRITE_NoReplaceExisting) && FileManager.FileExists(Filename))
+    {
+        return false;
+    }
+    if (WriteFlags & FILEWRITE_Append)
+    {
+        const std::unique_ptr<FArchive> Writer(
+            FileManager.CreateFileWriter(Filename, FILEWRITE_Append));
+        if (!Writer)
+        {
+            return false;
+        }
+        WriteBody(*Writer);
+        Writer->Flush();
+        return Writer->Close();
+    }
+    const FString Temporary = TemporaryNameBeside(Filename);
+    std::unique_ptr<FArchive> Writer(
+        FileManager.CreateFileWriter(*Temporary, FILEWRITE_NoReplaceExisting));
+    if (!Writer)
+    {
+        return false;
+    }
+    WriteBody(*Writer);
+    Writer->Flush();
+    const bool bComplete = Writer->Close();
+    Writer.reset();
+    if (bComplete && FileManager.Move(Filename, *Temporary))
+    {
+        return true;
+    }
+    FileManager.Delete(*Temporary);
+    return false;
+}
+
+/// Characters encoded per piece when text is converted on its way to the file.
+constexpr int32 PieceChars = 64 * 1024;
+
+/// Writes the text as UTF-8 or ANSI bytes, one bounded piece at a time.
+void WriteConverted(FArchive& Writer, const FString& String, bool bAnsi)
+{
+    TArray<uint8> Piece;
+    const TCHAR* It = *String;
+    const TCHAR* const End = It + String.Len();
+    while (It != End && !Writer.IsError())
+    {
+        int32 Count = static_cast<int32>(std::min<SSIZE_T>(End - It, PieceChars));
+        // Keep a surrogate pair in one piece so that it encodes as one character.
+        if (It + Count != End && It[Count - 1] >= 0xD800 && It[Count - 1] <= 0xDBFF)
+        {
+            --Count;
+        }
+        Piece.Reset();
+        if (bAnsi)
+        {
+            for (int32 Index = 0; Index < Count; ++Index)
+            {
+                Piece.Add(It[Index] < 0x80 ? static_cast<uint8>(It[Index]) : uint8('?'));
+            }
+        }
+        else
+        {
+            StringConv::AppendAsUTF8(Piece, It, Count);
+        }
+        Writer.Serialize(Piece.GetData(), Piece.Num());
+        It += Count;
+    }
+}
+} // namespace
+
+bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename, uint32 Flags)
+{
+    return LoadBytes(Result, Filename, Flags, MAX_int32);
+}
+
+bool FFileHelper::LoadFileToString(FString& Result, const TCHAR* Filename,
+                                   EHashOptions /*VerifyFlags*/, uint32 ReadFlags)
+{
+    // Each byte decodes to at most one UTF-16 unit, and the string needs one more for its zero.
+    TArray<uint8> Bytes;
+    if (!LoadBytes(Bytes, Filename, ReadFlags, MAX_int32 - 1))
+    {
+        return false;
+    }
+    FString Text;
+    BufferToString(Text, Bytes.GetData(), Bytes.Num());
+    Result = MoveTemp(Text);
+    return true;
+}
+
+void FFileHelper::BufferToString(FString& Result, const uint8* Buffer, int32 Size)
+{
+    Result.Reset();
+    if (Size >= 2 && Buffer[0] == 0xFF && Buffer[1] == 0xFE)
+    {
+        StringConv::AppendUTF16(Result, Buffer + 2, Size - 2, false);
+    }
+    else if (Size >= 2 && Buffer[0] == 0xFE && Buffer[1] == 0xFF)
+    {
+        StringConv::AppendUTF16(Result, Buffer + 2, Size - 2, true);
+    }
+    else
+    {
+        const int32 Skip =
+            Size >= 3 && Buffer[0] == 0xEF && Buffer[1] == 0xBB && Buffer[2] == 0xBF ? 3 : 0;
+        StringConv::AppendUTF8(Result, reinterpret_cast<const UTF8CHAR*>(Buffer) + Skip,
+                               Size - Skip);
+    }
+}
+
+bool FFileHelper::SaveArrayToFile(TArrayView<const uint8> Array, const TCHAR* Filename,
+                                  IFileManager* FileManager, uint32 WriteFlags)
+{
+    return SaveWith(Filename, *FileManager, WriteFlags,
+                    [Array](FArchive& Writer)
+                    { Writer.Serialize(const_cast<uint8*>(Array.GetData()), Array.Num()); });
+}
+
+bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename,
+                                   EEncodingOptions EncodingOptions, IFileManager* FileManager,
+                                   uint32 WriteFlags)
+{
+    return SaveWith(Filename, *FileManager, WriteFlags,
+                    [&String, EncodingOptions](FArchive& Writer)
+                    {
+                        switch (EncodingOptions)
+                        {
+                            case EEncodingOptions::ForceUnicode:
+                            {
+                                static_assert(
+                                    std::endian::native == std::endian::little,
+                                    "the string's units are written as they are in memory");
+                                uint8 Mark[] = {0xFF, 0xFE};
+                                Writer.Serialize(Mark, sizeof(Mark));
+                                Writer.Serialize(const_cast<TCHAR*>(*String),
+                                                 static_cast<int64>(String.Len()) * sizeof(TCHAR));
+                                break;
+                            }
+                            case EEncodingOptions::ForceUTF8:
+                            {
+                                uint8 Mark[] = {0xEF, 0xBB, 0xBF};
+                                Writer.Serialize(Mark, sizeof(Mark));
+                                WriteConverted(Writer, String, false);
+                                break;
+                            }
+                            case EEncodingOptions::ForceAnsi:
+                                WriteConverted(Writer, String, true);
+                                break;
+                            case EEncodingOptions::AutoDetect:
+                            case EEncodingOptions::ForceUTF8WithoutBOM:
+                                WriteConverted(Writer, String, false);
+                                break;
+                        }
+                    });
+}

@@ -1,0 +1,57 @@
+// IFileManager: the one door to the file system. Everything that touches files asks Get(), so a
+// test can install a manager that fails on purpose (on open, part-way through a write, on flush, on
+// rename) and see every caller cope.
+#pragma once
+
+#include "CoreTypes.h"
+#include "Serialization/Archive.h"
+
+enum EFileRead
+{
+    FILEREAD_None = 0x00,
+};
+
+enum EFileWrite
+{
+    FILEWRITE_None = 0x00,
+    /// Fail when the file already exists instead of replacing it.
+    FILEWRITE_NoReplaceExisting = 0x02,
+    /// Add to the end of an existing file instead of replacing it.
+    FILEWRITE_Append = 0x08,
+};
+
+/// File names are zero-terminated UTF-16 paths; relative ones resolve against the current
+/// directory. No operation throws: failure is a null archive or a false result.
+class CORE_API IFileManager
+{
+public:
+    virtual ~IFileManager() = default;
+
+    /// The installed manager: the platform's unless a test has put another in place.
+    static IFileManager& Get();
+
+    /// Installs Manager for every later Get() (null puts the platform's back). The caller keeps
+    /// ownership and must restore the previous manager before Manager goes away.
+    static void SetForTesting(IFileManager* Manager);
+
+    /// Opens a regular file for loading; null when it cannot be opened. The caller owns the result.
+    virtual FArchive* CreateFileReader(const TCHAR* Filename, uint32 ReadFlags = FILEREAD_None) = 0;
+
+    /// Opens a file for saving, created or emptied unless WriteFlags say otherwise; null when it
+    /// cannot be opened or is read-only. The caller owns the result.
+    virtual FArchive* CreateFileWriter(const TCHAR* Filename,
+                                       uint32 WriteFlags = FILEWRITE_None) = 0;
+
+    /// Removes a file; false when there was none or it could not be removed.
+    virtual bool Delete(const TCHAR* Filename) = 0;
+
+    /// Renames Src to Dest in one step, replacing a file already at Dest unless that one is
+    /// read-only.
+    virtual bool Move(const TCHAR* Dest, const TCHAR* Src) = 0;
+
+    /// True when a regular file (not a directory) is there.
+    virtual bool FileExists(const TCHAR* Filename) = 0;
+
+    /// True when a directory is there.
+    virtual bool DirectoryExists(const TCHAR* Directory) = 0;
+};

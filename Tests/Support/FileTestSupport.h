@@ -1,0 +1,58 @@
+// Helpers for tests of file code: a file manager that passes every call to the manager installed
+// before it and fails the ones it is told to (opening for writing, writing past a byte budget,
+// flushing, closing, renaming; readers can claim a size, to reach limits without huge files), and
+// small byte and folder helpers.
+#pragma once
+
+#include "Containers/Array.h"
+#include "HAL/FileManager.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace TesselTest
+{
+/// Installs itself for its lifetime and puts the previous manager back when it goes away.
+class FFaultyFileManager final : public IFileManager
+{
+public:
+    FFaultyFileManager();
+    ~FFaultyFileManager() override;
+    FFaultyFileManager(const FFaultyFileManager&) = delete;
+    FFaultyFileManager& operator=(const FFaultyFileManager&) = delete;
+
+    /// CreateFileWriter returns null.
+    bool bFailOpenWrite = false;
+    /// A writer stores this many bytes in all (the rest of a larger write is cut off) and then
+    /// reports an error; negative means no limit.
+    int64 WriteBudget = -1;
+    /// Flush reports an error.
+    bool bFailFlush = false;
+    /// Close of a writer reports an error after closing the real file.
+    bool bFailClose = false;
+    /// Move fails without touching either file.
+    bool bFailMove = false;
+    /// Readers report this TotalSize instead of the real one; negative means the real one.
+    int64 ReportedReadSize = -1;
+
+    FArchive* CreateFileReader(const TCHAR* Filename, uint32 ReadFlags) override;
+    FArchive* CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags) override;
+    bool Delete(const TCHAR* Filename) override;
+    bool Move(const TCHAR* Dest, const TCHAR* Src) override;
+    bool FileExists(const TCHAR* Filename) override;
+    bool DirectoryExists(const TCHAR* Directory) override;
+
+private:
+    IFileManager& Inner;
+};
+
+/// The names in Dir, sorted: what a failed save must not have added to.
+std::vector<std::string> NamesIn(const std::filesystem::path& Dir);
+
+/// Creates or replaces the file with exactly these bytes.
+void WriteFileBytes(const std::filesystem::path& Path, const std::string& Bytes);
+
+/// The bytes of Text as an array.
+TArray<uint8> BytesOf(const std::string& Text);
+} // namespace TesselTest
