@@ -7,4 +7,8 @@
 #include "Templates/UnrealTemplate.h"
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
+#include "UObject/NameTypes.h"
+#include "Internationalization/Text.h"
+#include "Logging/LogMacros.h"
+#include "CoreGlobals.h"
 #include "Templates/SharedPointer.h"

@@ -15,7 +15,14 @@ namespace
 FORCEINLINE uint64 LoadWord(const TCHAR* Chars, int32 Count)
 {
     uint64 Word = 0;
-    std::memcpy(&Word, Chars, static_cast<SIZE_T>(Count) * sizeof(TCHAR));
+    if (LIKELY(Count == 4))
+    {
+        std::memcpy(&Word, Chars, sizeof(Word));
+    }
+    else
+    {
+        std::memcpy(&Word, Chars, static_cast<SIZE_T>(Count) * sizeof(TCHAR));
+    }
     return Word;
 }
 
@@ -67,16 +74,13 @@ bool EqualsIgnoreCase(const TCHAR* A, const TCHAR* B, int32 Count)
     }
     return true;
 }
-} // namespace StringPrivate
 
-uint32 GetTypeHash(const FString& Str)
+uint32 HashIgnoreCase(const TCHAR* Chars, int32 Count)
 {
     // MurmurHash64A's block mix over the folded characters, eight bytes per block, then the
     // 64-bit finaliser shared with the other hashes.
     constexpr uint64 Multiplier = 0xc6a4a7935bd1e995ull;
     constexpr int32 Shift = 47;
-    const TCHAR* Chars = *Str;
-    const int32 Count = Str.Len();
     uint64 Hash = 0x9e3779b97f4a7c15ull ^ (static_cast<uint64>(Count) * Multiplier);
     for (int32 Index = 0; Index < Count; Index += 4)
     {
@@ -89,6 +93,7 @@ uint32 GetTypeHash(const FString& Str)
     }
     return MurmurFinalize64(Hash);
 }
+} // namespace StringPrivate
 
 // =================================================================================================
 // Construction and appending

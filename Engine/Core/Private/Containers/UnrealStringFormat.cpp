@@ -257,25 +257,21 @@ void AppendFormatted(FString& Out, const TCHAR* Format, const FArg* Args, int32 
                 Spec.Precision = Precision < 0 ? -1 : Precision;
             }
             const FArg& Arg = Args[Next++];
-            switch (Spec.Conversion)
+            if (Spec.Conversion == 's')
             {
-                case 's':
-                    FormatString(Out, Spec, Arg.String);
-                    break;
-                case 'c':
-                    FormatChar(Out, Spec, Arg.Bits);
-                    break;
-                case 'f':
-                case 'F':
-                case 'e':
-                case 'E':
-                case 'g':
-                case 'G':
-                    FormatFloat(Out, Spec, Arg.Float);
-                    break;
-                default:
-                    FormatInteger(Out, Spec, Arg.Bits);
-                    break;
+                FormatString(Out, Spec, Arg.String);
+            }
+            else if (Spec.Conversion == 'c')
+            {
+                FormatChar(Out, Spec, Arg.Bits);
+            }
+            else if (IsFloatConversion(Spec.Conversion))
+            {
+                FormatFloat(Out, Spec, Arg.Float);
+            }
+            else
+            {
+                FormatInteger(Out, Spec, Arg.Bits);
             }
             return EError::None;
         });

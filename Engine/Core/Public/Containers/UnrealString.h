@@ -185,6 +185,11 @@ constexpr bool IsDigitChar(TCHAR C)
     return C >= '0' && C <= '9';
 }
 
+constexpr bool IsFloatConversion(TCHAR C)
+{
+    return C == 'f' || C == 'F' || C == 'e' || C == 'E' || C == 'g' || C == 'G';
+}
+
 /// Reads a decimal field, saturating far above any sensible width or precision.
 constexpr int32 ParseNumber(const TCHAR*& It)
 {
@@ -272,40 +277,15 @@ constexpr EError ParseSpec(const TCHAR*& It, FSpec& Spec)
             break;
     }
     Spec.Conversion = *It;
-    switch (Spec.Conversion)
+    const TCHAR C = Spec.Conversion;
+    const bool bPlainOrLong = Spec.Length == ELength::None || Spec.Length == ELength::Long;
+    const bool bIntegerConversion =
+        C == 'd' || C == 'i' || C == 'u' || C == 'o' || C == 'x' || C == 'X';
+    const bool bValid = bIntegerConversion || (C == 's' && Spec.Length == ELength::None) ||
+                        ((C == 'c' || IsFloatConversion(C)) && bPlainOrLong);
+    if (!bValid)
     {
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
-            break;
-        case 'c':
-            if (Spec.Length != ELength::None && Spec.Length != ELength::Long)
-            {
-                return EError::BadSpecifier;
-            }
-            break;
-        case 's':
-            if (Spec.Length != ELength::None)
-            {
-                return EError::BadSpecifier;
-            }
-            break;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-            if (Spec.Length != ELength::None && Spec.Length != ELength::Long)
-            {
-                return EError::BadSpecifier;
-            }
-            break;
-        default:
-            return EError::BadSpecifier;
+        return EError::BadSpecifier;
     }
     ++It;
     return EError::None;
@@ -329,22 +309,16 @@ constexpr int32 IntegerSize(ELength Length)
 
 constexpr bool Accepts(const FSpec& Spec, FArgType Type)
 {
-    switch (Spec.Conversion)
+    if (Spec.Conversion == 's')
     {
-        case 's':
-            return Type.Kind == EArgKind::String;
-        case 'c':
-            return Type.Kind == EArgKind::Integer && Type.Size <= 4;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-            return Type.Kind == EArgKind::Float;
-        default:
-            return Type.Kind == EArgKind::Integer && Type.Size <= IntegerSize(Spec.Length);
+        return Type.Kind == EArgKind::String;
     }
+    if (IsFloatConversion(Spec.Conversion))
+    {
+        return Type.Kind == EArgKind::Float;
+    }
+    const int32 MaxSize = Spec.Conversion == 'c' ? 4 : IntegerSize(Spec.Length);
+    return Type.Kind == EArgKind::Integer && Type.Size <= MaxSize;
 }
 
 constexpr bool IsStarArg(FArgType Type)
@@ -698,44 +672,32 @@ public:
     // Case mapping covers A-Z only, like every case rule of the engine's strings.
     CORE_API void ToUpperInline();
     CORE_API void ToLowerInline();
-    FString ToUpper() const&
-    {
-        FString Result(*this);
-        Result.ToUpperInline();
-        return Result;
-    }
-    FString ToUpper() &&
-    {
-        ToUpperInline();
-        return MoveTemp(*this);
-    }
-    FString ToLower() const&
-    {
-        FString Result(*this);
-        Result.ToLowerInline();
-        return Result;
-    }
-    FString ToLower() &&
-    {
-        ToLowerInline();
-        return MoveTemp(*this);
-    }
+    FString ToUpper() const& { return CopyWith<&FString::ToUpperInline>(); }
+    FString ToUpper() && { return MoveWith<&FString::ToUpperInline>(); }
+    FString ToLower() const& { return CopyWith<&FString::ToLowerInline>(); }
+    FString ToLower() && { return MoveWith<&FString::ToLowerInline>(); }
 
     /// Removes white space (Unicode White_Space) from both ends.
     CORE_API void TrimStartAndEndInline();
-    FString TrimStartAndEnd() const&
+    FString TrimStartAndEnd() const& { return CopyWith<&FString::TrimStartAndEndInline>(); }
+    FString TrimStartAndEnd() && { return MoveWith<&FString::TrimStartAndEndInline>(); }
+
+private:
+    /// A changed copy, or this string changed and moved out, through one of the Inline edits.
+    template <void (FString::*Edit)()>
+    FString CopyWith() const
     {
         FString Result(*this);
-        Result.TrimStartAndEndInline();
+        (Result.*Edit)();
         return Result;
     }
-    FString TrimStartAndEnd() &&
+    template <void (FString::*Edit)()>
+    FString MoveWith()
     {
-        TrimStartAndEndInline();
+        (this->*Edit)();
         return MoveTemp(*this);
     }
 
-private:
     CORE_API int32 FindRange(const TCHAR* SubStr, int32 SubLen, ESearchCase::Type SearchCase,
                              ESearchDir::Type SearchDir, int32 StartPosition) const;
     bool HasPrefix(const TCHAR* Prefix, int32 PrefixLen, ESearchCase::Type SearchCase) const;
@@ -750,6 +712,9 @@ namespace StringPrivate
 {
 /// True when the Count characters at A and B are equal, ignoring the case of A-Z only.
 CORE_API bool EqualsIgnoreCase(const TCHAR* A, const TCHAR* B, int32 Count);
+
+/// Hash of Count characters that ignores the case of A-Z only (see GetTypeHash).
+CORE_API uint32 HashIgnoreCase(const TCHAR* Chars, int32 Count);
 } // namespace StringPrivate
 
 // Equality ignores the case of A-Z, as the engine's does; use Equals for an exact comparison.
@@ -769,7 +734,10 @@ FORCEINLINE bool operator<(const FString& Lhs, const FString& Rhs)
 }
 
 /// Hash consistent with ==: the characters with A-Z folded, mixed 8 bytes at a time.
-CORE_API uint32 GetTypeHash(const FString& Str);
+FORCEINLINE uint32 GetTypeHash(const FString& Str)
+{
+    return StringPrivate::HashIgnoreCase(*Str, Str.Len());
+}
 
 template <>
 struct TCanBitwiseRelocate<FString>

@@ -1,0 +1,78 @@
+// FName: one table entry per name ignoring the case of A-Z, keeping the first spelling, with the
+// None name fixed at index zero, and the table growing without losing entries.
+#include "StringTestUtils.h"
+#include "UObject/NameTypes.h"
+
+#include <gtest/gtest.h>
+
+using TesselTest::SameText;
+
+TEST(NameTest, KeepsTheFirstSpelling)
+{
+    const FName First(TEXT("NameTestFirstSpelling"));
+    const FName Second(TEXT("nametestfirstSPELLING"));
+    const FName FromString(FString(TEXT("NAMETESTFIRSTSPELLING")));
+    EXPECT_TRUE(First == Second);
+    EXPECT_TRUE(First == FromString);
+    EXPECT_EQ(GetTypeHash(First), GetTypeHash(Second));
+    EXPECT_TRUE(SameText(Second.ToString(), TEXT("NameTestFirstSpelling")));
+    FString Out(TEXT("stale"));
+    FromString.ToString(Out);
+    EXPECT_TRUE(SameText(Out, TEXT("NameTestFirstSpelling")));
+}
+
+TEST(NameTest, OnlyAToZFoldTogether)
+{
+    const struct
+    {
+        const TCHAR* A;
+        const TCHAR* B;
+        bool bSame;
+    } Cases[] = {
+        {TEXT("NameTestÉcole"), TEXT("NameTestécole"), false},
+        {TEXT("NameTest["), TEXT("NameTest{"), false},
+        {TEXT("NameTest "), TEXT("NameTest"), false},
+        {TEXT("NameTestZ"), TEXT("NameTestz"), true},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(FName(Case.A) == FName(Case.B), Case.bSame) << TesselTest::ToUTF8(Case.A);
+    }
+}
+
+TEST(NameTest, NoneIsTheEmptyName)
+{
+    const FName Cases[] = {FName(),
+                           FName(NAME_None),
+                           FName(TEXT("")),
+                           FName(static_cast<const TCHAR*>(nullptr)),
+                           FName(FString()),
+                           FName(TEXT("none")),
+                           FName(TEXT("NONE"))};
+    for (const FName& Name : Cases)
+    {
+        EXPECT_TRUE(Name.IsNone());
+        EXPECT_TRUE(Name == NAME_None);
+        EXPECT_TRUE(SameText(Name.ToString(), TEXT("None")));
+    }
+    EXPECT_FALSE(FName(TEXT("NoneOfThese")).IsNone());
+}
+
+TEST(NameTest, TableGrowsWithoutLosingNames)
+{
+    TArray<FName> Names;
+    for (int32 Index = 0; Index < 5000; ++Index)
+    {
+        Names.Add(FName(FString::Printf(TEXT("NameTestGrowth_%d"), Index)));
+    }
+    for (int32 Index = 0; Index < 5000; ++Index)
+    {
+        const FString Spelling = FString::Printf(TEXT("NameTestGrowth_%d"), Index);
+        EXPECT_TRUE(FName(Spelling.ToUpper()) == Names[Index]);
+        EXPECT_TRUE(SameText(Names[Index].ToString(), Spelling));
+        if (Index > 0)
+        {
+            EXPECT_FALSE(Names[Index] == Names[Index - 1]);
+        }
+    }
+}
