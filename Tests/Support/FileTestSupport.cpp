@@ -97,6 +97,10 @@ bool FFaultyFileManager::Delete(const TCHAR* Filename)
 
 bool FFaultyFileManager::Move(const TCHAR* Dest, const TCHAR* Src)
 {
+    if (bLoseMovedFile)
+    {
+        return Inner.Delete(Src);
+    }
     return !bFailMove && Inner.Move(Dest, Src);
 }
 
@@ -108,6 +112,17 @@ bool FFaultyFileManager::FileExists(const TCHAR* Filename)
 bool FFaultyFileManager::DirectoryExists(const TCHAR* Directory)
 {
     return Inner.DirectoryExists(Directory);
+}
+
+FScopedCurrentDir::FScopedCurrentDir(const std::filesystem::path& Dir)
+    : Previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(Dir);
+}
+
+FScopedCurrentDir::~FScopedCurrentDir()
+{
+    std::filesystem::current_path(Previous);
 }
 
 std::vector<std::string> NamesIn(const std::filesystem::path& Dir)

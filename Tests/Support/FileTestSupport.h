@@ -33,6 +33,8 @@ public:
     bool bFailClose = false;
     /// Move fails without touching either file.
     bool bFailMove = false;
+    /// Move reports success but removes Src instead: a save the system claims and then loses.
+    bool bLoseMovedFile = false;
     /// Readers report this TotalSize instead of the real one; negative means the real one.
     int64 ReportedReadSize = -1;
 
@@ -45,6 +47,19 @@ public:
 
 private:
     IFileManager& Inner;
+};
+
+/// Makes Dir the current directory until the object goes away.
+class FScopedCurrentDir
+{
+public:
+    explicit FScopedCurrentDir(const std::filesystem::path& Dir);
+    ~FScopedCurrentDir();
+    FScopedCurrentDir(const FScopedCurrentDir&) = delete;
+    FScopedCurrentDir& operator=(const FScopedCurrentDir&) = delete;
+
+private:
+    std::filesystem::path Previous;
 };
 
 /// The names in Dir, sorted: what a failed save must not have added to.

@@ -13,23 +13,8 @@
 
 namespace
 {
+using TesselTest::FScopedCurrentDir;
 using TesselTest::ToUTF8;
-/// Makes Dir the current directory until the object goes away.
-class FScopedCurrentDir
-{
-public:
-    explicit FScopedCurrentDir(const std::filesystem::path& Dir)
-        : Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(Dir);
-    }
-    ~FScopedCurrentDir() { std::filesystem::current_path(Previous); }
-    FScopedCurrentDir(const FScopedCurrentDir&) = delete;
-    FScopedCurrentDir& operator=(const FScopedCurrentDir&) = delete;
-
-private:
-    std::filesystem::path Previous;
-};
 
 struct FPathCase
 {
