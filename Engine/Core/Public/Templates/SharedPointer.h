@@ -126,6 +126,38 @@ private:
     FReferenceControllerBase* Controller = nullptr;
 };
 
+/// The object half of a pointer: copies like a raw pointer, but a move hands it over and leaves
+/// null behind, so the object half of a moved-from pointer agrees with its empty referencer.
+template <typename ObjectType>
+class TObjectHandle
+{
+public:
+    TObjectHandle(ObjectType* InPointer = nullptr) : Pointer(InPointer) {}
+    TObjectHandle(const TObjectHandle&) = default;
+    TObjectHandle& operator=(const TObjectHandle&) = default;
+    TObjectHandle(TObjectHandle&& Other) noexcept : Pointer(Other.Take()) {}
+    TObjectHandle& operator=(TObjectHandle&& Other) noexcept
+    {
+        if (this != &Other)
+        {
+            Pointer = Other.Take();
+        }
+        return *this;
+    }
+
+    operator ObjectType*() const { return Pointer; }
+
+    ObjectType* Take()
+    {
+        ObjectType* Taken = Pointer;
+        Pointer = nullptr;
+        return Taken;
+    }
+
+private:
+    ObjectType* Pointer;
+};
+
 template <ESPMode Mode>
 using TSharedReferencer = TReferencer<Mode, false>;
 template <ESPMode Mode>
@@ -262,22 +294,8 @@ public:
     TSharedPtr(const TSharedPtr&) = default;
     TSharedPtr& operator=(const TSharedPtr&) = default;
 
-    TSharedPtr(TSharedPtr&& Other) noexcept
-        : Object(Other.Object), SharedReferenceCount(MoveTemp(Other.SharedReferenceCount))
-    {
-        Other.Object = nullptr;
-    }
-
-    TSharedPtr& operator=(TSharedPtr&& Other) noexcept
-    {
-        if (this != &Other)
-        {
-            Object = Other.Object;
-            Other.Object = nullptr;
-            SharedReferenceCount = MoveTemp(Other.SharedReferenceCount);
-        }
-        return *this;
-    }
+    TSharedPtr(TSharedPtr&&) = default;
+    TSharedPtr& operator=(TSharedPtr&&) = default;
 
     template <typename OtherType>
     requires std::is_convertible_v<OtherType*, ObjectType*>
@@ -289,9 +307,8 @@ public:
     template <typename OtherType>
     requires std::is_convertible_v<OtherType*, ObjectType*>
     TSharedPtr(TSharedPtr<OtherType, Mode>&& Other)
-        : Object(Other.Object), SharedReferenceCount(MoveTemp(Other.SharedReferenceCount))
+        : Object(Other.Object.Take()), SharedReferenceCount(MoveTemp(Other.SharedReferenceCount))
     {
-        Other.Object = nullptr;
     }
 
     template <typename OtherType>
@@ -352,7 +369,7 @@ private:
     {
     }
 
-    ObjectType* Object = nullptr;
+    SharedPointerInternals::TObjectHandle<ObjectType> Object;
     SharedReferenceType SharedReferenceCount;
 };
 
@@ -381,22 +398,8 @@ public:
     TWeakPtr(const TWeakPtr&) = default;
     TWeakPtr& operator=(const TWeakPtr&) = default;
 
-    TWeakPtr(TWeakPtr&& Other) noexcept
-        : Object(Other.Object), WeakReferenceCount(MoveTemp(Other.WeakReferenceCount))
-    {
-        Other.Object = nullptr;
-    }
-
-    TWeakPtr& operator=(TWeakPtr&& Other) noexcept
-    {
-        if (this != &Other)
-        {
-            Object = Other.Object;
-            Other.Object = nullptr;
-            WeakReferenceCount = MoveTemp(Other.WeakReferenceCount);
-        }
-        return *this;
-    }
+    TWeakPtr(TWeakPtr&&) = default;
+    TWeakPtr& operator=(TWeakPtr&&) = default;
 
     /// A shared pointer to the object, or null once the object has been destroyed.
     TSharedPtr<ObjectType, Mode> Pin() const
@@ -426,7 +429,7 @@ private:
     {
     }
 
-    ObjectType* Object = nullptr;
+    SharedPointerInternals::TObjectHandle<ObjectType> Object;
     WeakReferenceType WeakReferenceCount;
 };
 
