@@ -12,3 +12,8 @@
 #include "Logging/LogMacros.h"
 #include "CoreGlobals.h"
 #include "Templates/SharedPointer.h"
+#include "Math/UnrealMathUtility.h"
+#include "Math/Vector.h"
+#include "Math/Rotator.h"
+#include "Math/Quat.h"
+#include "Math/Transform.h"
