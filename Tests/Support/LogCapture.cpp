@@ -1,3 +1,4 @@
+// The capturing log device: attached for its lifetime, detaching the console when asked.
 #include "LogCapture.h"
 
 #include "CoreGlobals.h"

@@ -47,6 +47,7 @@ TEST(StringTest, ConstructionKeepsTheTerminatorInvariant)
     EXPECT_TRUE(SameText(*Cases[1], TEXT("")));
     EXPECT_TRUE(Null.IsEmpty());
     EXPECT_EQ(Cases[3].Len(), 3);
+    EXPECT_EQ(Cases[3].GetCharArray().Max(), 4); // made in one go, so without slack
     EXPECT_TRUE(SameText(Cases[4], TEXT("héllo")));
     EXPECT_EQ(Cases[5].Len(), 3);
     EXPECT_EQ(Cases[5][2], 'b');

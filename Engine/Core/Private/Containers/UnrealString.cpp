@@ -143,7 +143,13 @@ FString& FString::Append(const TCHAR* Str, int32 Count)
     const SIZE_T Offset = Source - Storage;
     const int32 OldLen = Len();
     check(static_cast<int64>(OldLen) + Count + 1 <= MAX_int32);
-    Data.SetNumUninitialized(OldLen + Count + 1, false);
+    const int32 NewNum = OldLen + Count + 1;
+    if (Data.Max() == 0)
+    {
+        // A string made in one go (most are) gets no slack; later appends grow amortised.
+        Data.Reserve(NewNum);
+    }
+    Data.SetNumUninitialized(NewNum, false);
     TCHAR* Dest = Data.GetData();
     const TCHAR* From =
         bFromSelf ? reinterpret_cast<const TCHAR*>(reinterpret_cast<const uint8*>(Dest) + Offset)

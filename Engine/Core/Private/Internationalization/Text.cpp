@@ -1,3 +1,4 @@
+// The shared empty text, never destroyed so that it outlives every static that holds a copy.
 #include "Internationalization/Text.h"
 
 const FText& FText::GetEmpty()

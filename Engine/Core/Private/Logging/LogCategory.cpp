@@ -1,3 +1,4 @@
+// Log categories: the run-time verbosity stays within the compile-time ceiling.
 #include "Logging/LogCategory.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The LogTemp category and the end of every UE_LOG line: GLog, and the stop after a fatal one.
 #include "Logging/LogMacros.h"
 
 #include "CoreGlobals.h"

@@ -1,3 +1,4 @@
+// Verbosity names as log lines show them.
 #include "Logging/LogVerbosity.h"
 
 const TCHAR* ToString(ELogVerbosity::Type Verbosity)

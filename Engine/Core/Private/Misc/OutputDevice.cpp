@@ -1,3 +1,4 @@
+// The output device base and the one log line form every text device writes.
 #include "Misc/OutputDevice.h"
 
 FOutputDevice::~FOutputDevice() = default;

@@ -465,8 +465,6 @@ private:
 class FString
 {
 public:
-    using ElementType = TCHAR;
-
     FString() = default;
     FString(const FString&) = default;
     FString(FString&&) = default;

@@ -12,13 +12,7 @@ struct TChar
 {
     static constexpr bool IsUpper(CharType Char) { return Char >= 'A' && Char <= 'Z'; }
     static constexpr bool IsLower(CharType Char) { return Char >= 'a' && Char <= 'z'; }
-    static constexpr bool IsAlpha(CharType Char) { return IsUpper(Char) || IsLower(Char); }
     static constexpr bool IsDigit(CharType Char) { return Char >= '0' && Char <= '9'; }
-    static constexpr bool IsAlnum(CharType Char) { return IsAlpha(Char) || IsDigit(Char); }
-    static constexpr bool IsHexDigit(CharType Char)
-    {
-        return IsDigit(Char) || (Char >= 'a' && Char <= 'f') || (Char >= 'A' && Char <= 'F');
-    }
 
     static constexpr CharType ToUpper(CharType Char)
     {
@@ -50,4 +44,3 @@ struct TChar
 };
 
 typedef TChar<TCHAR> FChar;
-typedef TChar<ANSICHAR> FCharAnsi;
