@@ -107,6 +107,7 @@ TEST_P(SharedPointerMakerTest, CopiesMovesAndResetsTrackTheCount)
 
         TSharedRef<FTracked> Ref = First.ToSharedRef();
         EXPECT_EQ(First.GetSharedReferenceCount(), 3);
+        EXPECT_TRUE(Ref.IsValid());
         EXPECT_EQ(&Ref.Get(), First.Get());
 
         Assigned.Reset();
