@@ -1,0 +1,151 @@
+// Readers of the JSON values, one switch over the kind for each, and the container destructors.
+
+#include "Dom/JsonValue.h"
+
+#include "Dom/JsonObject.h"
+#include "JsonRelease.h"
+#include "Serialization/JsonNumbers.h"
+
+namespace
+{
+const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
+{
+    static const TArray<TSharedPtr<FJsonValue>> Empty;
+    return Empty;
+}
+
+const TSharedPtr<FJsonObject>& NullObject()
+{
+    static const TSharedPtr<FJsonObject> Null;
+    return Null;
+}
+} // namespace
+
+FString FJsonValue::AsString() const
+{
+    FString Result;
+    TryGetString(Result);
+    return Result;
+}
+
+double FJsonValue::AsNumber() const
+{
+    double Result = 0.0;
+    TryGetNumber(Result);
+    return Result;
+}
+
+bool FJsonValue::AsBool() const
+{
+    bool bResult = false;
+    TryGetBool(bResult);
+    return bResult;
+}
+
+const TArray<TSharedPtr<FJsonValue>>& FJsonValue::AsArray() const
+{
+    const TArray<TSharedPtr<FJsonValue>>* Result = &EmptyArray();
+    TryGetArray(Result);
+    return *Result;
+}
+
+const TSharedPtr<FJsonObject>& FJsonValue::AsObject() const
+{
+    const TSharedPtr<FJsonObject>* Result = &NullObject();
+    TryGetObject(Result);
+    return *Result;
+}
+
+bool FJsonValue::TryGetString(FString& OutString) const
+{
+    switch (Type)
+    {
+        case EJson::String:
+            OutString = static_cast<const FJsonValueString*>(this)->Value;
+            return true;
+        case EJson::Number:
+        {
+            TCHAR Text[JsonNumbers::MaxFormattedLength];
+            const int32 Length =
+                JsonNumbers::Format(static_cast<const FJsonValueNumber*>(this)->Value, Text);
+            OutString = FString(Length, Text);
+            return true;
+        }
+        case EJson::Boolean:
+            OutString =
+                static_cast<const FJsonValueBoolean*>(this)->Value ? TEXT("true") : TEXT("false");
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool FJsonValue::TryGetNumber(double& OutNumber) const
+{
+    switch (Type)
+    {
+        case EJson::Number:
+            OutNumber = static_cast<const FJsonValueNumber*>(this)->Value;
+            return true;
+        case EJson::String:
+        {
+            const FString& Text = static_cast<const FJsonValueString*>(this)->Value;
+            const TCHAR* End = *Text + Text.Len();
+            double Number = 0.0;
+            const JsonNumbers::FScanResult Scan = JsonNumbers::Scan(*Text, End, Number);
+            if (!Scan.bValid || Scan.Stop != End)
+            {
+                return false;
+            }
+            OutNumber = Number;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool FJsonValue::TryGetBool(bool& OutBool) const
+{
+    if (Type != EJson::Boolean)
+    {
+        return false;
+    }
+    OutBool = static_cast<const FJsonValueBoolean*>(this)->Value;
+    return true;
+}
+
+bool FJsonValue::TryGetArray(const TArray<TSharedPtr<FJsonValue>>*& OutArray) const
+{
+    if (Type != EJson::Array)
+    {
+        return false;
+    }
+    OutArray = &static_cast<const FJsonValueArray*>(this)->Value;
+    return true;
+}
+
+bool FJsonValue::TryGetObject(const TSharedPtr<FJsonObject>*& OutObject) const
+{
+    if (Type != EJson::Object || !static_cast<const FJsonValueObject*>(this)->Value.IsValid())
+    {
+        return false;
+    }
+    OutObject = &static_cast<const FJsonValueObject*>(this)->Value;
+    return true;
+}
+
+FJsonValueArray::~FJsonValueArray()
+{
+    FJsonReleaseScope Scope;
+    for (TSharedPtr<FJsonValue>& Element : Value)
+    {
+        Scope.Defer(Element);
+    }
+}
+
+FJsonValueObject::~FJsonValueObject()
+{
+    FJsonReleaseScope Scope;
+    Scope.Defer(Value);
+}

@@ -1,0 +1,124 @@
+// The values of the JSON document model: immutable, held by TSharedPtr, their kind in Type. Unlike
+// a variant, reading a value as another kind never fails or asserts: it gives a neutral default,
+// and destroying a document of any depth never recurses on the machine stack.
+#pragma once
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "Serialization/JsonTypes.h"
+#include "Templates/SharedPointer.h"
+
+class FJsonObject;
+
+/// One JSON value. Values are made with MakeShared of a concrete kind and never change afterwards,
+/// so documents may share them freely (on one thread at a time: the counts are not atomic).
+///
+/// Readers, the same for every kind and never logging:
+/// - AsString: a string as it is; a number as the writers print it ("%.17g", "null" when not
+///   finite); a boolean as "true" or "false"; any other kind "".
+/// - AsNumber: a number; a string that is exactly one JSON number (RFC 8259 grammar, nothing
+///   around it) as that number; any other value 0.
+/// - AsBool: a boolean; any other kind false.
+/// - AsArray: an array's elements; any other kind an empty array.
+/// - AsObject: an object value's object; any other kind a null pointer.
+/// Each TryGet... gives true and sets its output exactly when the matching As... reads the value
+/// without falling back to the default; on false the output is untouched.
+class JSON_API FJsonValue
+{
+public:
+    FJsonValue(const FJsonValue&) = delete;
+    FJsonValue& operator=(const FJsonValue&) = delete;
+    virtual ~FJsonValue() = default;
+
+    FString AsString() const;
+    double AsNumber() const;
+    bool AsBool() const;
+    const TArray<TSharedPtr<FJsonValue>>& AsArray() const;
+    const TSharedPtr<FJsonObject>& AsObject() const;
+
+    bool TryGetString(FString& OutString) const;
+    bool TryGetNumber(double& OutNumber) const;
+    bool TryGetBool(bool& OutBool) const;
+    /// Points OutArray at the elements, which live as long as this value.
+    bool TryGetArray(const TArray<TSharedPtr<FJsonValue>>*& OutArray) const;
+    /// Points OutObject at the object pointer, which lives as long as this value. False for an
+    /// object value that holds a null pointer.
+    bool TryGetObject(const TSharedPtr<FJsonObject>*& OutObject) const;
+
+    /// The kind, fixed at construction.
+    const EJson Type;
+
+protected:
+    explicit FJsonValue(EJson InType) : Type(InType) {}
+};
+
+class JSON_API FJsonValueString final : public FJsonValue
+{
+public:
+    explicit FJsonValueString(FString InValue) : FJsonValue(EJson::String), Value(MoveTemp(InValue))
+    {
+    }
+
+private:
+    friend class FJsonValue;
+    friend class FJsonSerializer; // writes the text without a copy
+    FString Value;
+};
+
+class JSON_API FJsonValueNumber final : public FJsonValue
+{
+public:
+    explicit FJsonValueNumber(double InValue) : FJsonValue(EJson::Number), Value(InValue) {}
+
+private:
+    friend class FJsonValue;
+    double Value;
+};
+
+class JSON_API FJsonValueBoolean final : public FJsonValue
+{
+public:
+    explicit FJsonValueBoolean(bool InValue) : FJsonValue(EJson::Boolean), Value(InValue) {}
+
+private:
+    friend class FJsonValue;
+    bool Value;
+};
+
+class JSON_API FJsonValueNull final : public FJsonValue
+{
+public:
+    FJsonValueNull() : FJsonValue(EJson::Null) {}
+};
+
+/// An array of shared element values (an element pointer may be null; writers print it as null).
+class JSON_API FJsonValueArray final : public FJsonValue
+{
+public:
+    explicit FJsonValueArray(TArray<TSharedPtr<FJsonValue>> InValue)
+        : FJsonValue(EJson::Array), Value(MoveTemp(InValue))
+    {
+    }
+    ~FJsonValueArray() override;
+
+private:
+    friend class FJsonValue;
+    TArray<TSharedPtr<FJsonValue>> Value;
+};
+
+/// A shared object. A null pointer is allowed (writers print it as null); SetObjectField never
+/// makes one.
+class JSON_API FJsonValueObject final : public FJsonValue
+{
+public:
+    explicit FJsonValueObject(TSharedPtr<FJsonObject> InValue)
+        : FJsonValue(EJson::Object), Value(MoveTemp(InValue))
+    {
+    }
+    ~FJsonValueObject() override;
+
+private:
+    friend class FJsonValue;
+    TSharedPtr<FJsonObject> Value;
+};

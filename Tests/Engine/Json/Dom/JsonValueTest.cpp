@@ -1,0 +1,142 @@
+// The value readers: what every kind gives through each As... and TryGet... reader.
+
+#include "Dom/JsonValue.h"
+#include "Dom/JsonObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+struct FReaderCase
+{
+    const char* Name;
+    TSharedPtr<FJsonValue> Value;
+    const TCHAR* ExpectedString;
+    bool bStringConverts;
+    double ExpectedNumber;
+    bool bNumberConverts;
+    bool bExpectedBool;
+    int32 ExpectedArrayNum;
+    bool bHasObject;
+};
+
+TArray<TSharedPtr<FJsonValue>> TwoElements()
+{
+    return {MakeShared<FJsonValueNumber>(1.0), MakeShared<FJsonValueNull>()};
+}
+
+TEST(JsonValueTest, EveryReaderOfEveryKind)
+{
+    const double Infinity = std::numeric_limits<double>::infinity();
+    const FReaderCase Cases[] = {
+        {"plain string", MakeShared<FJsonValueString>(TEXT("abc")), TEXT("abc"), true, 0, false,
+         false, 0, false},
+        {"numeric string", MakeShared<FJsonValueString>(TEXT("-12.5e1")), TEXT("-12.5e1"), true,
+         -125, true, false, 0, false},
+        {"string with a space around its number", MakeShared<FJsonValueString>(TEXT(" 1")),
+         TEXT(" 1"), true, 0, false, false, 0, false},
+        {"string outside the JSON number grammar", MakeShared<FJsonValueString>(TEXT("0x10")),
+         TEXT("0x10"), true, 0, false, false, 0, false},
+        {"string \"true\"", MakeShared<FJsonValueString>(TEXT("true")), TEXT("true"), true, 0,
+         false, false, 0, false},
+        {"empty string", MakeShared<FJsonValueString>(FString()), TEXT(""), true, 0, false, false,
+         0, false},
+        {"number", MakeShared<FJsonValueNumber>(0.1), TEXT("0.10000000000000001"), true, 0.1, true,
+         false, 0, false},
+        {"integral number", MakeShared<FJsonValueNumber>(-3.0), TEXT("-3"), true, -3, true, false,
+         0, false},
+        {"infinite number", MakeShared<FJsonValueNumber>(Infinity), TEXT("null"), true, Infinity,
+         true, false, 0, false},
+        {"true", MakeShared<FJsonValueBoolean>(true), TEXT("true"), true, 0, false, true, 0, false},
+        {"false", MakeShared<FJsonValueBoolean>(false), TEXT("false"), true, 0, false, false, 0,
+         false},
+        {"null", MakeShared<FJsonValueNull>(), TEXT(""), false, 0, false, false, 0, false},
+        {"array", MakeShared<FJsonValueArray>(TwoElements()), TEXT(""), false, 0, false, false, 2,
+         false},
+        {"object", MakeShared<FJsonValueObject>(MakeShared<FJsonObject>()), TEXT(""), false, 0,
+         false, false, 0, true},
+        {"object value without an object", MakeShared<FJsonValueObject>(nullptr), TEXT(""), false,
+         0, false, false, 0, false},
+    };
+    for (const FReaderCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const FJsonValue& Value = *Case.Value;
+        EXPECT_TRUE(Value.AsString().Equals(Case.ExpectedString)) << Value.AsString().Len();
+        EXPECT_EQ(Value.AsNumber(), Case.ExpectedNumber);
+        EXPECT_EQ(Value.AsBool(), Case.bExpectedBool);
+        EXPECT_EQ(Value.AsArray().Num(), Case.ExpectedArrayNum);
+        EXPECT_EQ(Value.AsObject().IsValid(), Case.bHasObject);
+
+        // TryGet... succeeds exactly when As... did not fall back, and leaves the output alone
+        // otherwise.
+        FString String = TEXT("untouched");
+        EXPECT_EQ(Value.TryGetString(String), Case.bStringConverts);
+        EXPECT_TRUE(String.Equals(Case.bStringConverts ? Case.ExpectedString : TEXT("untouched")));
+        double Number = 7.0;
+        EXPECT_EQ(Value.TryGetNumber(Number), Case.bNumberConverts);
+        EXPECT_EQ(Number, Case.bNumberConverts ? Case.ExpectedNumber : 7.0);
+        bool bBool = true;
+        EXPECT_EQ(Value.TryGetBool(bBool), Value.Type == EJson::Boolean);
+        EXPECT_EQ(bBool, Value.Type == EJson::Boolean ? Case.bExpectedBool : true);
+        const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
+        EXPECT_EQ(Value.TryGetArray(Array), Value.Type == EJson::Array);
+        EXPECT_EQ(Array != nullptr, Value.Type == EJson::Array);
+        const TSharedPtr<FJsonObject>* Object = nullptr;
+        EXPECT_EQ(Value.TryGetObject(Object), Case.bHasObject);
+        EXPECT_EQ(Object != nullptr, Case.bHasObject);
+    }
+}
+
+TEST(JsonValueTest, KindsCarryTheEngineNumbering)
+{
+    EXPECT_EQ(static_cast<int32>(EJson::None), 0);
+    EXPECT_EQ(static_cast<int32>(EJson::Null), 1);
+    EXPECT_EQ(static_cast<int32>(EJson::String), 2);
+    EXPECT_EQ(static_cast<int32>(EJson::Number), 3);
+    EXPECT_EQ(static_cast<int32>(EJson::Boolean), 4);
+    EXPECT_EQ(static_cast<int32>(EJson::Array), 5);
+    EXPECT_EQ(static_cast<int32>(EJson::Object), 6);
+}
+
+TEST(JsonValueTest, ContainersShareTheirChildren)
+{
+    const TSharedPtr<FJsonValue> Element = MakeShared<FJsonValueString>(TEXT("shared"));
+    const TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+    {
+        const FJsonValueArray Array({Element, Element});
+        const FJsonValueObject Holder(Object);
+        EXPECT_EQ(Array.AsArray()[1].Get(), Element.Get());
+        EXPECT_EQ(Holder.AsObject().Get(), Object.Get());
+        EXPECT_EQ(Element.GetSharedReferenceCount(), 3);
+    }
+    EXPECT_TRUE(Element.IsUnique());
+    EXPECT_TRUE(Object.IsUnique());
+}
+
+// A chain far deeper than any reader accepts, as callers can build one: destroying it must not
+// recurse once per level.
+TEST(JsonValueTest, DestroyingAVeryDeepChainDoesNotRecurse)
+{
+    constexpr int32 Depth = 1000000;
+    TSharedPtr<FJsonValue> Chain = MakeShared<FJsonValueNull>();
+    for (int32 Level = 0; Level < Depth; ++Level)
+    {
+        if (Level % 2 == 0)
+        {
+            Chain = MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{Chain});
+        }
+        else
+        {
+            TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+            Object->SetField(TEXT("next"), Chain);
+            Chain = MakeShared<FJsonValueObject>(Object);
+        }
+    }
+    Chain.Reset();
+    SUCCEED();
+}
+} // namespace
