@@ -1,0 +1,67 @@
+// String escaping and number text of the print policies.
+
+#include "Policies/JsonPrintPolicy.h"
+
+#include "Serialization/JsonNumbers.h"
+
+void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const FString& String)
+{
+    static constexpr TCHAR HexDigits[] = TEXT("0123456789abcdef");
+    const TCHAR* Run = *String;
+    const TCHAR* const End = Run + String.Len();
+    Stream.Add('"');
+    for (const TCHAR* Scan = Run; Scan < End; ++Scan)
+    {
+        const TCHAR Char = *Scan;
+        if (Char >= 0x20 && Char != '"' && Char != '\\')
+        {
+            continue;
+        }
+        Stream.Append(Run, static_cast<int32>(Scan - Run));
+        Run = Scan + 1;
+        TCHAR Short = 0;
+        switch (Char)
+        {
+            case '"':
+                Short = '"';
+                break;
+            case '\\':
+                Short = '\\';
+                break;
+            case '\b':
+                Short = 'b';
+                break;
+            case '\f':
+                Short = 'f';
+                break;
+            case '\n':
+                Short = 'n';
+                break;
+            case '\r':
+                Short = 'r';
+                break;
+            case '\t':
+                Short = 't';
+                break;
+            default:
+                break;
+        }
+        if (Short != 0)
+        {
+            Stream.Append({TCHAR('\\'), Short});
+        }
+        else
+        {
+            Stream.Append({TCHAR('\\'), TCHAR('u'), TCHAR('0'), TCHAR('0'), HexDigits[Char >> 4],
+                           HexDigits[Char & 0xF]});
+        }
+    }
+    Stream.Append(Run, static_cast<int32>(End - Run));
+    Stream.Add('"');
+}
+
+void TJsonPrintPolicy<TCHAR>::WriteDouble(TArray<TCHAR>& Stream, double Value)
+{
+    TCHAR Text[JsonNumbers::MaxFormattedLength];
+    Stream.Append(Text, JsonNumbers::Format(Value, Text));
+}

@@ -1,0 +1,422 @@
+// The reader's state machine. Each ReadNext skips white space, reads one token (a field name and
+// its value count as one) and returns its event; the open containers are a fixed array of flags.
+
+#include "Serialization/JsonReader.h"
+
+#include "JsonNumbers.h"
+
+namespace
+{
+FORCEINLINE bool IsJsonWhitespace(TCHAR Char)
+{
+    return Char == ' ' || Char == '\n' || Char == '\r' || Char == '\t';
+}
+
+int32 HexDigitValue(TCHAR Char)
+{
+    if (Char >= '0' && Char <= '9')
+    {
+        return Char - '0';
+    }
+    if (Char >= 'a' && Char <= 'f')
+    {
+        return Char - 'a' + 10;
+    }
+    if (Char >= 'A' && Char <= 'F')
+    {
+        return Char - 'A' + 10;
+    }
+    return -1;
+}
+
+const TCHAR* Describe(EJsonParseError Kind)
+{
+    switch (Kind)
+    {
+        case EJsonParseError::UnexpectedEndOfText:
+            return TEXT("Unexpected end of text");
+        case EJsonParseError::RootNotContainer:
+            return TEXT("The root must be an object or an array");
+        case EJsonParseError::ExpectedValue:
+            return TEXT("Expected a value");
+        case EJsonParseError::ExpectedFieldName:
+            return TEXT("Expected a field name in quotes");
+        case EJsonParseError::ExpectedColon:
+            return TEXT("Expected ':' after the field name");
+        case EJsonParseError::ExpectedCommaOrObjectEnd:
+            return TEXT("Expected ',' or '}'");
+        case EJsonParseError::ExpectedCommaOrArrayEnd:
+            return TEXT("Expected ',' or ']'");
+        case EJsonParseError::InvalidNumber:
+            return TEXT("Invalid number");
+        case EJsonParseError::InvalidEscape:
+            return TEXT("Invalid escape sequence");
+        case EJsonParseError::UnescapedControlCharacter:
+            return TEXT("Control character in a string");
+        case EJsonParseError::CharactersAfterRoot:
+            return TEXT("Unexpected text after the root");
+        case EJsonParseError::TooDeep:
+            return TEXT("Nesting too deep");
+        case EJsonParseError::None:
+            break;
+    }
+    return TEXT("");
+}
+} // namespace
+
+TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(const FString& JsonString)
+{
+    return MakeShared<TJsonReader>(FString(JsonString));
+}
+
+TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(FString&& JsonString)
+{
+    return MakeShared<TJsonReader>(MoveTemp(JsonString));
+}
+
+TJsonReader<TCHAR>::TJsonReader(FString&& JsonString)
+    : Text(MoveTemp(JsonString)), Cursor(*Text), End(*Text + Text.Len())
+{
+}
+
+int32 TJsonReader<TCHAR>::GetLineNumber() const
+{
+    int32 Line = 1;
+    for (const TCHAR* Scan = *Text; Scan < Cursor; ++Scan)
+    {
+        Line += *Scan == '\n';
+    }
+    return Line;
+}
+
+int32 TJsonReader<TCHAR>::GetCharacterNumber() const
+{
+    const TCHAR* LineStart = Cursor;
+    while (LineStart > *Text && LineStart[-1] != '\n')
+    {
+        --LineStart;
+    }
+    return static_cast<int32>(Cursor - LineStart) + 1;
+}
+
+bool TJsonReader<TCHAR>::Fail(EJsonParseError Kind, const TCHAR* Where)
+{
+    State = EState::Failed;
+    ErrorKind = Kind;
+    Cursor = Where;
+    ErrorMessage = FString::Printf(TEXT("%s (line %d, column %d)"), Describe(Kind), GetLineNumber(),
+                                   GetCharacterNumber());
+    return false;
+}
+
+bool TJsonReader<TCHAR>::FailHere(EJsonParseError Kind)
+{
+    return Fail(Cursor == End ? EJsonParseError::UnexpectedEndOfText : Kind, Cursor);
+}
+
+FORCEINLINE void TJsonReader<TCHAR>::SkipWhitespace()
+{
+    while (Cursor < End && IsJsonWhitespace(*Cursor))
+    {
+        ++Cursor;
+    }
+}
+
+bool TJsonReader<TCHAR>::ReadNext(EJsonNotation& Notation)
+{
+    if (State == EState::Done || State == EState::Failed)
+    {
+        return false;
+    }
+    if (!ReadToken(Notation))
+    {
+        Notation = EJsonNotation::Error;
+        return false;
+    }
+    return true;
+}
+
+bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)
+{
+    SkipWhitespace();
+    switch (State)
+    {
+        case EState::Root:
+            if (Cursor < End && (*Cursor == '{' || *Cursor == '['))
+            {
+                return OpenContainer(Notation, *Cursor == '[');
+            }
+            return FailHere(EJsonParseError::RootNotContainer);
+        case EState::FirstField:
+            if (Cursor < End && *Cursor == '}')
+            {
+                return CloseContainer(Notation);
+            }
+            return ReadField(Notation);
+        case EState::FirstElement:
+            if (Cursor < End && *Cursor == ']')
+            {
+                return CloseContainer(Notation);
+            }
+            Identifier.Reset();
+            return ReadValue(Notation);
+        case EState::AfterValue:
+            break;
+        case EState::Done:
+        case EState::Failed:
+            checkNoEntry();
+    }
+    const bool bArray = InArray();
+    if (Cursor < End && *Cursor == ',')
+    {
+        ++Cursor;
+        SkipWhitespace();
+        if (bArray)
+        {
+            Identifier.Reset();
+            return ReadValue(Notation);
+        }
+        return ReadField(Notation);
+    }
+    if (Cursor < End && *Cursor == (bArray ? ']' : '}'))
+    {
+        return CloseContainer(Notation);
+    }
+    return FailHere(bArray ? EJsonParseError::ExpectedCommaOrArrayEnd
+                           : EJsonParseError::ExpectedCommaOrObjectEnd);
+}
+
+bool TJsonReader<TCHAR>::ReadField(EJsonNotation& Notation)
+{
+    if (Cursor == End || *Cursor != '"')
+    {
+        return FailHere(EJsonParseError::ExpectedFieldName);
+    }
+    if (!ReadString(Identifier))
+    {
+        return false;
+    }
+    SkipWhitespace();
+    if (Cursor == End || *Cursor != ':')
+    {
+        return FailHere(EJsonParseError::ExpectedColon);
+    }
+    ++Cursor;
+    SkipWhitespace();
+    return ReadValue(Notation);
+}
+
+bool TJsonReader<TCHAR>::ReadValue(EJsonNotation& Notation)
+{
+    if (Cursor == End)
+    {
+        return FailHere(EJsonParseError::ExpectedValue);
+    }
+    bool bRead;
+    switch (*Cursor)
+    {
+        case '{':
+            return OpenContainer(Notation, false);
+        case '[':
+            return OpenContainer(Notation, true);
+        case '"':
+            Notation = EJsonNotation::String;
+            bRead = ReadString(StringValue);
+            break;
+        case 't':
+            Notation = EJsonNotation::Boolean;
+            bBoolValue = true;
+            bRead = ReadLiteral("true", 4);
+            break;
+        case 'f':
+            Notation = EJsonNotation::Boolean;
+            bBoolValue = false;
+            bRead = ReadLiteral("false", 5);
+            break;
+        case 'n':
+            Notation = EJsonNotation::Null;
+            bRead = ReadLiteral("null", 4);
+            break;
+        default:
+            Notation = EJsonNotation::Number;
+            bRead = ReadNumber();
+            break;
+    }
+    if (bRead)
+    {
+        State = EState::AfterValue;
+    }
+    return bRead;
+}
+
+bool TJsonReader<TCHAR>::ReadLiteral(const char* Word, int32 Length)
+{
+    const TCHAR* Start = Cursor;
+    for (int32 Index = 0; Index < Length; ++Index)
+    {
+        if (Start + Index == End)
+        {
+            return Fail(EJsonParseError::UnexpectedEndOfText, End);
+        }
+        if (Start[Index] != static_cast<TCHAR>(Word[Index]))
+        {
+            return Fail(EJsonParseError::ExpectedValue, Start);
+        }
+    }
+    Cursor = Start + Length;
+    return true;
+}
+
+bool TJsonReader<TCHAR>::ReadNumber()
+{
+    if (*Cursor != '-' && (*Cursor < '0' || *Cursor > '9'))
+    {
+        return Fail(EJsonParseError::ExpectedValue, Cursor);
+    }
+    const JsonNumbers::FScanResult Scan = JsonNumbers::Scan(Cursor, End, NumberValue);
+    if (!Scan.bValid)
+    {
+        return Fail(Scan.Stop == End ? EJsonParseError::UnexpectedEndOfText
+                                     : EJsonParseError::InvalidNumber,
+                    Scan.Stop);
+    }
+    Cursor = Scan.Stop;
+    return true;
+}
+
+bool TJsonReader<TCHAR>::ReadString(FString& Out)
+{
+    const TCHAR* const Start = ++Cursor; // past the opening quote
+    const TCHAR* Scan = Start;
+    // Most strings have no escape: find the closing quote and copy them once at their size.
+    while (Scan < End && *Scan != '"' && *Scan != '\\' && *Scan >= 0x20)
+    {
+        ++Scan;
+    }
+    if (Scan < End && *Scan == '"')
+    {
+        const int32 Length = static_cast<int32>(Scan - Start);
+        Out.Reset(Length);
+        Out.Append(Start, Length);
+        Cursor = Scan + 1;
+        return true;
+    }
+
+    Scratch.Reset();
+    Scratch.Append(Start, static_cast<int32>(Scan - Start));
+    for (;;)
+    {
+        const TCHAR* Run = Scan;
+        while (Scan < End && *Scan != '"' && *Scan != '\\' && *Scan >= 0x20)
+        {
+            ++Scan;
+        }
+        Scratch.Append(Run, static_cast<int32>(Scan - Run));
+        if (Scan == End)
+        {
+            return Fail(EJsonParseError::UnexpectedEndOfText, End);
+        }
+        if (*Scan == '"')
+        {
+            break;
+        }
+        if (*Scan < 0x20)
+        {
+            return Fail(EJsonParseError::UnescapedControlCharacter, Scan);
+        }
+
+        const TCHAR* const Escape = Scan;
+        if (Escape + 1 == End)
+        {
+            return Fail(EJsonParseError::UnexpectedEndOfText, End);
+        }
+        TCHAR Decoded;
+        switch (Escape[1])
+        {
+            case '"':
+                Decoded = '"';
+                break;
+            case '\\':
+                Decoded = '\\';
+                break;
+            case '/':
+                Decoded = '/';
+                break;
+            case 'b':
+                Decoded = '\b';
+                break;
+            case 'f':
+                Decoded = '\f';
+                break;
+            case 'n':
+                Decoded = '\n';
+                break;
+            case 'r':
+                Decoded = '\r';
+                break;
+            case 't':
+                Decoded = '\t';
+                break;
+            case 'u':
+            {
+                int32 Unit = 0;
+                for (int32 Index = 2; Index < 6; ++Index)
+                {
+                    if (Escape + Index == End)
+                    {
+                        return Fail(EJsonParseError::UnexpectedEndOfText, End);
+                    }
+                    const int32 Digit = HexDigitValue(Escape[Index]);
+                    if (Digit < 0)
+                    {
+                        return Fail(EJsonParseError::InvalidEscape, Escape);
+                    }
+                    Unit = Unit * 16 + Digit;
+                }
+                Decoded = static_cast<TCHAR>(Unit);
+                Scan += 4;
+                break;
+            }
+            default:
+                return Fail(EJsonParseError::InvalidEscape, Escape);
+        }
+        Scratch.Add(Decoded);
+        Scan += 2;
+    }
+    Out.Reset(Scratch.Num());
+    Out.Append(Scratch.GetData(), Scratch.Num());
+    Cursor = Scan + 1;
+    return true;
+}
+
+bool TJsonReader<TCHAR>::OpenContainer(EJsonNotation& Notation, bool bArray)
+{
+    if (Depth == JsonMaxNestingDepth)
+    {
+        return Fail(EJsonParseError::TooDeep, Cursor);
+    }
+    bIsArrayAt[Depth++] = bArray;
+    ++Cursor;
+    Notation = bArray ? EJsonNotation::ArrayStart : EJsonNotation::ObjectStart;
+    State = bArray ? EState::FirstElement : EState::FirstField;
+    return true;
+}
+
+bool TJsonReader<TCHAR>::CloseContainer(EJsonNotation& Notation)
+{
+    Notation = InArray() ? EJsonNotation::ArrayEnd : EJsonNotation::ObjectEnd;
+    ++Cursor;
+    if (--Depth > 0)
+    {
+        State = EState::AfterValue;
+        return true;
+    }
+    // The document is complete only when nothing but white space follows the root.
+    SkipWhitespace();
+    if (Cursor != End)
+    {
+        return Fail(EJsonParseError::CharactersAfterRoot, Cursor);
+    }
+    State = EState::Done;
+    return true;
+}

@@ -1,0 +1,161 @@
+// The document builder: a consumer of the reader's events that makes the values bottom-up. The
+// children of each open container wait on one value stack (field names on a name stack), so every
+// array and field map is made once, at its final size, when its container closes.
+
+#include "Serialization/JsonSerializer.h"
+
+namespace
+{
+class FJsonDocumentBuilder
+{
+public:
+    explicit FJsonDocumentBuilder(TJsonReader<TCHAR>& InReader) : Reader(InReader) {}
+
+    /// Reads the whole document; false on a reader fault or when the root is not of the kind
+    /// RootStart announces (checked on the first event, before anything else is read).
+    bool Build(EJsonNotation RootStart)
+    {
+        EJsonNotation Notation;
+        if (!Reader.ReadNext(Notation) || Notation != RootStart)
+        {
+            return false;
+        }
+        Open(Notation == EJsonNotation::ArrayStart);
+        while (Reader.ReadNext(Notation))
+        {
+            switch (Notation)
+            {
+                case EJsonNotation::ObjectStart:
+                    Open(false);
+                    break;
+                case EJsonNotation::ArrayStart:
+                    Open(true);
+                    break;
+                case EJsonNotation::ObjectEnd:
+                case EJsonNotation::ArrayEnd:
+                    if (Close())
+                    {
+                        return true;
+                    }
+                    break;
+                case EJsonNotation::String:
+                    Push(MakeShared<FJsonValueString>(Reader.MoveValueAsString()));
+                    break;
+                case EJsonNotation::Number:
+                    Push(MakeShared<FJsonValueNumber>(Reader.GetValueAsNumber()));
+                    break;
+                case EJsonNotation::Boolean:
+                    Push(MakeShared<FJsonValueBoolean>(Reader.GetValueAsBoolean()));
+                    break;
+                case EJsonNotation::Null:
+                    Push(MakeShared<FJsonValueNull>());
+                    break;
+                case EJsonNotation::Error:
+                    checkNoEntry();
+            }
+        }
+        return false;
+    }
+
+    TSharedPtr<FJsonObject> RootObject;
+    TArray<TSharedPtr<FJsonValue>> RootArray;
+
+private:
+    struct FFrame
+    {
+        int32 FirstValue;
+        int32 FirstName;
+        bool bArray;
+    };
+
+    void Open(bool bArray)
+    {
+        if (!Frames.IsEmpty() && !Frames.Last().bArray)
+        {
+            Names.Add(Reader.MoveIdentifier()); // the field that holds the new container
+        }
+        Frames.Add({Values.Num(), Names.Num(), bArray});
+    }
+
+    /// Adds a scalar with its field name when inside an object.
+    void Push(TSharedPtr<FJsonValue>&& Value)
+    {
+        if (!Frames.Last().bArray)
+        {
+            Names.Add(Reader.MoveIdentifier());
+        }
+        Values.Add(MoveTemp(Value));
+    }
+
+    /// Makes the innermost container from its waiting children; true when it was the root.
+    bool Close()
+    {
+        const FFrame Frame = Frames.Pop(false);
+        const int32 Count = Values.Num() - Frame.FirstValue;
+        TSharedPtr<FJsonValue>* Children = Values.GetData() + Frame.FirstValue;
+        const bool bRoot = Frames.IsEmpty();
+        if (Frame.bArray)
+        {
+            TArray<TSharedPtr<FJsonValue>> Elements;
+            Elements.Reserve(Count);
+            for (int32 Index = 0; Index < Count; ++Index)
+            {
+                Elements.Add(MoveTemp(Children[Index]));
+            }
+            Values.SetNum(Frame.FirstValue, false);
+            if (bRoot)
+            {
+                RootArray = MoveTemp(Elements);
+                return true;
+            }
+            Values.Add(MakeShared<FJsonValueArray>(MoveTemp(Elements))); // named when opened
+            return false;
+        }
+        TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+        Object->Values.Reserve(Count);
+        FString* FieldNames = Names.GetData() + Frame.FirstName;
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            Object->Values.Add(MoveTemp(FieldNames[Index]), MoveTemp(Children[Index]));
+        }
+        Values.SetNum(Frame.FirstValue, false);
+        Names.SetNum(Frame.FirstName, false);
+        if (bRoot)
+        {
+            RootObject = MoveTemp(Object);
+            return true;
+        }
+        Values.Add(MakeShared<FJsonValueObject>(MoveTemp(Object))); // named when opened
+        return false;
+    }
+
+    TJsonReader<TCHAR>& Reader;
+    TArray<FFrame> Frames;
+    TArray<TSharedPtr<FJsonValue>> Values;
+    TArray<FString> Names;
+};
+} // namespace
+
+bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                  TArray<TSharedPtr<FJsonValue>>& OutArray)
+{
+    FJsonDocumentBuilder Builder(*Reader);
+    if (!Builder.Build(EJsonNotation::ArrayStart))
+    {
+        return false;
+    }
+    OutArray = MoveTemp(Builder.RootArray);
+    return true;
+}
+
+bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                  TSharedPtr<FJsonObject>& OutObject)
+{
+    FJsonDocumentBuilder Builder(*Reader);
+    if (!Builder.Build(EJsonNotation::ObjectStart))
+    {
+        return false;
+    }
+    OutObject = MoveTemp(Builder.RootObject);
+    return true;
+}

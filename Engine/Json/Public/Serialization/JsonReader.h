@@ -1,0 +1,123 @@
+// TJsonReader: a strict, streaming reader of JSON text held in an FString. Unlike a recursive
+// descent parser it keeps the open containers on its own small stack, so no input can exhaust the
+// machine stack, and it accepts exactly RFC 8259 text whose root is one object or one array.
+#pragma once
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "Serialization/JsonTypes.h"
+#include "Templates/SharedPointer.h"
+
+template <class CharType = TCHAR>
+class TJsonReader;
+
+/// Reads one document from its own copy of a text, as a stream of events: each ReadNext gives the
+/// next event, and the Get... accessors describe it until the following ReadNext.
+///
+/// Accepted: one object or array in RFC 8259 syntax with only spaces, tabs, carriage returns and
+/// line feeds around it, nested at most JsonMaxNestingDepth deep. Refused: a scalar root, anything
+/// after the root, comments, trailing commas, unescaped characters below U+0020 in strings, and
+/// numbers outside the grammar. Numbers are rounded correctly to double; magnitudes beyond its
+/// range become +-infinity and magnitudes below its smallest subnormal +-0. A \u escape gives its
+/// UTF-16 code unit, so an escaped surrogate pair forms its character and an unpaired surrogate is
+/// kept as it is.
+///
+/// A fault stops the reader for good: ReadNext gives false with Notation = Error, and
+/// GetErrorMessage says what was wrong and where ("... (line L, column C)"). Lines and columns
+/// count from 1; a line ends at each line feed, and columns count UTF-16 code units.
+template <>
+class JSON_API TJsonReader<TCHAR>
+{
+public:
+    static TSharedRef<TJsonReader> Create(const FString& JsonString);
+    static TSharedRef<TJsonReader> Create(FString&& JsonString);
+
+    /// Use Create; public for MakeShared.
+    explicit TJsonReader(FString&& JsonString);
+    TJsonReader(const TJsonReader&) = delete;
+    TJsonReader& operator=(const TJsonReader&) = delete;
+
+    /// Reads the next event. False at the end of the document (after the root's closing event)
+    /// or on a fault (then Notation = Error).
+    bool ReadNext(EJsonNotation& Notation);
+
+    /// The field name of the current event inside an object; empty inside an array.
+    const FString& GetIdentifier() const { return Identifier; }
+    /// The current String event's text.
+    const FString& GetValueAsString() const { return StringValue; }
+    double GetValueAsNumber() const { return NumberValue; }
+    bool GetValueAsBoolean() const { return bBoolValue; }
+
+    /// Hand the current field name or string over to a consumer that keeps it, without a copy;
+    /// the reader's own copy is left empty.
+    FString MoveIdentifier() { return MoveTemp(Identifier); }
+    FString MoveValueAsString() { return MoveTemp(StringValue); }
+
+    /// Empty unless a fault was found.
+    const FString& GetErrorMessage() const { return ErrorMessage; }
+    EJsonParseError GetErrorKind() const { return ErrorKind; }
+    /// Where the fault is after a failed read, else where reading stands (see above for units).
+    int32 GetLineNumber() const;
+    int32 GetCharacterNumber() const;
+
+private:
+    enum class EState : uint8
+    {
+        Root,
+        FirstField,
+        FirstElement,
+        AfterValue,
+        Done,
+        Failed
+    };
+
+    void SkipWhitespace();
+    /// ReadNext of an active reader: false on a fault.
+    bool ReadToken(EJsonNotation& Notation);
+    bool ReadValue(EJsonNotation& Notation);
+    bool ReadField(EJsonNotation& Notation);
+    bool ReadString(FString& Out);
+    bool ReadLiteral(const char* Word, int32 Length);
+    bool ReadNumber();
+    bool OpenContainer(EJsonNotation& Notation, bool bArray);
+    bool CloseContainer(EJsonNotation& Notation);
+    bool Fail(EJsonParseError Kind, const TCHAR* Where);
+    /// Fail for a missing character: at the end of the text that is UnexpectedEndOfText.
+    bool FailHere(EJsonParseError Kind);
+    bool InArray() const { return bIsArrayAt[Depth - 1]; }
+
+    FString Text;
+    const TCHAR* Cursor;
+    const TCHAR* End;
+    FString Identifier;
+    FString StringValue;
+    /// Reused for strings with escapes, so decoding them allocates nothing per string.
+    TArray<TCHAR> Scratch;
+    double NumberValue = 0.0;
+    bool bBoolValue = false;
+    EState State = EState::Root;
+    EJsonParseError ErrorKind = EJsonParseError::None;
+    FString ErrorMessage;
+    int32 Depth = 0;
+    bool bIsArrayAt[JsonMaxNestingDepth];
+};
+
+/// Readers over text in an FString; every one is a TJsonReader<TCHAR>.
+template <class CharType = TCHAR>
+using TJsonStringReader = TJsonReader<CharType>;
+using FJsonStringReader = TJsonStringReader<TCHAR>;
+
+template <class CharType = TCHAR>
+class TJsonReaderFactory
+{
+public:
+    static TSharedRef<TJsonReader<CharType>> Create(const FString& JsonString)
+    {
+        return TJsonReader<CharType>::Create(JsonString);
+    }
+    static TSharedRef<TJsonReader<CharType>> Create(FString&& JsonString)
+    {
+        return TJsonReader<CharType>::Create(MoveTemp(JsonString));
+    }
+};

@@ -1,0 +1,207 @@
+// FJsonSerializer: documents to and from text. Both directions are consumers of one event stream:
+// the builder turns the reader's events into a document, a document walk turns it into the
+// writer's calls, and Reformat connects reader and writer directly, with no document at all.
+// None of them recurses on the machine stack, whatever the depth.
+#pragma once
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonWriter.h"
+#include "Templates/SharedPointer.h"
+
+#include <algorithm>
+
+class JSON_API FJsonSerializer
+{
+public:
+    /// True, with the root's elements in order, when the reader's text is one JSON array; else
+    /// false with OutArray untouched (the reader's GetErrorMessage tells a syntax fault).
+    static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                            TArray<TSharedPtr<FJsonValue>>& OutArray);
+
+    /// True, with the root object, when the reader's text is one JSON object; else false with
+    /// OutObject untouched. Numbers are read as Number values.
+    static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                            TSharedPtr<FJsonObject>& OutObject);
+
+    /// Writes the object as the document's root, fields in order, and closes the writer when
+    /// asked. True when a complete document was written; false for a null object.
+    template <class CharType, class PrintPolicy>
+    static bool Serialize(const TSharedPtr<FJsonObject>& Object,
+                          const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
+                          bool bCloseWriter = true)
+    {
+        if (Object.IsValid())
+        {
+            TArray<FWriteStep> Steps;
+            OpenObject(*Writer, *Object, Steps);
+            WriteSteps(*Writer, Steps);
+        }
+        return Finish(Object.IsValid(), *Writer, bCloseWriter);
+    }
+
+    /// Writes the values as the document's root array, in order; see the object form.
+    template <class CharType, class PrintPolicy>
+    static bool Serialize(const TArray<TSharedPtr<FJsonValue>>& Array,
+                          const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
+                          bool bCloseWriter = true)
+    {
+        TArray<FWriteStep> Steps;
+        OpenArray(*Writer, Array, Steps);
+        WriteSteps(*Writer, Steps);
+        return Finish(true, *Writer, bCloseWriter);
+    }
+
+    /// Copies the reader's document into the writer event by event; the text is the same as
+    /// Deserialize followed by Serialize gives. True when the whole text was read and written;
+    /// on a reader fault the writer holds the text up to the fault.
+    template <class CharType, class PrintPolicy>
+    static bool Reformat(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                         const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
+                         bool bCloseWriter = true)
+    {
+        TJsonWriter<CharType, PrintPolicy>& Out = *Writer;
+        TArray<bool> InObject; // per open container
+        EJsonNotation Notation;
+        while (Reader->ReadNext(Notation))
+        {
+            if (Notation == EJsonNotation::ObjectEnd || Notation == EJsonNotation::ArrayEnd)
+            {
+                InObject.Pop(false);
+                Notation == EJsonNotation::ObjectEnd ? Out.WriteObjectEnd() : Out.WriteArrayEnd();
+                continue;
+            }
+            if (!InObject.IsEmpty() && InObject.Last())
+            {
+                Out.WriteIdentifierPrefix(Reader->GetIdentifier());
+            }
+            switch (Notation)
+            {
+                case EJsonNotation::ObjectStart:
+                    Out.WriteObjectStart();
+                    InObject.Add(true);
+                    break;
+                case EJsonNotation::ArrayStart:
+                    Out.WriteArrayStart();
+                    InObject.Add(false);
+                    break;
+                case EJsonNotation::String:
+                    Out.WriteValue(Reader->GetValueAsString());
+                    break;
+                case EJsonNotation::Number:
+                    Out.WriteValue(Reader->GetValueAsNumber());
+                    break;
+                case EJsonNotation::Boolean:
+                    Out.WriteValue(Reader->GetValueAsBoolean());
+                    break;
+                case EJsonNotation::Null:
+                    Out.WriteNull();
+                    break;
+                default:
+                    checkNoEntry();
+            }
+        }
+        return Finish(Reader->GetErrorKind() == EJsonParseError::None, Out, bCloseWriter);
+    }
+
+private:
+    /// One step of the document walk: a value to write (with its field name inside an object),
+    /// or the end of the container named by Closing.
+    struct FWriteStep
+    {
+        const FString* Identifier;
+        const FJsonValue* Value;
+        EJson Closing;
+    };
+
+    // The walk keeps the steps still to take on an explicit stack, children in reverse order so
+    // that they pop in document order.
+
+    template <class WriterType>
+    static void OpenObject(WriterType& Writer, const FJsonObject& Object, TArray<FWriteStep>& Steps)
+    {
+        Writer.WriteObjectStart();
+        Steps.Add({nullptr, nullptr, EJson::Object});
+        const int32 First = Steps.Num();
+        for (const auto& Field : Object.Values)
+        {
+            Steps.Add({&Field.Key, Field.Value.Get(), EJson::None});
+        }
+        std::reverse(Steps.GetData() + First, Steps.GetData() + Steps.Num());
+    }
+
+    template <class WriterType>
+    static void OpenArray(WriterType& Writer, const TArray<TSharedPtr<FJsonValue>>& Array,
+                          TArray<FWriteStep>& Steps)
+    {
+        Writer.WriteArrayStart();
+        Steps.Add({nullptr, nullptr, EJson::Array});
+        for (int32 Index = Array.Num() - 1; Index >= 0; --Index)
+        {
+            Steps.Add({nullptr, Array[Index].Get(), EJson::None});
+        }
+    }
+
+    template <class WriterType>
+    static void WriteSteps(WriterType& Writer, TArray<FWriteStep>& Steps)
+    {
+        while (!Steps.IsEmpty())
+        {
+            const FWriteStep Step = Steps.Pop(false);
+            if (Step.Closing == EJson::Object)
+            {
+                Writer.WriteObjectEnd();
+                continue;
+            }
+            if (Step.Closing == EJson::Array)
+            {
+                Writer.WriteArrayEnd();
+                continue;
+            }
+            if (Step.Identifier)
+            {
+                Writer.WriteIdentifierPrefix(*Step.Identifier);
+            }
+            const FJsonValue* Value = Step.Value;
+            // A null element pointer, or an object value without an object, is written as null.
+            const FJsonObject* Object = Value ? Value->AsObject().Get() : nullptr;
+            switch (Value ? Value->Type : EJson::Null)
+            {
+                case EJson::String:
+                    Writer.WriteValue(static_cast<const FJsonValueString*>(Value)->Value);
+                    break;
+                case EJson::Number:
+                    Writer.WriteValue(Value->AsNumber());
+                    break;
+                case EJson::Boolean:
+                    Writer.WriteValue(Value->AsBool());
+                    break;
+                case EJson::Array:
+                    OpenArray(Writer, Value->AsArray(), Steps);
+                    break;
+                case EJson::Object:
+                    if (Object)
+                    {
+                        OpenObject(Writer, *Object, Steps);
+                        break;
+                    }
+                    Writer.WriteNull();
+                    break;
+                default:
+                    Writer.WriteNull();
+                    break;
+            }
+        }
+    }
+
+    template <class WriterType>
+    static bool Finish(bool bWritten, WriterType& Writer, bool bCloseWriter)
+    {
+        const bool bComplete = bCloseWriter ? Writer.Close() : true;
+        return bWritten && bComplete;
+    }
+};

@@ -1,0 +1,256 @@
+// TJsonWriter: writes one JSON document, token by token, into an FString. Unlike a general
+// formatter it enforces the document's structure (misuse is a failed check) and lays the text out
+// exactly as its print policy says; the pretty policy's layout is fixed byte for byte.
+#pragma once
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "Policies/PrettyJsonPrintPolicy.h"
+#include "Templates/SharedPointer.h"
+
+#include <concepts>
+
+/// Writes one document whose root is an object or an array, and stores its text into the target
+/// string on Close.
+///
+/// Layout (with the pretty policy; the condensed one writes no white space at all): a line break
+/// is a line feed and one tab per open container (plus the initial indent). A field is a line
+/// break, its quoted name and ':', then one space before a string, a short value (number,
+/// boolean, null) or '[', and a line break before '{'. An array element that is a short value
+/// follows one space after '[' or after another short value, and a line break otherwise; any
+/// other element follows a line break. '}' always follows a line break; ']' follows '[' directly,
+/// one space after a short value, and a line break otherwise. Commas come directly after the
+/// previous value. Numbers are "%.17g"; an infinity or a NaN is written as null.
+///
+/// Misuse (a value without a name inside an object, a name inside an array, a second root, an
+/// unbalanced end, writing after Close) fails a check.
+template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<CharType>>
+class TJsonWriter
+{
+public:
+    /// Target receives the text on Close and must outlive the writer until then.
+    static TSharedRef<TJsonWriter> Create(FString* Target, int32 InitialIndent = 0)
+    {
+        return MakeShared<TJsonWriter>(Target, InitialIndent);
+    }
+
+    /// Use Create; public for MakeShared.
+    TJsonWriter(FString* InTarget, int32 InitialIndent) : Target(InTarget), Indent(InitialIndent)
+    {
+        check(Target != nullptr && InitialIndent >= 0);
+    }
+    TJsonWriter(const TJsonWriter&) = delete;
+    TJsonWriter& operator=(const TJsonWriter&) = delete;
+
+    /// Starts a field inside an object: the next value written is its value.
+    void WriteIdentifierPrefix(const FString& Identifier)
+    {
+        check(!bClosed && !Stack.IsEmpty() && !Stack.Last() && Previous != EPrevious::Identifier);
+        WriteCommaIfNeeded();
+        PrintPolicy::WriteLineBreak(Text, Level());
+        PrintPolicy::WriteString(Text, Identifier);
+        PrintPolicy::WriteChar(Text, ':');
+        Previous = EPrevious::Identifier;
+    }
+
+    void WriteObjectStart() { OpenContainer(false); }
+    void WriteObjectStart(const FString& Identifier)
+    {
+        WriteIdentifierPrefix(Identifier);
+        OpenContainer(false);
+    }
+    void WriteArrayStart() { OpenContainer(true); }
+    void WriteArrayStart(const FString& Identifier)
+    {
+        WriteIdentifierPrefix(Identifier);
+        OpenContainer(true);
+    }
+
+    void WriteObjectEnd()
+    {
+        CloseContainer(false);
+        PrintPolicy::WriteLineBreak(Text, Level());
+        PrintPolicy::WriteChar(Text, '}');
+    }
+
+    void WriteArrayEnd()
+    {
+        const EPrevious Last = Previous;
+        CloseContainer(true);
+        if (Last == EPrevious::ShortValue)
+        {
+            PrintPolicy::WriteSpace(Text);
+        }
+        else if (Last != EPrevious::Open)
+        {
+            PrintPolicy::WriteLineBreak(Text, Level());
+        }
+        PrintPolicy::WriteChar(Text, ']');
+    }
+
+    void WriteValue(const FString& Value)
+    {
+        BeginValue(EShape::String);
+        PrintPolicy::WriteString(Text, Value);
+        Previous = EPrevious::LongValue;
+    }
+
+    void WriteValue(double Value)
+    {
+        BeginValue(EShape::Short);
+        PrintPolicy::WriteDouble(Text, Value);
+        Previous = EPrevious::ShortValue;
+    }
+
+    // Only a real bool: a pointer or an integer must not turn into one silently.
+    template <typename BoolType>
+    requires std::same_as<BoolType, bool>
+    void WriteValue(BoolType Value)
+    {
+        WriteShortWord(Value ? TEXT("true") : TEXT("false"), Value ? 4 : 5);
+    }
+
+    void WriteNull() { WriteShortWord(TEXT("null"), 4); }
+
+    template <typename ValueType>
+    void WriteValue(const FString& Identifier, const ValueType& Value)
+    {
+        WriteIdentifierPrefix(Identifier);
+        WriteValue(Value);
+    }
+    void WriteNull(const FString& Identifier)
+    {
+        WriteIdentifierPrefix(Identifier);
+        WriteNull();
+    }
+
+    /// Stores the text into the target (the first time) and tells whether it is one complete
+    /// document. Later calls only tell.
+    bool Close()
+    {
+        if (!bClosed)
+        {
+            bClosed = true;
+            if (!Text.IsEmpty())
+            {
+                Text.Add(0); // the string's terminator
+            }
+            Target->GetCharArray() = MoveTemp(Text);
+        }
+        return Stack.IsEmpty() && Previous == EPrevious::LongValue;
+    }
+
+private:
+    /// What was written last, which decides the white space before the next token.
+    enum class EPrevious : uint8
+    {
+        None,
+        Open,
+        Identifier,
+        ShortValue,
+        /// A string or a closed container.
+        LongValue
+    };
+
+    enum class EShape : uint8
+    {
+        Short,
+        String,
+        Object,
+        Array
+    };
+
+    int32 Level() const { return Indent + Stack.Num(); }
+
+    void WriteCommaIfNeeded()
+    {
+        if (Previous == EPrevious::ShortValue || Previous == EPrevious::LongValue)
+        {
+            PrintPolicy::WriteChar(Text, ',');
+        }
+    }
+
+    /// The separator and white space before a value.
+    void BeginValue(EShape Shape)
+    {
+        check(!bClosed);
+        if (Previous == EPrevious::Identifier)
+        {
+            if (Shape == EShape::Object)
+            {
+                PrintPolicy::WriteLineBreak(Text, Level());
+            }
+            else
+            {
+                PrintPolicy::WriteSpace(Text);
+            }
+            return;
+        }
+        if (Stack.IsEmpty())
+        {
+            // The root: first character of the text, and an object or an array.
+            check(Previous == EPrevious::None &&
+                  (Shape == EShape::Object || Shape == EShape::Array));
+            return;
+        }
+        check(Stack.Last()); // inside an object every value needs its name first
+        WriteCommaIfNeeded();
+        if (Shape == EShape::Short &&
+            (Previous == EPrevious::Open || Previous == EPrevious::ShortValue))
+        {
+            PrintPolicy::WriteSpace(Text);
+        }
+        else
+        {
+            PrintPolicy::WriteLineBreak(Text, Level());
+        }
+    }
+
+    void WriteShortWord(const TCHAR* Word, int32 Length)
+    {
+        BeginValue(EShape::Short);
+        Text.Append(Word, Length);
+        Previous = EPrevious::ShortValue;
+    }
+
+    void OpenContainer(bool bArray)
+    {
+        BeginValue(bArray ? EShape::Array : EShape::Object);
+        PrintPolicy::WriteChar(Text, bArray ? '[' : '{');
+        Stack.Add(bArray);
+        Previous = EPrevious::Open;
+    }
+
+    /// Pops the container; the caller writes the white space and the bracket.
+    void CloseContainer(bool bArray)
+    {
+        check(!bClosed && !Stack.IsEmpty() && Stack.Last() == bArray &&
+              Previous != EPrevious::Identifier);
+        Stack.Pop(false);
+        Previous = EPrevious::LongValue;
+    }
+
+    TArray<TCHAR> Text;
+    /// Per open container: true for an array.
+    TArray<bool> Stack;
+    FString* Target;
+    int32 Indent;
+    EPrevious Previous = EPrevious::None;
+    bool bClosed = false;
+};
+
+/// Writers into an FString; every one is a TJsonWriter<TCHAR, Policy>.
+template <class PrintPolicy = TPrettyJsonPrintPolicy<TCHAR>>
+using TJsonStringWriter = TJsonWriter<TCHAR, PrintPolicy>;
+
+template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<CharType>>
+class TJsonWriterFactory
+{
+public:
+    static TSharedRef<TJsonWriter<CharType, PrintPolicy>> Create(FString* Target,
+                                                                 int32 InitialIndent = 0)
+    {
+        return TJsonWriter<CharType, PrintPolicy>::Create(Target, InitialIndent);
+    }
+};

@@ -1,0 +1,342 @@
+// The serializer: documents from text and back, reformatting without a document, round trips,
+// deep documents, and the value checks of the public round-trip files.
+
+#include "Serialization/JsonSerializer.h"
+#include "Containers/StringConv.h"
+#include "Policies/CondensedJsonPrintPolicy.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+using FCondensedWriter = TJsonStringWriter<TCondensedJsonPrintPolicy<TCHAR>>;
+
+std::string Utf8(const FString& Text)
+{
+    return FTCHARToUTF8(*Text, Text.Len()).Get();
+}
+
+FString FromUtf8(const std::string& Bytes)
+{
+    FString Text;
+    StringConv::AppendUTF8(Text, Bytes.data(), static_cast<int32>(Bytes.size()));
+    return Text;
+}
+
+/// Parses Json as an object or an array root and prints it with the policy; false when the text
+/// does not parse.
+template <class PrintPolicy>
+bool ParseAndPrint(const FString& Json, FString& OutText)
+{
+    const TSharedRef<TJsonWriter<TCHAR, PrintPolicy>> Writer =
+        TJsonStringWriter<PrintPolicy>::Create(&OutText, 0);
+    TSharedPtr<FJsonObject> Object;
+    if (FJsonSerializer::Deserialize(FJsonStringReader::Create(Json), Object))
+    {
+        return FJsonSerializer::Serialize(Object, Writer);
+    }
+    TArray<TSharedPtr<FJsonValue>> Array;
+    return FJsonSerializer::Deserialize(FJsonStringReader::Create(Json), Array) &&
+           FJsonSerializer::Serialize(Array, Writer);
+}
+
+template <class PrintPolicy>
+FString Reformat(const FString& Json, bool& bOutSucceeded)
+{
+    FString Text;
+    bOutSucceeded = FJsonSerializer::Reformat(FJsonStringReader::Create(Json),
+                                              TJsonStringWriter<PrintPolicy>::Create(&Text, 0));
+    return Text;
+}
+
+TEST(JsonSerializerTest, DeserializeTakesOnlyTheRootKindAskedFor)
+{
+    const FString ObjectText = TEXT(R"( {"a": [1, {"b": "c"}], "d": true} )");
+    const FString ArrayText = TEXT(R"([{"a": 1}, "x", 2.5, null])");
+
+    TSharedPtr<FJsonObject> Object;
+    ASSERT_TRUE(FJsonSerializer::Deserialize(FJsonStringReader::Create(ObjectText), Object));
+    EXPECT_EQ(Object->Values.Num(), 2);
+    const TArray<TSharedPtr<FJsonValue>>& A = Object->GetArrayField(TEXT("a"));
+    ASSERT_EQ(A.Num(), 2);
+    EXPECT_EQ(A[0]->AsNumber(), 1.0);
+    EXPECT_TRUE(A[1]->AsObject()->GetStringField(TEXT("b")).Equals(TEXT("c")));
+    EXPECT_TRUE(Object->GetBoolField(TEXT("d")));
+
+    TArray<TSharedPtr<FJsonValue>> Array;
+    ASSERT_TRUE(FJsonSerializer::Deserialize(FJsonStringReader::Create(ArrayText), Array));
+    ASSERT_EQ(Array.Num(), 4);
+    EXPECT_EQ(Array[0]->Type, EJson::Object);
+    EXPECT_EQ(Array[1]->Type, EJson::String);
+    EXPECT_EQ(Array[2]->Type, EJson::Number);
+    EXPECT_EQ(Array[3]->Type, EJson::Null);
+
+    // The other root kind, or a fault anywhere, leaves the output as it was.
+    const TSharedPtr<FJsonObject> Previous = MakeShared<FJsonObject>();
+    Object = Previous;
+    EXPECT_FALSE(FJsonSerializer::Deserialize(FJsonStringReader::Create(ArrayText), Object));
+    EXPECT_FALSE(FJsonSerializer::Deserialize(
+        FJsonStringReader::Create(FString(TEXT(R"({"a": [1, 2}})"))), Object));
+    EXPECT_EQ(Object.Get(), Previous.Get());
+    const TArray<TSharedPtr<FJsonValue>> Before = Array;
+    EXPECT_FALSE(FJsonSerializer::Deserialize(FJsonStringReader::Create(ObjectText), Array));
+    EXPECT_FALSE(FJsonSerializer::Deserialize(
+        FJsonStringReader::Create(FString(TEXT(R"([1, 2] 3)"))), Array));
+    EXPECT_TRUE(Array == Before);
+}
+
+TEST(JsonSerializerTest, ReaderKeepsItsOwnCopyOfTheText)
+{
+    FString Text = TEXT(R"(["kept"])");
+    const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Text);
+    Text = TEXT("gone");
+    TArray<TSharedPtr<FJsonValue>> Array;
+    ASSERT_TRUE(FJsonSerializer::Deserialize(Reader, Array));
+    EXPECT_TRUE(Array[0]->AsString().Equals(TEXT("kept")));
+}
+
+TEST(JsonSerializerTest, DuplicateNamesKeepTheFirstPlaceAndTheLastValue)
+{
+    TSharedPtr<FJsonObject> Object;
+    ASSERT_TRUE(FJsonSerializer::Deserialize(
+        FJsonStringReader::Create(FString(TEXT(R"({"a":1,"b":2,"A":3})"))), Object));
+    FString Text;
+    ASSERT_TRUE(FJsonSerializer::Serialize(Object, FCondensedWriter::Create(&Text, 0)));
+    EXPECT_TRUE(Text.Equals(TEXT(R"({"A":3,"b":2})"))) << Utf8(Text);
+}
+
+// Text printed and read again gives the same text: the reader and the writers agree on every
+// string and number they exchange.
+TEST(JsonSerializerTest, PrintedTextReadsBackToTheSameText)
+{
+    const TCHAR* Documents[] = {
+        TEXT(R"({"name":"Tessel","tags":["a","\u0000\u001f\"\\"],"n":[0.1,-0,1e-300,5e-324,)"
+             R"(1.7976931348623157e308,123456789],"nested":{"deeper":[[[]],{}]},"\ud800":null})"),
+        TEXT(R"([true,false,null,"\ud83d\ude00",[1,[2,[3]]]])"),
+    };
+    for (const TCHAR* Document : Documents)
+    {
+        SCOPED_TRACE(Utf8(Document));
+        FString Pretty;
+        ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Document, Pretty));
+        FString PrettyAgain;
+        ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Pretty, PrettyAgain));
+        EXPECT_TRUE(PrettyAgain.Equals(Pretty)) << Utf8(PrettyAgain);
+        FString Condensed;
+        ASSERT_TRUE(ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(Pretty, Condensed));
+        FString CondensedAgain;
+        ASSERT_TRUE(ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(Condensed, CondensedAgain));
+        EXPECT_TRUE(CondensedAgain.Equals(Condensed)) << Utf8(CondensedAgain);
+    }
+}
+
+TEST(JsonSerializerTest, ReformatGivesTheTextOfDocumentThenPrint)
+{
+    const TCHAR* Documents[] = {
+        TEXT(R"({"a":[1,"x",{"b":[]},[2,3],null,true],"c":{},"d":"\t"})"),
+        TEXT(R"([[],{},[{"k":-1.5e300}],"s",0])"),
+        TEXT("{}"),
+    };
+    for (const TCHAR* Document : Documents)
+    {
+        SCOPED_TRACE(Utf8(Document));
+        bool bReformatted = false;
+        FString Expected;
+        ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Document, Expected));
+        EXPECT_TRUE(
+            Reformat<TPrettyJsonPrintPolicy<TCHAR>>(Document, bReformatted).Equals(Expected));
+        EXPECT_TRUE(bReformatted);
+        ASSERT_TRUE(ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(Document, Expected));
+        EXPECT_TRUE(
+            Reformat<TCondensedJsonPrintPolicy<TCHAR>>(Document, bReformatted).Equals(Expected));
+        EXPECT_TRUE(bReformatted);
+    }
+
+    // A fault ends the reformatting with the text written up to it.
+    bool bReformatted = true;
+    const FString Partial =
+        Reformat<TCondensedJsonPrintPolicy<TCHAR>>(TEXT(R"({"a":[1,2 3]})"), bReformatted);
+    EXPECT_FALSE(bReformatted);
+    EXPECT_TRUE(Partial.Equals(TEXT(R"({"a":[1,2)"))) << Utf8(Partial);
+}
+
+// The benchmark corpus holds real documents of every common shape; both paths must agree on all.
+TEST(JsonSerializerTest, ReformatAgreesWithDocumentThenPrintOnTheBenchmarkCorpus)
+{
+    const std::filesystem::path Shared = TesselTest::SharedDir();
+    const std::filesystem::path Data = Shared / "bench" / "data";
+    if (Shared.empty() || !std::filesystem::is_directory(Data))
+    {
+        GTEST_SKIP() << "the shared benchmark documents are not there";
+    }
+    for (const auto& Entry : std::filesystem::directory_iterator(Data))
+    {
+        if (Entry.path().extension() != ".json")
+        {
+            continue;
+        }
+        SCOPED_TRACE(Entry.path().filename().string());
+        const FString Json = FromUtf8(TesselTest::ReadFileBytes(Entry.path()));
+        FString Expected;
+        ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Json, Expected));
+        bool bReformatted = false;
+        const FString Reformatted = Reformat<TPrettyJsonPrintPolicy<TCHAR>>(Json, bReformatted);
+        EXPECT_TRUE(bReformatted);
+        EXPECT_TRUE(Reformatted.Equals(Expected));
+        // And the printed text is a fixed point of parse and print.
+        FString Again;
+        ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Expected, Again));
+        EXPECT_TRUE(Again.Equals(Expected));
+    }
+}
+
+FString NestedArrays(int32 Depth)
+{
+    FString Text;
+    Text.Reserve(2 * Depth);
+    for (int32 Level = 0; Level < Depth; ++Level)
+    {
+        Text.AppendChar('[');
+    }
+    for (int32 Level = 0; Level < Depth; ++Level)
+    {
+        Text.AppendChar(']');
+    }
+    return Text;
+}
+
+TEST(JsonSerializerTest, DocumentOfTheMaximumDepthParsesPrintsAndIsDestroyed)
+{
+    TArray<TSharedPtr<FJsonValue>> Root;
+    ASSERT_TRUE(FJsonSerializer::Deserialize(
+        FJsonStringReader::Create(NestedArrays(JsonMaxNestingDepth)), Root));
+    FString Condensed;
+    ASSERT_TRUE(FJsonSerializer::Serialize(Root, FCondensedWriter::Create(&Condensed, 0)));
+    EXPECT_TRUE(Condensed.Equals(NestedArrays(JsonMaxNestingDepth)));
+    FString Pretty;
+    ASSERT_TRUE(FJsonSerializer::Serialize(Root, TJsonWriterFactory<>::Create(&Pretty)));
+    // Each level opens on a line of its own; the innermost is empty, so it closes on that line.
+    FString Expected = TEXT("[");
+    for (int32 Level = 1; Level < JsonMaxNestingDepth; ++Level)
+    {
+        Expected.AppendChar('\n');
+        for (int32 Tab = 0; Tab < Level; ++Tab)
+        {
+            Expected.AppendChar('\t');
+        }
+        Expected.AppendChar('[');
+    }
+    Expected.AppendChar(']');
+    for (int32 Level = JsonMaxNestingDepth - 2; Level >= 0; --Level)
+    {
+        Expected.AppendChar('\n');
+        for (int32 Tab = 0; Tab < Level; ++Tab)
+        {
+            Expected.AppendChar('\t');
+        }
+        Expected.AppendChar(']');
+    }
+    EXPECT_TRUE(Pretty.Equals(Expected));
+    Root.Empty();
+
+    // Objects inside objects, the other shape of nesting.
+    FString Objects;
+    for (int32 Level = 1; Level < JsonMaxNestingDepth; ++Level)
+    {
+        Objects += TEXT("{\"a\":");
+    }
+    Objects += TEXT("{}");
+    for (int32 Level = 1; Level < JsonMaxNestingDepth; ++Level)
+    {
+        Objects += TEXT("}");
+    }
+    TSharedPtr<FJsonObject> Object;
+    ASSERT_TRUE(FJsonSerializer::Deserialize(FJsonStringReader::Create(Objects), Object));
+    FString Printed;
+    ASSERT_TRUE(FJsonSerializer::Serialize(Object, FCondensedWriter::Create(&Printed, 0)));
+    EXPECT_TRUE(Printed.Equals(Objects));
+}
+
+TEST(JsonSerializerTest, OverlyDeepTextIsRefusedCleanly)
+{
+    for (const int32 Depth : {JsonMaxNestingDepth + 1, 100000, 1000000})
+    {
+        SCOPED_TRACE(Depth);
+        FString Open;
+        Open.Reserve(Depth);
+        for (int32 Level = 0; Level < Depth; ++Level)
+        {
+            Open.AppendChar('[');
+        }
+        const TSharedRef<TJsonReader<TCHAR>> Reader = FJsonStringReader::Create(Open);
+        TArray<TSharedPtr<FJsonValue>> Array;
+        EXPECT_FALSE(FJsonSerializer::Deserialize(Reader, Array));
+        EXPECT_EQ(Reader->GetErrorKind(), EJsonParseError::TooDeep);
+    }
+}
+
+// A document deeper than any text may be, built by a caller: printing must not recurse either.
+TEST(JsonSerializerTest, PrintsABuiltDocumentDeeperThanTheReaderAccepts)
+{
+    constexpr int32 Depth = 1000000;
+    TArray<TSharedPtr<FJsonValue>> Root;
+    for (int32 Level = 1; Level < Depth; ++Level)
+    {
+        Root = {MakeShared<FJsonValueArray>(MoveTemp(Root))};
+    }
+    FString Text;
+    ASSERT_TRUE(FJsonSerializer::Serialize(Root, FCondensedWriter::Create(&Text, 0)));
+    EXPECT_EQ(Text.Len(), 2 * Depth);
+    EXPECT_EQ(Text[Depth - 1], '[');
+    EXPECT_EQ(Text[Depth], ']');
+}
+
+TEST(JsonSerializerTest, RoundTripFilesParseWithTheRightValues)
+{
+    const std::filesystem::path Shared = TesselTest::SharedDir();
+    const std::filesystem::path Suite = Shared / "conformance" / "roundtrip";
+    if (Shared.empty() || !std::filesystem::is_directory(Suite))
+    {
+        GTEST_SKIP() << "the shared round-trip files are not there";
+    }
+    int32 Files = 0;
+    for (const auto& Entry : std::filesystem::directory_iterator(Suite))
+    {
+        if (Entry.path().extension() != ".json")
+        {
+            continue;
+        }
+        SCOPED_TRACE(Entry.path().filename().string());
+        ++Files;
+        const std::string Bytes = TesselTest::ReadFileBytes(Entry.path());
+        FString Condensed;
+        ASSERT_TRUE(ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(FromUtf8(Bytes), Condensed));
+        const bool bSingleNumber = Bytes.size() > 2 && Bytes.front() == '[' &&
+                                   Bytes.back() == ']' && Bytes[1] != '"' && Bytes[1] != 'n' &&
+                                   Bytes[1] != 't' && Bytes[1] != 'f' &&
+                                   Bytes.find(',') == std::string::npos;
+        if (!bSingleNumber)
+        {
+            // No number text is involved, so the condensed writer gives the file back.
+            EXPECT_EQ(Utf8(Condensed), Bytes);
+            continue;
+        }
+        // "%.17g" and double precision change how some numbers look, not what they are.
+        TArray<TSharedPtr<FJsonValue>> Elements;
+        ASSERT_TRUE(
+            FJsonSerializer::Deserialize(FJsonStringReader::Create(FromUtf8(Bytes)), Elements));
+        const std::string Literal = Bytes.substr(1, Bytes.size() - 2);
+        const double Expected = std::strtod(Literal.c_str(), nullptr);
+        const double Actual = Elements[0]->AsNumber();
+        EXPECT_EQ(std::memcmp(&Actual, &Expected, sizeof(double)), 0) << Literal;
+    }
+    EXPECT_GT(Files, 0);
+}
+} // namespace
