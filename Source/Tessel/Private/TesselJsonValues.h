@@ -1,0 +1,20 @@
+// Small conversions between the library's value struct and engine JSON values, shared by the
+// building, text and math code. Unlike a plain cast, narrowing here is defined for every double.
+#pragma once
+
+#include "TesselBPLibrary.h"
+
+namespace TesselJsonValues
+{
+/// The float nearest to Value; magnitudes beyond the float range give the infinity of their sign
+/// (the language leaves that cast undefined), NaN stays NaN.
+float NarrowToFloat(double Value);
+
+/// An object entry: a value whose only content is Object, shared.
+FSJsonObject MakeObjectEntry(TSharedPtr<FJsonObject> Object);
+
+/// Appends an object, string, boolean or number element to Holder's typed array of that kind and
+/// returns true; returns false, appending nothing, for a null pointer and for the kinds without a
+/// typed counterpart (arrays and nulls).
+bool AppendTypedElement(FSJsonObject& Holder, const TSharedPtr<FJsonValue>& Element);
+} // namespace TesselJsonValues

@@ -1,0 +1,114 @@
+// The engine's vector, rotator and transform as JSON objects with fixed field names. Components
+// are widened to double on writing and narrowed back on reading, so a value survives a round
+// trip exactly; the rotation of a transform travels as its quaternion, never normalised.
+
+#include "TesselBPLibrary.h"
+#include "TesselJsonValues.h"
+
+#include <initializer_list>
+
+namespace
+{
+struct FNumberField
+{
+    const TCHAR* Name;
+    float Value;
+};
+
+TSharedPtr<FJsonObject> MakeNumberObject(std::initializer_list<FNumberField> Fields)
+{
+    TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+    for (const FNumberField& Field : Fields)
+    {
+        Object->SetNumberField(Field.Name, Field.Value);
+    }
+    return Object;
+}
+
+FSJsonObject MakeNumberValue(std::initializer_list<FNumberField> Fields)
+{
+    return TesselJsonValues::MakeObjectEntry(MakeNumberObject(Fields));
+}
+
+float ReadNumber(const FJsonObject& Object, const TCHAR* Name)
+{
+    return TesselJsonValues::NarrowToFloat(Object.GetNumberField(Name));
+}
+
+FVector ReadVector(const FJsonObject& Object)
+{
+    return FVector(ReadNumber(Object, TEXT("X")), ReadNumber(Object, TEXT("Y")),
+                   ReadNumber(Object, TEXT("Z")));
+}
+} // namespace
+
+FSJsonObject UTesselBPLibrary::VectorToJsonObject(FVector vector)
+{
+    return MakeNumberValue({{TEXT("X"), vector.X}, {TEXT("Y"), vector.Y}, {TEXT("Z"), vector.Z}});
+}
+
+FVector UTesselBPLibrary::JsonObjectToVector(FSJsonObject JSONObject)
+{
+    return JSONObject.JsonObject.IsValid() ? ReadVector(*JSONObject.JsonObject)
+                                           : FVector::ZeroVector;
+}
+
+FSJsonObject UTesselBPLibrary::RotatorToJsonObject(FRotator rotator)
+{
+    return MakeNumberValue(
+        {{TEXT("Pitch"), rotator.Pitch}, {TEXT("Yaw"), rotator.Yaw}, {TEXT("Roll"), rotator.Roll}});
+}
+
+FRotator UTesselBPLibrary::JsonObjectToRotator(FSJsonObject JSONObject)
+{
+    if (!JSONObject.JsonObject.IsValid())
+    {
+        return FRotator::ZeroRotator;
+    }
+    const FJsonObject& Object = *JSONObject.JsonObject;
+    return FRotator(ReadNumber(Object, TEXT("Pitch")), ReadNumber(Object, TEXT("Yaw")),
+                    ReadNumber(Object, TEXT("Roll")));
+}
+
+FSJsonObject UTesselBPLibrary::TransformToJsonObject(FTransform transform)
+{
+    const FQuat Rotation = transform.GetRotation();
+    FSJsonObject Result = TesselJsonValues::MakeObjectEntry(MakeShared<FJsonObject>());
+    Result.JsonObject->SetObjectField(TEXT("Rotation"),
+                                      MakeNumberObject({{TEXT("X"), Rotation.X},
+                                                        {TEXT("Y"), Rotation.Y},
+                                                        {TEXT("Z"), Rotation.Z},
+                                                        {TEXT("W"), Rotation.W}}));
+    Result.JsonObject->SetObjectField(TEXT("Translation"),
+                                      VectorToJsonObject(transform.GetTranslation()).JsonObject);
+    Result.JsonObject->SetObjectField(TEXT("Scale3D"),
+                                      VectorToJsonObject(transform.GetScale3D()).JsonObject);
+    return Result;
+}
+
+FTransform UTesselBPLibrary::JsonObjectToTransform(FSJsonObject JSONObject)
+{
+    FTransform Transform = FTransform::Identity;
+    if (!JSONObject.JsonObject.IsValid())
+    {
+        return Transform;
+    }
+    const FJsonObject& Object = *JSONObject.JsonObject;
+
+    // A part that is missing or not an object keeps its identity value.
+    if (const TSharedPtr<FJsonObject> Translation = Object.GetObjectField(TEXT("Translation")))
+    {
+        Transform.SetTranslation(ReadVector(*Translation));
+    }
+    if (const TSharedPtr<FJsonObject> Scale = Object.GetObjectField(TEXT("Scale3D")))
+    {
+        Transform.SetScale3D(ReadVector(*Scale));
+    }
+    if (const TSharedPtr<FJsonObject> Rotation = Object.GetObjectField(TEXT("Rotation")))
+    {
+        Transform.SetRotation(
+            FQuat(ReadNumber(*Rotation, TEXT("X")), ReadNumber(*Rotation, TEXT("Y")),
+                  ReadNumber(*Rotation, TEXT("Z")), ReadNumber(*Rotation, TEXT("W"))));
+    }
+    return Transform;
+}
