@@ -6,6 +6,8 @@
 #include "Templates/TypeHash.h"
 #include "Templates/UnrealTemplate.h"
 #include "Containers/Array.h"
+#include "Containers/Set.h"
+#include "Containers/Map.h"
 #include "Containers/UnrealString.h"
 #include "UObject/NameTypes.h"
 #include "Internationalization/Text.h"

@@ -15,7 +15,8 @@
 
 namespace ArrayPrivate
 {
-/// Capacity for at least Needed elements: grows by about 3/8 plus a constant so that appends are
+/// Capacity for at least Needed elements: a first allocation of a few elements takes four (small
+/// strings and maps stay small), later ones grow by about 3/8 plus a constant so that appends are
 /// amortised O(1) without doubling the memory of large arrays. Fails the check when even the
 /// int32 limit cannot hold Needed.
 FORCEINLINE int32 GrowCapacity(int64 Needed, int32 Current)
@@ -24,6 +25,11 @@ FORCEINLINE int32 GrowCapacity(int64 Needed, int32 Current)
     if (Needed <= Current)
     {
         return Current;
+    }
+    constexpr int64 FirstGrow = 4;
+    if (Current == 0 && Needed <= FirstGrow)
+    {
+        return FirstGrow;
     }
     const int64 Grown = Needed + 3 * Needed / 8 + 16;
     return static_cast<int32>(Grown > MAX_int32 ? MAX_int32 : Grown);
@@ -46,6 +52,30 @@ public:
     FScriptArray(const FScriptArray&) = delete;
     FScriptArray& operator=(const FScriptArray&) = delete;
     ~FScriptArray() { FMemory::Free(Data); }
+
+    /// Moves take the memory only: a type-erased array never runs element destructors.
+    FScriptArray(FScriptArray&& Other) noexcept
+        : Data(Other.Data), ArrayNum(Other.ArrayNum), ArrayMax(Other.ArrayMax)
+    {
+        Other.Data = nullptr;
+        Other.ArrayNum = 0;
+        Other.ArrayMax = 0;
+    }
+
+    FScriptArray& operator=(FScriptArray&& Other) noexcept
+    {
+        if (this != &Other)
+        {
+            FMemory::Free(Data);
+            Data = Other.Data;
+            ArrayNum = Other.ArrayNum;
+            ArrayMax = Other.ArrayMax;
+            Other.Data = nullptr;
+            Other.ArrayNum = 0;
+            Other.ArrayMax = 0;
+        }
+        return *this;
+    }
 
     void* GetData() { return Data; }
     const void* GetData() const { return Data; }
@@ -323,7 +353,9 @@ public:
         {
             return;
         }
-        check(Ptr + Count <= Data || Ptr >= Data + ArrayMax); // not from this array's storage
+        // Not from this array's storage, which the growth below may move.
+        check(reinterpret_cast<UPTRINT>(Ptr + Count) <= reinterpret_cast<UPTRINT>(Data) ||
+              reinterpret_cast<UPTRINT>(Ptr) >= reinterpret_cast<UPTRINT>(Data + ArrayMax));
         const int32 Index = AddUninitialized(Count);
         if constexpr (std::is_trivially_copyable_v<ElementType>)
         {
@@ -351,6 +383,12 @@ public:
 
     void Append(TArray&& Source)
     {
+        if (&Source == this)
+        {
+            // Moving an array into itself can only mean appending a copy of its elements.
+            Append(static_cast<const TArray&>(Source));
+            return;
+        }
         if (ArrayNum == 0)
         {
             *this = MoveTemp(Source);
@@ -380,17 +418,17 @@ public:
     // ---------------------------------------------------------------------------------------------
     // Inserting and removing
 
-    int32 Insert(const ElementType& Item, int32 Index)
-    {
-        ElementType Copy(Item); // Item may live in this array
-        return Insert(MoveTemp(Copy), Index);
-    }
+    int32 Insert(const ElementType& Item, int32 Index) { return EmplaceAt(Index, Item); }
+    int32 Insert(ElementType&& Item, int32 Index) { return EmplaceAt(Index, MoveTemp(Item)); }
 
-    int32 Insert(ElementType&& Item, int32 Index)
+    template <typename... ArgsType>
+    int32 EmplaceAt(int32 Index, ArgsType&&... Args)
     {
         check(Index >= 0 && Index <= ArrayNum);
+        // The arguments may live in this array, whose elements the gap moves.
+        ElementType Temp(Forward<ArgsType>(Args)...);
         OpenGap(Index, 1);
-        ::new (static_cast<void*>(Data + Index)) ElementType(MoveTemp(Item));
+        ::new (static_cast<void*>(Data + Index)) ElementType(MoveTemp(Temp));
         return Index;
     }
 
