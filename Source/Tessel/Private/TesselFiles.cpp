@@ -1,0 +1,173 @@
+// The file helpers: whole text and byte files, and whole files as Base64 text, with paths relative
+// to the project directory or absolute. They never look inside the content; each failure is one
+// error line, with the readers' outputs left as they were and the writers returning false.
+
+#include "CoreGlobals.h"
+#include "HAL/FileManager.h"
+#include "Logging/LogMacros.h"
+#include "Misc/Base64.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "TesselBPLibrary.h"
+
+namespace
+{
+/// The absolute path a call works on. Only E_ad is tested for: any other value, even one outside
+/// the enum, joins the path to the project directory as plain text.
+FString ResolvePath(EJSONDirectoryType DirectoryType, FString FilePath)
+{
+    if (DirectoryType == EJSONDirectoryType::E_ad)
+    {
+        return FPaths::ConvertRelativePathToFull(MoveTemp(FilePath));
+    }
+    return FPaths::ConvertRelativePathToFull(FPaths::ProjectDir() + FilePath);
+}
+
+/// The reader's steps around Load(resolved path): the path checks before it, the message after a
+/// failed load. Load alone writes the caller's outputs.
+template <typename LoadType>
+void ReadFile(EJSONDirectoryType DirectoryType, FString FilePath, LoadType Load)
+{
+    if (FilePath.IsEmpty())
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: FilePath not set."));
+        return;
+    }
+    const FString Path = ResolvePath(DirectoryType, MoveTemp(FilePath));
+    if (!FPaths::FileExists(Path))
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: File not found: %s"), *Path);
+        return;
+    }
+    if (!Load(Path))
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: Can't read File: %s"), *Path);
+    }
+}
+
+/// The writer's checks before anything is decoded or saved: a path is given and the directory it
+/// names exists (it is never created). Sets Path to the resolved path.
+bool FindTarget(EJSONDirectoryType DirectoryType, FString FilePath, FString& Path)
+{
+    if (FilePath.IsEmpty())
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: FilePath not set."));
+        return false;
+    }
+    Path = ResolvePath(DirectoryType, MoveTemp(FilePath));
+    // A path that does not end with its clean name (one ending with a separator) keeps it all.
+    FString Directory = Path;
+    Directory.RemoveFromEnd(FPaths::GetCleanFilename(Path), ESearchCase::IgnoreCase);
+    // The system would cut a path at a zero character and write another file, so a path holding
+    // one has no directory to be written into.
+    int32 ZeroAt;
+    if (Path.FindChar(TCHAR(0), ZeroAt) || !FPaths::DirectoryExists(Directory))
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: Directory not exists: %s"), *Directory);
+        return false;
+    }
+    return true;
+}
+
+/// Reports a failed save, and whether the file is there after one that the system called done.
+bool ConfirmSaved(const FString& Path, bool bSaved)
+{
+    if (!bSaved)
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: Can't save File: %s"), *Path);
+        return false;
+    }
+    return FPaths::FileExists(Path);
+}
+} // namespace
+
+void UTesselBPLibrary::readStringFromFile(EJSONDirectoryType directoryType, FString filePath,
+                                          FString& JSON_String)
+{
+    ReadFile(directoryType, MoveTemp(filePath),
+             [&JSON_String](const FString& Path) {
+                 return FFileHelper::LoadFileToString(JSON_String, *Path,
+                                                      FFileHelper::EHashOptions::None, 0);
+             });
+}
+
+void UTesselBPLibrary::readBytesFromFile(EJSONDirectoryType directoryType, FString filePath,
+                                         TArray<uint8>& bytes)
+{
+    ReadFile(directoryType, MoveTemp(filePath),
+             [&bytes](const FString& Path)
+             { return FFileHelper::LoadFileToArray(bytes, *Path, 0); });
+}
+
+bool UTesselBPLibrary::writeStringToFile(EJSONDirectoryType directoryType, FString JSON_String,
+                                         FString filePath)
+{
+    if (JSON_String.IsEmpty())
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: JSON String is empty."));
+        return false;
+    }
+    FString Path;
+    return FindTarget(directoryType, MoveTemp(filePath), Path) &&
+           ConfirmSaved(Path, FFileHelper::SaveStringToFile(
+                                  JSON_String, *Path, FFileHelper::EEncodingOptions::AutoDetect,
+                                  &IFileManager::Get(), 0));
+}
+
+bool UTesselBPLibrary::writeBytesToFile(EJSONDirectoryType directoryType, TArray<uint8> bytes,
+                                        FString filePath)
+{
+    if (bytes.IsEmpty())
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: JSON Byte Array is empty."));
+        return false;
+    }
+    FString Path;
+    return FindTarget(directoryType, MoveTemp(filePath), Path) &&
+           ConfirmSaved(Path, FFileHelper::SaveArrayToFile(bytes, *Path, &IFileManager::Get(), 0));
+}
+
+void UTesselBPLibrary::fileToBase64String(EJSONDirectoryType directoryType, FString filePath,
+                                          FString& base64String, FString& fileName)
+{
+    ReadFile(directoryType, MoveTemp(filePath),
+             [&base64String, &fileName](const FString& Path)
+             {
+                 TArray<uint8> Bytes;
+                 if (!FFileHelper::LoadFileToArray(Bytes, *Path, 0))
+                 {
+                     return false;
+                 }
+                 // Bytes whose text would not fit a string count as a file that cannot be read.
+                 FString Encoded = FBase64::Encode(Bytes);
+                 if (Encoded.IsEmpty() && !Bytes.IsEmpty())
+                 {
+                     return false;
+                 }
+                 fileName = FPaths::GetCleanFilename(Path);
+                 base64String = MoveTemp(Encoded);
+                 return true;
+             });
+}
+
+bool UTesselBPLibrary::base64StringToFile(EJSONDirectoryType directoryType, FString base64String,
+                                          FString filePath)
+{
+    if (base64String.IsEmpty())
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: Base64String not set."));
+        return false;
+    }
+    FString Path;
+    if (!FindTarget(directoryType, MoveTemp(filePath), Path))
+    {
+        return false;
+    }
+    TArray<uint8> Bytes;
+    if (!FBase64::Decode(base64String, Bytes))
+    {
+        UE_LOG(LogTemp, Error, TEXT("Tessel: Base64 decode failed: %s"), *Path);
+        return false;
+    }
+    return ConfirmSaved(Path, FFileHelper::SaveArrayToFile(Bytes, *Path, &IFileManager::Get(), 0));
+}
