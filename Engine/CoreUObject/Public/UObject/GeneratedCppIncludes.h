@@ -143,8 +143,9 @@ struct FObjectPropertyParams : FPropertyParamsBaseWithOffset
     UClass* (*ClassFunc)();
 };
 
-/// A class reference: ClassFunc is UClass's accessor, MetaClassFunc the class it must derive from
-/// (`TSubclassOf<T>`: T; a plain `UClass*`: UObject).
+/// A class reference: ClassFunc is UClass's accessor (Z_Construct_UClass_UClass), MetaClassFunc
+/// the class it must derive from (`TSubclassOf<T>`: T, with CPF_UObjectWrapper; a plain `UClass*`:
+/// UObject).
 struct FClassPropertyParams : FPropertyParamsBaseWithOffset
 {
     UClass* (*ClassFunc)();

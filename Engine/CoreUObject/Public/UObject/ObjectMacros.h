@@ -6,6 +6,7 @@
 #include "CoreTypes.h"
 #include "Misc/EnumClassFlags.h"
 #include "UObject/Script.h"
+#include "UObject/UObjectBase.h"
 
 // -------------------------------------------------------------------------------------------------
 // Annotations read by the header tool
@@ -19,6 +20,13 @@
 #define UPARAM(...)
 #define UDELEGATE(...)
 
+// The header tool's generated header defines CURRENT_FILE_ID and one body macro per annotated
+// declaration, named after the line of its GENERATED_BODY; these pick that macro.
+#define BODY_MACRO_COMBINE_INNER(A, B, C, D) A##B##C##D
+#define BODY_MACRO_COMBINE(A, B, C, D) BODY_MACRO_COMBINE_INNER(A, B, C, D)
+
+// Empty until the header tool's generated headers are included by every annotated header; then
+// GENERATED_BODY(...) becomes BODY_MACRO_COMBINE(CURRENT_FILE_ID, _, __LINE__, _GENERATED_BODY).
 #define GENERATED_BODY(...)
 #define GENERATED_USTRUCT_BODY(...)
 #define GENERATED_UCLASS_BODY(...)
@@ -211,7 +219,7 @@ public:                                                                         
         if (!PrivateStaticClass)                                                                   \
         {                                                                                          \
             GetPrivateStaticClassBody(                                                             \
-                StaticPackage(), TEXT(#TClass) + 1, PrivateStaticClass,                            \
+                StaticPackage(), &TEXT(#TClass)[1], PrivateStaticClass,                            \
                 &TClass::StaticRegisterNatives##TClass, sizeof(TClass), alignof(TClass),           \
                 TClass::StaticClassFlags, TClass::StaticClassCastFlags(),                          \
                 TClass::StaticConfigName(), &InternalConstructor<TClass>,                          \

@@ -2,7 +2,11 @@
 // types one module registers.
 #pragma once
 
+#include "UObject/Field.h"
 #include "UObject/Object.h"
+
+/// Registration function of UPackage's class.
+COREUOBJECT_API UClass* Z_Construct_UClass_UPackage();
 
 class COREUOBJECT_API UPackage : public UObject
 {
@@ -11,4 +15,19 @@ class COREUOBJECT_API UPackage : public UObject
 
 public:
     using UObject::UObject;
+
+    EPackageFlags GetPackageFlags() const { return PackageFlags; }
+    bool HasAnyPackageFlags(EPackageFlags Flags) const
+    {
+        return EnumHasAnyFlags(PackageFlags, Flags);
+    }
+    void SetPackageFlags(EPackageFlags Flags) { PackageFlags |= Flags; }
+
+    /// Metadata of the package itself.
+    FMetaDataMap& GetMetaData() { return MetaData; }
+    const FMetaDataMap& GetMetaData() const { return MetaData; }
+
+private:
+    EPackageFlags PackageFlags = PKG_None;
+    FMetaDataMap MetaData;
 };

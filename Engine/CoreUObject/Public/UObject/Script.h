@@ -52,3 +52,43 @@ struct FNameNativePtrPair
     const char* NameUTF8;
     FNativeFuncPtr Pointer;
 };
+
+/// The tokens of script byte code. Operands follow their token in the code, unaligned: pointers
+/// and numbers in native byte order, strings zero-terminated in UTF-16.
+enum EExprToken : uint8
+{
+    /// FProperty*: a variable of the running function (in the frame's Locals).
+    EX_LocalVariable = 0x00,
+    /// FProperty*: a member of the frame's object.
+    EX_InstanceVariable = 0x01,
+    /// Ends the statements; the return value expression follows.
+    EX_Return = 0x04,
+    /// An expression with no value.
+    EX_Nothing = 0x0B,
+    /// FProperty* of the destination, then the destination expression (a variable), then the
+    /// value expression, which is evaluated straight into the destination.
+    EX_Let = 0x0F,
+    /// Ends the argument list of a call.
+    EX_EndFunctionParms = 0x16,
+    /// The frame's object.
+    EX_Self = 0x17,
+    /// UFunction*, its arguments, EX_EndFunctionParms: calls a native function on the frame's
+    /// object.
+    EX_FinalFunction = 0x1C,
+    EX_IntConst = 0x1D,
+    EX_FloatConst = 0x1E,
+    EX_ObjectConst = 0x20,
+    EX_NameConst = 0x21,
+    EX_ByteConst = 0x24,
+    EX_True = 0x27,
+    EX_False = 0x28,
+    EX_TextConst = 0x29,
+    EX_NoObject = 0x2A,
+    EX_UnicodeStringConst = 0x34,
+    EX_Int64Const = 0x35,
+    EX_DoubleConst = 0x37,
+    EX_EndOfScript = 0x53,
+    /// UFunction* of a static function, its arguments, EX_EndFunctionParms: calls it on its
+    /// class's default object.
+    EX_CallMath = 0x68,
+};

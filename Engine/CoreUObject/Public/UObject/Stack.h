@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "HAL/UnrealMemory.h"
 #include "UObject/Script.h"
 
 class FField;
@@ -44,7 +45,8 @@ struct COREUOBJECT_API FFrame
            FField* InPropertyChainForCompiledIn = nullptr);
 
     /// Evaluates the next argument into Result (constructed storage of the argument's type), or
-    /// with a null Result only records the argument's property and address.
+    /// with a null Result only records the argument's property and address. In a native call
+    /// (no byte code) the argument is the next parameter in the buffer.
     void Step(UObject* Context, RESULT_DECL);
 
     /// Reads the next parameter of a native call into Result (when not null), recording its
@@ -54,7 +56,7 @@ struct COREUOBJECT_API FFrame
     template <class TProperty>
     void StepCompiledIn(void* const Result)
     {
-        StepNextArgument(Result);
+        Step(Object, Result);
     }
 
     /// Binds a by-reference argument: the caller's storage when the argument names it, else
@@ -63,12 +65,19 @@ struct COREUOBJECT_API FFrame
     TNativeType& StepCompiledInRef(void* const TemporaryBuffer)
     {
         MostRecentPropertyAddress = nullptr;
-        StepNextArgument(TemporaryBuffer);
+        Step(Object, TemporaryBuffer);
         return MostRecentPropertyAddress
                    ? *reinterpret_cast<TNativeType*>(MostRecentPropertyAddress)
                    : *static_cast<TNativeType*>(TemporaryBuffer);
     }
 
-private:
-    void StepNextArgument(void* const Result);
+    /// Reads an operand of the current token from the byte code.
+    template <typename T>
+    T Read()
+    {
+        T Value;
+        FMemory::Memcpy(&Value, Code, sizeof(T));
+        Code += sizeof(T);
+        return Value;
+    }
 };

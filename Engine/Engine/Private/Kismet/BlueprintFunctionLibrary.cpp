@@ -1,5 +1,9 @@
 #include "Kismet/BlueprintFunctionLibrary.h"
 
+#include "UObject/Class.h"
+
+IMPLEMENT_INTRINSIC_CLASS(UBlueprintFunctionLibrary, ENGINE_API)
+
 UBlueprintFunctionLibrary::UBlueprintFunctionLibrary(const FObjectInitializer& ObjectInitializer)
     : Super(ObjectInitializer)
 {

@@ -1,0 +1,101 @@
+#include "UObject/Field.h"
+
+#include "UObject/Class.h"
+
+// -------------------------------------------------------------------------------------------------
+// FMetaDataMap
+
+const FString* FMetaDataMap::Find(FName Key) const
+{
+    for (const FEntry& Entry : Entries)
+    {
+        if (Entry.Key == Key)
+        {
+            return &Entry.Value;
+        }
+    }
+    return nullptr;
+}
+
+const FString& FMetaDataMap::FindOrEmpty(FName Key) const
+{
+    static const FString Empty;
+    const FString* Value = Find(Key);
+    return Value ? *Value : Empty;
+}
+
+void FMetaDataMap::Set(FName Key, const FString& Value)
+{
+    for (FEntry& Entry : Entries)
+    {
+        if (Entry.Key == Key)
+        {
+            Entry.Value = Value;
+            return;
+        }
+    }
+    Entries.Add(FEntry{Key, Value});
+}
+
+void FMetaDataMap::Remove(FName Key)
+{
+    Entries.RemoveAll([Key](const FEntry& Entry) { return Entry.Key == Key; });
+}
+
+// -------------------------------------------------------------------------------------------------
+// FFieldClass
+
+FFieldClass::FFieldClass(const TCHAR* InName, EClassCastFlags InCastFlags,
+                         FFieldClass* InSuperClass)
+    : Name(InName), CastFlags(InCastFlags), SuperClass(InSuperClass)
+{
+}
+
+bool FFieldClass::IsChildOf(const FFieldClass* Other) const
+{
+    for (const FFieldClass* Class = this; Class; Class = Class->SuperClass)
+    {
+        if (Class == Other)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// -------------------------------------------------------------------------------------------------
+// FField
+
+FFieldClass* FField::StaticClass()
+{
+    static FFieldClass Class(TEXT("Field"), CASTCLASS_None, nullptr);
+    return &Class;
+}
+
+FField::FField(FFieldVariant InOwner, const FName& InName, EObjectFlags InFlags)
+    : Owner(InOwner), NamePrivate(InName), FlagsPrivate(InFlags)
+{
+}
+
+FField::~FField() = default;
+
+UObject* FField::GetOwnerUObject() const
+{
+    FFieldVariant Current = Owner;
+    while (Current.ToField())
+    {
+        Current = Current.ToField()->Owner;
+    }
+    return Current.ToUObject();
+}
+
+UStruct* FField::GetOwnerStruct() const
+{
+    return Cast<UStruct>(GetOwnerUObject());
+}
+
+FString FField::GetAuthoredName() const
+{
+    const UStruct* OwnerStruct = GetOwnerStruct();
+    return OwnerStruct ? OwnerStruct->GetAuthoredNameForField(this) : GetName();
+}

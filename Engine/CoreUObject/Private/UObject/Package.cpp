@@ -1,0 +1,5 @@
+#include "UObject/Package.h"
+
+#include "UObject/Class.h"
+
+IMPLEMENT_INTRINSIC_CLASS(UPackage, COREUOBJECT_API)
