@@ -7,7 +7,7 @@
 
 namespace
 {
-// The defaults of the readers, for a missing field: a value no caller can reach or change.
+// Stands in for a missing field: every reader of it gives its default, every TryGet... false.
 const FJsonValueNull& MissingField()
 {
     static const FJsonValueNull Missing;
@@ -20,7 +20,7 @@ FJsonObject::~FJsonObject()
     FJsonReleaseScope Scope;
     for (auto& Field : Values)
     {
-        Scope.Defer(Field.Value);
+        Scope.Release(Field.Value);
     }
 }
 
@@ -28,6 +28,12 @@ const FJsonValue* FJsonObject::FindValue(const FString& FieldName) const
 {
     const TSharedPtr<FJsonValue>* Field = Values.Find(FieldName);
     return Field ? Field->Get() : nullptr;
+}
+
+const FJsonValue& FJsonObject::FieldOrMissing(const FString& FieldName) const
+{
+    const FJsonValue* Field = FindValue(FieldName);
+    return Field ? *Field : MissingField();
 }
 
 TSharedPtr<FJsonValue> FJsonObject::TryGetField(const FString& FieldName) const
@@ -53,14 +59,12 @@ void FJsonObject::RemoveField(const FString& FieldName)
 
 FString FJsonObject::GetStringField(const FString& FieldName) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return (Field ? *Field : MissingField()).AsString();
+    return FieldOrMissing(FieldName).AsString();
 }
 
 bool FJsonObject::TryGetStringField(const FString& FieldName, FString& OutString) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return Field && Field->TryGetString(OutString);
+    return FieldOrMissing(FieldName).TryGetString(OutString);
 }
 
 void FJsonObject::SetStringField(const FString& FieldName, const FString& StringValue)
@@ -70,14 +74,12 @@ void FJsonObject::SetStringField(const FString& FieldName, const FString& String
 
 double FJsonObject::GetNumberField(const FString& FieldName) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return (Field ? *Field : MissingField()).AsNumber();
+    return FieldOrMissing(FieldName).AsNumber();
 }
 
 bool FJsonObject::TryGetNumberField(const FString& FieldName, double& OutNumber) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return Field && Field->TryGetNumber(OutNumber);
+    return FieldOrMissing(FieldName).TryGetNumber(OutNumber);
 }
 
 void FJsonObject::SetNumberField(const FString& FieldName, double Number)
@@ -87,14 +89,12 @@ void FJsonObject::SetNumberField(const FString& FieldName, double Number)
 
 bool FJsonObject::GetBoolField(const FString& FieldName) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return (Field ? *Field : MissingField()).AsBool();
+    return FieldOrMissing(FieldName).AsBool();
 }
 
 bool FJsonObject::TryGetBoolField(const FString& FieldName, bool& OutBool) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return Field && Field->TryGetBool(OutBool);
+    return FieldOrMissing(FieldName).TryGetBool(OutBool);
 }
 
 void FJsonObject::SetBoolField(const FString& FieldName, bool InValue)
@@ -104,15 +104,13 @@ void FJsonObject::SetBoolField(const FString& FieldName, bool InValue)
 
 const TArray<TSharedPtr<FJsonValue>>& FJsonObject::GetArrayField(const FString& FieldName) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return (Field ? *Field : MissingField()).AsArray();
+    return FieldOrMissing(FieldName).AsArray();
 }
 
 bool FJsonObject::TryGetArrayField(const FString& FieldName,
                                    const TArray<TSharedPtr<FJsonValue>>*& OutArray) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return Field && Field->TryGetArray(OutArray);
+    return FieldOrMissing(FieldName).TryGetArray(OutArray);
 }
 
 void FJsonObject::SetArrayField(const FString& FieldName,
@@ -123,15 +121,13 @@ void FJsonObject::SetArrayField(const FString& FieldName,
 
 const TSharedPtr<FJsonObject>& FJsonObject::GetObjectField(const FString& FieldName) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return (Field ? *Field : MissingField()).AsObject();
+    return FieldOrMissing(FieldName).AsObject();
 }
 
 bool FJsonObject::TryGetObjectField(const FString& FieldName,
                                     const TSharedPtr<FJsonObject>*& OutObject) const
 {
-    const FJsonValue* Field = FindValue(FieldName);
-    return Field && Field->TryGetObject(OutObject);
+    return FieldOrMissing(FieldName).TryGetObject(OutObject);
 }
 
 void FJsonObject::SetObjectField(const FString& FieldName,

@@ -1,20 +1,40 @@
-// The outermost release scope of each thread and its release loop.
+// The outermost release scope of each thread, the current depth, and the release loop.
 
 #include "JsonRelease.h"
 
 namespace
 {
-// A plain pointer: trivially destructible, so safe to read during any destruction at exit.
+// Nested container destructions allowed on the machine stack: deep enough that real documents
+// never queue, shallow enough to cost a few kilobytes of stack at most.
+constexpr int32 MaxInlineDepth = 32;
+
+// Plain values: trivially destructible, so safe to read during any destruction at exit.
 thread_local FJsonReleaseScope* OutermostScope = nullptr;
+thread_local int32 ReleaseDepth = 0;
+
+template <typename PointerType>
+void ReleaseOrQueue(PointerType& Pointer, TArray<PointerType>& Queue)
+{
+    if (ReleaseDepth < MaxInlineDepth)
+    {
+        Pointer.Reset();
+    }
+    else if (Pointer.IsValid())
+    {
+        Queue.Add(MoveTemp(Pointer));
+    }
+}
 } // namespace
 
 FJsonReleaseScope::FJsonReleaseScope() : Outermost(OutermostScope ? OutermostScope : this)
 {
     OutermostScope = Outermost;
+    ++ReleaseDepth;
 }
 
 FJsonReleaseScope::~FJsonReleaseScope()
 {
+    --ReleaseDepth;
     if (Outermost != this)
     {
         return;
@@ -34,18 +54,12 @@ FJsonReleaseScope::~FJsonReleaseScope()
     OutermostScope = nullptr;
 }
 
-void FJsonReleaseScope::Defer(TSharedPtr<FJsonValue>& Value)
+void FJsonReleaseScope::Release(TSharedPtr<FJsonValue>& Value)
 {
-    if (Value.IsValid() && (Value->Type == EJson::Array || Value->Type == EJson::Object))
-    {
-        Outermost->PendingValues.Add(MoveTemp(Value));
-    }
+    ReleaseOrQueue(Value, Outermost->PendingValues);
 }
 
-void FJsonReleaseScope::Defer(TSharedPtr<FJsonObject>& Object)
+void FJsonReleaseScope::Release(TSharedPtr<FJsonObject>& Object)
 {
-    if (Object.IsValid())
-    {
-        Outermost->PendingObjects.Add(MoveTemp(Object));
-    }
+    ReleaseOrQueue(Object, Outermost->PendingObjects);
 }

@@ -1,6 +1,7 @@
-// Non-recursive destruction of documents. Destroying a container would release its children,
-// whose destructors release theirs, one machine stack frame per level; instead a container hands
-// its nested containers to the thread's outermost release scope, which releases them in a loop.
+// Bounded-recursion destruction of documents. Destroying a container releases its children,
+// whose destructors release theirs, one group of machine stack frames per level. Up to a small
+// depth that is fine and fastest; below it a container hands its children to the thread's
+// outermost release scope instead, which releases them one at a time in a loop.
 #pragma once
 
 #include "Containers/Array.h"
@@ -8,8 +9,7 @@
 #include "Dom/JsonValue.h"
 #include "Templates/SharedPointer.h"
 
-/// Lives for the body of a container's destructor. Children handed to Defer are released after
-/// the destructor's own work, by the thread's outermost scope, one at a time.
+/// Lives for the body of a container's destructor, which passes each child to Release.
 class FJsonReleaseScope
 {
 public:
@@ -18,10 +18,9 @@ public:
     FJsonReleaseScope(const FJsonReleaseScope&) = delete;
     FJsonReleaseScope& operator=(const FJsonReleaseScope&) = delete;
 
-    /// Takes the value when releasing it could recurse (an array or an object); leaves a scalar
-    /// to be released where it is.
-    void Defer(TSharedPtr<FJsonValue>& Value);
-    void Defer(TSharedPtr<FJsonObject>& Object);
+    /// Releases the child now, or queues it when the destruction is already deep.
+    void Release(TSharedPtr<FJsonValue>& Value);
+    void Release(TSharedPtr<FJsonObject>& Object);
 
 private:
     // Only the outermost scope's queues are used. They live on its stack frame rather than in a

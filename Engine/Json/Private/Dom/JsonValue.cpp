@@ -140,12 +140,12 @@ FJsonValueArray::~FJsonValueArray()
     FJsonReleaseScope Scope;
     for (TSharedPtr<FJsonValue>& Element : Value)
     {
-        Scope.Defer(Element);
+        Scope.Release(Element);
     }
 }
 
 FJsonValueObject::~FJsonValueObject()
 {
     FJsonReleaseScope Scope;
-    Scope.Defer(Value);
+    Scope.Release(Value);
 }

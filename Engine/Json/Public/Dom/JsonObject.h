@@ -72,4 +72,6 @@ public:
 private:
     /// The field's value, or null when the field is missing or holds a null pointer.
     const FJsonValue* FindValue(const FString& FieldName) const;
+    /// The field's value, or a null value standing in for a missing one.
+    const FJsonValue& FieldOrMissing(const FString& FieldName) const;
 };

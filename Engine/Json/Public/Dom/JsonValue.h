@@ -22,6 +22,9 @@ class FJsonObject;
 /// - AsBool: a boolean; any other kind false.
 /// - AsArray: an array's elements; any other kind an empty array.
 /// - AsObject: an object value's object; any other kind a null pointer.
+/// The kinds keep their content private to these readers and to the serializer, which writes it
+/// without copies.
+///
 /// Each TryGet... gives true and sets its output exactly when the matching As... reads the value
 /// without falling back to the default; on false the output is untouched.
 class JSON_API FJsonValue
@@ -62,7 +65,7 @@ public:
 
 private:
     friend class FJsonValue;
-    friend class FJsonSerializer; // writes the text without a copy
+    friend class FJsonSerializer;
     FString Value;
 };
 
@@ -73,6 +76,7 @@ public:
 
 private:
     friend class FJsonValue;
+    friend class FJsonSerializer;
     double Value;
 };
 
@@ -83,6 +87,7 @@ public:
 
 private:
     friend class FJsonValue;
+    friend class FJsonSerializer;
     bool Value;
 };
 
@@ -104,6 +109,7 @@ public:
 
 private:
     friend class FJsonValue;
+    friend class FJsonSerializer;
     TArray<TSharedPtr<FJsonValue>> Value;
 };
 
@@ -120,5 +126,6 @@ public:
 
 private:
     friend class FJsonValue;
+    friend class FJsonSerializer;
     TSharedPtr<FJsonObject> Value;
 };

@@ -56,9 +56,11 @@ public:
         return Finish(true, *Writer, bCloseWriter);
     }
 
-    /// Copies the reader's document into the writer event by event; the text is the same as
-    /// Deserialize followed by Serialize gives. True when the whole text was read and written;
-    /// on a reader fault the writer holds the text up to the fault.
+    /// Copies the reader's document into the writer event by event. The text is the one that
+    /// Deserialize followed by Serialize gives, except that a name repeated within one object
+    /// (ignoring the case of A-Z) is written each time, where a document keeps one field. True
+    /// when the whole text was read and written; on a reader fault the writer holds the text up
+    /// to the fault.
     template <class CharType, class PrintPolicy>
     static bool Reformat(const TSharedRef<TJsonReader<TCHAR>>& Reader,
                          const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
@@ -71,8 +73,14 @@ public:
         {
             if (Notation == EJsonNotation::ObjectEnd || Notation == EJsonNotation::ArrayEnd)
             {
-                InObject.Pop(false);
-                Notation == EJsonNotation::ObjectEnd ? Out.WriteObjectEnd() : Out.WriteArrayEnd();
+                if (InObject.Pop(false))
+                {
+                    Out.WriteObjectEnd();
+                }
+                else
+                {
+                    Out.WriteArrayEnd();
+                }
                 continue;
             }
             if (!InObject.IsEmpty() && InObject.Last())
@@ -168,23 +176,23 @@ private:
             }
             const FJsonValue* Value = Step.Value;
             // A null element pointer, or an object value without an object, is written as null.
-            const FJsonObject* Object = Value ? Value->AsObject().Get() : nullptr;
             switch (Value ? Value->Type : EJson::Null)
             {
                 case EJson::String:
                     Writer.WriteValue(static_cast<const FJsonValueString*>(Value)->Value);
                     break;
                 case EJson::Number:
-                    Writer.WriteValue(Value->AsNumber());
+                    Writer.WriteValue(static_cast<const FJsonValueNumber*>(Value)->Value);
                     break;
                 case EJson::Boolean:
-                    Writer.WriteValue(Value->AsBool());
+                    Writer.WriteValue(static_cast<const FJsonValueBoolean*>(Value)->Value);
                     break;
                 case EJson::Array:
-                    OpenArray(Writer, Value->AsArray(), Steps);
+                    OpenArray(Writer, static_cast<const FJsonValueArray*>(Value)->Value, Steps);
                     break;
                 case EJson::Object:
-                    if (Object)
+                    if (const FJsonObject* Object =
+                            static_cast<const FJsonValueObject*>(Value)->Value.Get())
                     {
                         OpenObject(Writer, *Object, Steps);
                         break;

@@ -3,6 +3,7 @@
 // conformance suites.
 
 #include "Serialization/JsonReader.h"
+#include "../JsonTestHelpers.h"
 #include "Containers/StringConv.h"
 #include "Serialization/JsonSerializer.h"
 #include "TestSupport.h"
@@ -45,13 +46,6 @@ TSharedPtr<FJsonValue> ParseSingleElement(const FString& Text)
         return nullptr;
     }
     return Elements[0];
-}
-
-FString Utf8(const char* Text)
-{
-    FString Result;
-    StringConv::AppendUTF8(Result, Text, static_cast<int32>(std::strlen(Text)));
-    return Result;
 }
 
 TEST(JsonReaderTest, GivesTheEventsInDocumentOrder)
@@ -293,7 +287,7 @@ TEST(JsonReaderTest, ConvertsNumbersCorrectlyRoundedAndOutOfRangeToInfinityOrZer
     for (const FNumberCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Json);
-        const TSharedPtr<FJsonValue> Value = ParseSingleElement(Utf8(Case.Json));
+        const TSharedPtr<FJsonValue> Value = ParseSingleElement(JsonTest::FromUtf8(Case.Json));
         ASSERT_TRUE(Value.IsValid());
         ASSERT_EQ(Value->Type, EJson::Number);
         EXPECT_EQ(Value->AsNumber(), Case.Expected);
@@ -331,7 +325,8 @@ TEST(JsonReaderTest, NumbersAgreeWithAnIndependentConversion)
             Number += std::to_string(static_cast<int32>(Random() % 700) - 350);
         }
         SCOPED_TRACE(Number);
-        const TSharedPtr<FJsonValue> Value = ParseSingleElement(Utf8(("[" + Number + "]").c_str()));
+        const TSharedPtr<FJsonValue> Value =
+            ParseSingleElement(JsonTest::FromUtf8("[" + Number + "]"));
         ASSERT_TRUE(Value.IsValid());
         const double Expected = std::strtod(Number.c_str(), nullptr);
         const double Actual = Value->AsNumber();
@@ -340,27 +335,12 @@ TEST(JsonReaderTest, NumbersAgreeWithAnIndependentConversion)
     }
 }
 
-FString Nested(int32 Depth)
-{
-    FString Text;
-    Text.Reserve(2 * Depth);
-    for (int32 Level = 0; Level < Depth; ++Level)
-    {
-        Text.AppendChar('[');
-    }
-    for (int32 Level = 0; Level < Depth; ++Level)
-    {
-        Text.AppendChar(']');
-    }
-    return Text;
-}
-
 TEST(JsonReaderTest, AcceptsTheMaximumDepthAndRefusesOneMore)
 {
-    EXPECT_TRUE(ReadsCompletely(Nested(JsonMaxNestingDepth)));
+    EXPECT_TRUE(ReadsCompletely(JsonTest::NestedArrays(JsonMaxNestingDepth)));
 
     const TSharedRef<TJsonReader<TCHAR>> Reader =
-        FJsonStringReader::Create(Nested(JsonMaxNestingDepth + 1));
+        FJsonStringReader::Create(JsonTest::NestedArrays(JsonMaxNestingDepth + 1));
     EJsonNotation Notation;
     while (Reader->ReadNext(Notation))
     {

@@ -2,7 +2,7 @@
 // deep documents, and the value checks of the public round-trip files.
 
 #include "Serialization/JsonSerializer.h"
-#include "Containers/StringConv.h"
+#include "../JsonTestHelpers.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "TestSupport.h"
 
@@ -17,18 +17,6 @@
 namespace
 {
 using FCondensedWriter = TJsonStringWriter<TCondensedJsonPrintPolicy<TCHAR>>;
-
-std::string Utf8(const FString& Text)
-{
-    return FTCHARToUTF8(*Text, Text.Len()).Get();
-}
-
-FString FromUtf8(const std::string& Bytes)
-{
-    FString Text;
-    StringConv::AppendUTF8(Text, Bytes.data(), static_cast<int32>(Bytes.size()));
-    return Text;
-}
 
 /// Parses Json as an object or an array root and prints it with the policy; false when the text
 /// does not parse.
@@ -109,7 +97,7 @@ TEST(JsonSerializerTest, DuplicateNamesKeepTheFirstPlaceAndTheLastValue)
         FJsonStringReader::Create(FString(TEXT(R"({"a":1,"b":2,"A":3})"))), Object));
     FString Text;
     ASSERT_TRUE(FJsonSerializer::Serialize(Object, FCondensedWriter::Create(&Text, 0)));
-    EXPECT_TRUE(Text.Equals(TEXT(R"({"A":3,"b":2})"))) << Utf8(Text);
+    EXPECT_TRUE(Text.Equals(TEXT(R"({"A":3,"b":2})"))) << JsonTest::ToUtf8(Text);
 }
 
 // Text printed and read again gives the same text: the reader and the writers agree on every
@@ -123,17 +111,17 @@ TEST(JsonSerializerTest, PrintedTextReadsBackToTheSameText)
     };
     for (const TCHAR* Document : Documents)
     {
-        SCOPED_TRACE(Utf8(Document));
+        SCOPED_TRACE(JsonTest::ToUtf8(Document));
         FString Pretty;
         ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Document, Pretty));
         FString PrettyAgain;
         ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Pretty, PrettyAgain));
-        EXPECT_TRUE(PrettyAgain.Equals(Pretty)) << Utf8(PrettyAgain);
+        EXPECT_TRUE(PrettyAgain.Equals(Pretty)) << JsonTest::ToUtf8(PrettyAgain);
         FString Condensed;
         ASSERT_TRUE(ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(Pretty, Condensed));
         FString CondensedAgain;
         ASSERT_TRUE(ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(Condensed, CondensedAgain));
-        EXPECT_TRUE(CondensedAgain.Equals(Condensed)) << Utf8(CondensedAgain);
+        EXPECT_TRUE(CondensedAgain.Equals(Condensed)) << JsonTest::ToUtf8(CondensedAgain);
     }
 }
 
@@ -146,7 +134,7 @@ TEST(JsonSerializerTest, ReformatGivesTheTextOfDocumentThenPrint)
     };
     for (const TCHAR* Document : Documents)
     {
-        SCOPED_TRACE(Utf8(Document));
+        SCOPED_TRACE(JsonTest::ToUtf8(Document));
         bool bReformatted = false;
         FString Expected;
         ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Document, Expected));
@@ -159,12 +147,18 @@ TEST(JsonSerializerTest, ReformatGivesTheTextOfDocumentThenPrint)
         EXPECT_TRUE(bReformatted);
     }
 
+    // Without a document nothing merges a repeated name.
+    bool bRepeated = false;
+    EXPECT_TRUE(Reformat<TCondensedJsonPrintPolicy<TCHAR>>(TEXT(R"({"a":1,"A":2})"), bRepeated)
+                    .Equals(TEXT(R"({"a":1,"A":2})")));
+    EXPECT_TRUE(bRepeated);
+
     // A fault ends the reformatting with the text written up to it.
     bool bReformatted = true;
     const FString Partial =
         Reformat<TCondensedJsonPrintPolicy<TCHAR>>(TEXT(R"({"a":[1,2 3]})"), bReformatted);
     EXPECT_FALSE(bReformatted);
-    EXPECT_TRUE(Partial.Equals(TEXT(R"({"a":[1,2)"))) << Utf8(Partial);
+    EXPECT_TRUE(Partial.Equals(TEXT(R"({"a":[1,2)"))) << JsonTest::ToUtf8(Partial);
 }
 
 // The benchmark corpus holds real documents of every common shape; both paths must agree on all.
@@ -183,7 +177,7 @@ TEST(JsonSerializerTest, ReformatAgreesWithDocumentThenPrintOnTheBenchmarkCorpus
             continue;
         }
         SCOPED_TRACE(Entry.path().filename().string());
-        const FString Json = FromUtf8(TesselTest::ReadFileBytes(Entry.path()));
+        const FString Json = JsonTest::FromUtf8(TesselTest::ReadFileBytes(Entry.path()));
         FString Expected;
         ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Json, Expected));
         bool bReformatted = false;
@@ -197,29 +191,14 @@ TEST(JsonSerializerTest, ReformatAgreesWithDocumentThenPrintOnTheBenchmarkCorpus
     }
 }
 
-FString NestedArrays(int32 Depth)
-{
-    FString Text;
-    Text.Reserve(2 * Depth);
-    for (int32 Level = 0; Level < Depth; ++Level)
-    {
-        Text.AppendChar('[');
-    }
-    for (int32 Level = 0; Level < Depth; ++Level)
-    {
-        Text.AppendChar(']');
-    }
-    return Text;
-}
-
 TEST(JsonSerializerTest, DocumentOfTheMaximumDepthParsesPrintsAndIsDestroyed)
 {
     TArray<TSharedPtr<FJsonValue>> Root;
     ASSERT_TRUE(FJsonSerializer::Deserialize(
-        FJsonStringReader::Create(NestedArrays(JsonMaxNestingDepth)), Root));
+        FJsonStringReader::Create(JsonTest::NestedArrays(JsonMaxNestingDepth)), Root));
     FString Condensed;
     ASSERT_TRUE(FJsonSerializer::Serialize(Root, FCondensedWriter::Create(&Condensed, 0)));
-    EXPECT_TRUE(Condensed.Equals(NestedArrays(JsonMaxNestingDepth)));
+    EXPECT_TRUE(Condensed.Equals(JsonTest::NestedArrays(JsonMaxNestingDepth)));
     FString Pretty;
     ASSERT_TRUE(FJsonSerializer::Serialize(Root, TJsonWriterFactory<>::Create(&Pretty)));
     // Each level opens on a line of its own; the innermost is empty, so it closes on that line.
@@ -317,7 +296,8 @@ TEST(JsonSerializerTest, RoundTripFilesParseWithTheRightValues)
         ++Files;
         const std::string Bytes = TesselTest::ReadFileBytes(Entry.path());
         FString Condensed;
-        ASSERT_TRUE(ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(FromUtf8(Bytes), Condensed));
+        ASSERT_TRUE(
+            ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(JsonTest::FromUtf8(Bytes), Condensed));
         const bool bSingleNumber = Bytes.size() > 2 && Bytes.front() == '[' &&
                                    Bytes.back() == ']' && Bytes[1] != '"' && Bytes[1] != 'n' &&
                                    Bytes[1] != 't' && Bytes[1] != 'f' &&
@@ -325,13 +305,13 @@ TEST(JsonSerializerTest, RoundTripFilesParseWithTheRightValues)
         if (!bSingleNumber)
         {
             // No number text is involved, so the condensed writer gives the file back.
-            EXPECT_EQ(Utf8(Condensed), Bytes);
+            EXPECT_EQ(JsonTest::ToUtf8(Condensed), Bytes);
             continue;
         }
         // "%.17g" and double precision change how some numbers look, not what they are.
         TArray<TSharedPtr<FJsonValue>> Elements;
-        ASSERT_TRUE(
-            FJsonSerializer::Deserialize(FJsonStringReader::Create(FromUtf8(Bytes)), Elements));
+        ASSERT_TRUE(FJsonSerializer::Deserialize(
+            FJsonStringReader::Create(JsonTest::FromUtf8(Bytes)), Elements));
         const std::string Literal = Bytes.substr(1, Bytes.size() - 2);
         const double Expected = std::strtod(Literal.c_str(), nullptr);
         const double Actual = Elements[0]->AsNumber();

@@ -2,7 +2,7 @@
 // checks that keep a document well formed.
 
 #include "Serialization/JsonWriter.h"
-#include "Containers/StringConv.h"
+#include "../JsonTestHelpers.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
@@ -15,11 +15,6 @@
 
 namespace
 {
-std::string Utf8(const FString& Text)
-{
-    return FTCHARToUTF8(*Text, Text.Len()).Get();
-}
-
 template <class PrintPolicy>
 FString Print(const TSharedPtr<FJsonValue>& Root)
 {
@@ -93,14 +88,14 @@ TEST(JsonWriterTest, PrettyAndCondensedLayouts)
     };
     for (const FLayoutCase& Case : Cases)
     {
-        SCOPED_TRACE(Utf8(Case.Json));
+        SCOPED_TRACE(JsonTest::ToUtf8(Case.Json));
         const TSharedPtr<FJsonValue> Root = Parse(Case.Json);
         ASSERT_TRUE(Root.IsValid());
         const FString Pretty = Print<TPrettyJsonPrintPolicy<TCHAR>>(Root);
-        EXPECT_TRUE(Pretty.Equals(Case.Pretty)) << Utf8(Pretty);
+        EXPECT_TRUE(Pretty.Equals(Case.Pretty)) << JsonTest::ToUtf8(Pretty);
         const FString Condensed = Print<TCondensedJsonPrintPolicy<TCHAR>>(Root);
         EXPECT_TRUE(Condensed.Equals(Case.Condensed ? Case.Condensed : Case.Json))
-            << Utf8(Condensed);
+            << JsonTest::ToUtf8(Condensed);
     }
 }
 
@@ -115,7 +110,7 @@ TEST(JsonWriterTest, NonFiniteNumbersAndNullPointersAreWrittenAsNull)
     EXPECT_TRUE(FJsonSerializer::Serialize(
         Object, TJsonStringWriter<TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text, 0)));
     EXPECT_TRUE(Text.Equals(TEXT(R"({"nan":null,"inf":null,"none":null,"list":[null,null]})")))
-        << Utf8(Text);
+        << JsonTest::ToUtf8(Text);
 }
 
 TEST(JsonWriterTest, WriterCallsWithInitialIndent)
@@ -140,7 +135,7 @@ TEST(JsonWriterTest, WriterCallsWithInitialIndent)
     EXPECT_TRUE(Text.Equals(TEXT("{\n\t\t\"s\": \"text\",\n\t\t\"b\": true,\n\t\t\"i\": 3,\n\t\t"
                                  "\"z\": null,\n\t\t\"a\": [ false,\n\t\t\t{\n\t\t\t}\n\t\t],\n\t\t"
                                  "\"o\":\n\t\t{\n\t\t}\n\t}")))
-        << Utf8(Text);
+        << JsonTest::ToUtf8(Text);
 }
 
 TEST(JsonWriterTest, CloseTellsWhetherTheDocumentIsComplete)
