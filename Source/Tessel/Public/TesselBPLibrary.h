@@ -17,6 +17,8 @@
 #include "UObject/ObjectMacros.h"
 #include "UObject/UnrealType.h"
 
+#include "TesselBPLibrary.generated.h"
+
 UENUM(BlueprintType)
 enum class EJSONDirectoryType : uint8
 {

@@ -36,6 +36,9 @@ struct FTransform
     }
 
 private:
+    // The generated reflection of FTransform (CoreUObject) reads these members' offsets.
+    friend struct Z_Construct_UScriptStruct_FTransform_Statics;
+
     FQuat Rotation = FQuat::Identity;
     FVector Translation = FVector::ZeroVector;
     FVector Scale3D = FVector::OneVector;

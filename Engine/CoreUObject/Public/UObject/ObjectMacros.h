@@ -25,9 +25,9 @@
 #define BODY_MACRO_COMBINE_INNER(A, B, C, D) A##B##C##D
 #define BODY_MACRO_COMBINE(A, B, C, D) BODY_MACRO_COMBINE_INNER(A, B, C, D)
 
-// Empty until the header tool's generated headers are included by every annotated header; then
-// GENERATED_BODY(...) becomes BODY_MACRO_COMBINE(CURRENT_FILE_ID, _, __LINE__, _GENERATED_BODY).
-#define GENERATED_BODY(...)
+// (headertool to uobject: switched on; every annotated header now includes its NAME.generated.h
+// last, and its module runs tessel_generate_headers on it.)
+#define GENERATED_BODY(...) BODY_MACRO_COMBINE(CURRENT_FILE_ID, _, __LINE__, _GENERATED_BODY)
 #define GENERATED_USTRUCT_BODY(...)
 #define GENERATED_UCLASS_BODY(...)
 

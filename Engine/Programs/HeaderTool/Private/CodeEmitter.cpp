@@ -188,7 +188,7 @@ struct FRecord
     std::string Id;   // C++ name of the record, NewProp_<Name>...
     std::string Name; // registered name
     const FTypeRef* Type = nullptr;
-    std::string Flags = "CPF_None";
+    std::vector<std::string> Flags;
     int32 ArrayDim = 1;
     std::string Meta = "nullptr, 0";
     /// The struct holding the value and the member naming it; both empty for records that
@@ -207,7 +207,8 @@ public:
     {
     }
 
-    void Property(const FPropertyDecl& Property, const std::string& Outer, std::string Flags)
+    void Property(const FPropertyDecl& Property, const std::string& Outer,
+                  std::vector<std::string> Flags)
     {
         FRecord Record;
         Record.Id = "NewProp_" + Property.Name;
@@ -233,9 +234,15 @@ private:
         {
             GenFlags += " | EPropertyGenFlags::NativeBool";
         }
-        return "{" + CppStringLiteral(Record.Name) + ", " + Record.Flags + ", " + GenFlags + ", " +
-               std::string(NativeObjectFlags) + ", " + std::to_string(Record.ArrayDim) + ", " +
-               Record.Meta + "}";
+        std::vector<std::string> Flags = Record.Flags;
+        if (Record.Type->Kind == ETypeKind::Class &&
+            Record.Type->CppType.starts_with("TSubclassOf"))
+        {
+            Flags.push_back("CPF_UObjectWrapper");
+        }
+        return "{" + CppStringLiteral(Record.Name) + ", " + JoinFlags(Flags, "CPF_None") + ", " +
+               GenFlags + ", " + std::string(NativeObjectFlags) + ", " +
+               std::to_string(Record.ArrayDim) + ", " + Record.Meta + "}";
     }
 
     std::string Offset(const FRecord& Record) const
@@ -350,7 +357,7 @@ std::string EmitPropertyTable(FCodeWriter& Writer, FRecordWriter& Records)
                      Records.TakePointers());
 }
 
-std::string MemberFlags(const FPropertyDecl& Property)
+std::vector<std::string> MemberFlags(const FPropertyDecl& Property)
 {
     std::vector<std::string> Flags;
     for (const std::string& Specifier : Property.Specifiers)
@@ -372,12 +379,12 @@ std::string MemberFlags(const FPropertyDecl& Property)
             Flags.push_back("CPF_Transient");
         }
     }
-    return JoinFlags(Flags, "CPF_None");
+    return Flags;
 }
 
 /// The parameter's role: a non-const reference is an output, a const reference an input passed
 /// by reference, the result an output too.
-std::string ParameterFlags(const FPropertyDecl& Param, bool bReturn)
+std::vector<std::string> ParameterFlags(const FPropertyDecl& Param, bool bReturn)
 {
     std::vector<std::string> Flags{"CPF_Parm"};
     if (bReturn)
@@ -396,7 +403,7 @@ std::string ParameterFlags(const FPropertyDecl& Param, bool bReturn)
     {
         Flags.push_back("CPF_ConstParm");
     }
-    return JoinFlags(Flags, "CPF_None");
+    return Flags;
 }
 
 /// Every accessor a file refers to, declared up front so records may name types defined later
@@ -958,11 +965,8 @@ std::string EmitGeneratedHeader(const FHeaderModel& Header, const FModuleInfo& M
     Writer.Line(Banner(Header));
     Writer.Line("#pragma once");
     Writer.Line();
+    Writer.Line("#include \"UObject/Class.h\"");
     Writer.Line("#include \"UObject/ObjectMacros.h\"");
-    Writer.Line("#include \"UObject/Script.h\"");
-    Writer.Line();
-    Writer.Line("class UEnum;");
-    Writer.Line("class UScriptStruct;");
     Writer.Line();
     const std::string Api = ApiMacro(Module);
     for (const FEnumDecl& Enum : Header.Enums)

@@ -781,12 +781,18 @@ private:
         {
             return false;
         }
+        const size_t Begin = Index;
         int32 Parens = 0;
         while (Tok().Kind != ETokenKind::End && !Peek(";") && !Peek("{") &&
                !(Parens == 0 && (Peek(",") || Peek("}") || Peek("UMETA"))))
         {
             Parens += Peek("(") ? 1 : Peek(")") ? -1 : 0;
             ++Index;
+        }
+        if (Index == Begin)
+        {
+            Error(Tok(), "expected a value after '=', found " + Describe(Tok()));
+            return false;
         }
         if (Parens != 0 || Tok().Kind == ETokenKind::End || Peek(";") || Peek("{"))
         {
