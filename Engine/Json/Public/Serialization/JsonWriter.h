@@ -28,6 +28,8 @@
 template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<CharType>>
 class TJsonWriter
 {
+    static_assert(std::same_as<CharType, TCHAR>, "the writers produce FString text only");
+
 public:
     /// Target receives the text on Close and must outlive the writer until then.
     static TSharedRef<TJsonWriter> Create(FString* Target, int32 InitialIndent = 0)
