@@ -47,6 +47,10 @@ FORCEINLINE SIZE_T CheckedBytes(int64 Count, SIZE_T ElementSize)
 /// whose element type is known only at run time (by size and alignment).
 class FScriptArray
 {
+    // Every TArray is an FScriptArray underneath (a private base holding all its data).
+    template <typename>
+    friend class TArray;
+
 public:
     FScriptArray() = default;
     FScriptArray(const FScriptArray&) = delete;
@@ -170,7 +174,7 @@ private:
 };
 
 template <typename InElementType>
-class TArray
+class TArray : private FScriptArray
 {
 public:
     using ElementType = InElementType;
@@ -189,28 +193,18 @@ public:
         Append(Ptr, Count);
     }
 
-    TArray(const TArray& Other) : TArray(Other.Data, Other.ArrayNum) {}
+    TArray(const TArray& Other) : TArray(Other.TypedData(), Other.ArrayNum) {}
 
-    TArray(TArray&& Other) noexcept
-        : Data(Other.Data), ArrayNum(Other.ArrayNum), ArrayMax(Other.ArrayMax)
-    {
-        Other.Data = nullptr;
-        Other.ArrayNum = 0;
-        Other.ArrayMax = 0;
-    }
+    TArray(TArray&& Other) noexcept : FScriptArray(MoveTemp(Other)) {}
 
-    ~TArray()
-    {
-        DestroyRange(0, ArrayNum);
-        FMemory::Free(Data);
-    }
+    ~TArray() { DestroyRange(0, ArrayNum); }
 
     TArray& operator=(const TArray& Other)
     {
         if (this != &Other)
         {
             Reset(Other.ArrayNum);
-            Append(Other.Data, Other.ArrayNum);
+            Append(Other.TypedData(), Other.ArrayNum);
         }
         return *this;
     }
@@ -220,13 +214,7 @@ public:
         if (this != &Other)
         {
             DestroyRange(0, ArrayNum);
-            FMemory::Free(Data);
-            Data = Other.Data;
-            ArrayNum = Other.ArrayNum;
-            ArrayMax = Other.ArrayMax;
-            Other.Data = nullptr;
-            Other.ArrayNum = 0;
-            Other.ArrayMax = 0;
+            FScriptArray::operator=(MoveTemp(Other));
         }
         return *this;
     }
@@ -244,8 +232,8 @@ public:
     FORCEINLINE int32 Num() const { return ArrayNum; }
     FORCEINLINE int32 Max() const { return ArrayMax; }
     FORCEINLINE bool IsEmpty() const { return ArrayNum == 0; }
-    FORCEINLINE ElementType* GetData() { return Data; }
-    FORCEINLINE const ElementType* GetData() const { return Data; }
+    FORCEINLINE ElementType* GetData() { return TypedData(); }
+    FORCEINLINE const ElementType* GetData() const { return TypedData(); }
     static constexpr uint32 GetTypeSize() { return sizeof(ElementType); }
     FORCEINLINE bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < ArrayNum; }
     SIZE_T GetAllocatedSize() const { return static_cast<SIZE_T>(ArrayMax) * sizeof(ElementType); }
@@ -253,12 +241,12 @@ public:
     FORCEINLINE ElementType& operator[](int32 Index)
     {
         check(IsValidIndex(Index));
-        return Data[Index];
+        return TypedData()[Index];
     }
     FORCEINLINE const ElementType& operator[](int32 Index) const
     {
         check(IsValidIndex(Index));
-        return Data[Index];
+        return TypedData()[Index];
     }
 
     ElementType& Last(int32 IndexFromTheEnd = 0) { return (*this)[ArrayNum - IndexFromTheEnd - 1]; }
@@ -269,10 +257,10 @@ public:
     ElementType& Top() { return Last(); }
     const ElementType& Top() const { return Last(); }
 
-    FORCEINLINE ElementType* begin() { return Data; }
-    FORCEINLINE ElementType* end() { return Data + ArrayNum; }
-    FORCEINLINE const ElementType* begin() const { return Data; }
-    FORCEINLINE const ElementType* end() const { return Data + ArrayNum; }
+    FORCEINLINE ElementType* begin() { return TypedData(); }
+    FORCEINLINE ElementType* end() { return TypedData() + ArrayNum; }
+    FORCEINLINE const ElementType* begin() const { return TypedData(); }
+    FORCEINLINE const ElementType* end() const { return TypedData() + ArrayNum; }
 
     // ---------------------------------------------------------------------------------------------
     // Adding
@@ -289,11 +277,11 @@ public:
             // The argument may live inside this array: build it before the storage moves.
             ElementType Temp(Forward<ArgsType>(Args)...);
             ResizeTo(ArrayPrivate::GrowCapacity(static_cast<int64>(ArrayNum) + 1, ArrayMax));
-            ::new (static_cast<void*>(Data + Index)) ElementType(MoveTemp(Temp));
+            ::new (static_cast<void*>(TypedData() + Index)) ElementType(MoveTemp(Temp));
         }
         else
         {
-            ::new (static_cast<void*>(Data + Index)) ElementType(Forward<ArgsType>(Args)...);
+            ::new (static_cast<void*>(TypedData() + Index)) ElementType(Forward<ArgsType>(Args)...);
         }
         ++ArrayNum;
         return Index;
@@ -302,10 +290,10 @@ public:
     template <typename... ArgsType>
     ElementType& Emplace_GetRef(ArgsType&&... Args)
     {
-        return Data[Emplace(Forward<ArgsType>(Args)...)];
+        return TypedData()[Emplace(Forward<ArgsType>(Args)...)];
     }
-    ElementType& Add_GetRef(const ElementType& Item) { return Data[Emplace(Item)]; }
-    ElementType& Add_GetRef(ElementType&& Item) { return Data[Emplace(MoveTemp(Item))]; }
+    ElementType& Add_GetRef(const ElementType& Item) { return TypedData()[Emplace(Item)]; }
+    ElementType& Add_GetRef(ElementType&& Item) { return TypedData()[Emplace(MoveTemp(Item))]; }
 
     int32 AddUnique(const ElementType& Item)
     {
@@ -319,16 +307,16 @@ public:
         const int32 Index = AddUninitialized(Count);
         for (int32 I = Index; I < ArrayNum; ++I)
         {
-            ::new (static_cast<void*>(Data + I)) ElementType();
+            ::new (static_cast<void*>(TypedData() + I)) ElementType();
         }
         return Index;
     }
-    ElementType& AddDefaulted_GetRef() { return Data[AddDefaulted(1)]; }
+    ElementType& AddDefaulted_GetRef() { return TypedData()[AddDefaulted(1)]; }
 
     int32 AddZeroed(int32 Count = 1)
     {
         const int32 Index = AddUninitialized(Count);
-        FMemory::Memzero(Data + Index, static_cast<SIZE_T>(Count) * sizeof(ElementType));
+        FMemory::Memzero(TypedData() + Index, static_cast<SIZE_T>(Count) * sizeof(ElementType));
         return Index;
     }
 
@@ -354,18 +342,19 @@ public:
             return;
         }
         // Not from this array's storage, which the growth below may move.
-        check(reinterpret_cast<UPTRINT>(Ptr + Count) <= reinterpret_cast<UPTRINT>(Data) ||
-              reinterpret_cast<UPTRINT>(Ptr) >= reinterpret_cast<UPTRINT>(Data + ArrayMax));
+        check(reinterpret_cast<UPTRINT>(Ptr + Count) <= reinterpret_cast<UPTRINT>(TypedData()) ||
+              reinterpret_cast<UPTRINT>(Ptr) >= reinterpret_cast<UPTRINT>(TypedData() + ArrayMax));
         const int32 Index = AddUninitialized(Count);
         if constexpr (std::is_trivially_copyable_v<ElementType>)
         {
-            FMemory::Memcpy(Data + Index, Ptr, static_cast<SIZE_T>(Count) * sizeof(ElementType));
+            FMemory::Memcpy(TypedData() + Index, Ptr,
+                            static_cast<SIZE_T>(Count) * sizeof(ElementType));
         }
         else
         {
             for (int32 I = 0; I < Count; ++I)
             {
-                ::new (static_cast<void*>(Data + Index + I)) ElementType(Ptr[I]);
+                ::new (static_cast<void*>(TypedData() + Index + I)) ElementType(Ptr[I]);
             }
         }
     }
@@ -375,10 +364,10 @@ public:
         if (&Source == this)
         {
             const TArray Copy(Source);
-            Append(Copy.Data, Copy.ArrayNum);
+            Append(Copy.TypedData(), Copy.ArrayNum);
             return;
         }
-        Append(Source.Data, Source.ArrayNum);
+        Append(Source.TypedData(), Source.ArrayNum);
     }
 
     void Append(TArray&& Source)
@@ -395,7 +384,7 @@ public:
             return;
         }
         const int32 Index = AddUninitialized(Source.ArrayNum);
-        RelocateInto(Data + Index, Source.Data, Source.ArrayNum);
+        RelocateInto(TypedData() + Index, Source.TypedData(), Source.ArrayNum);
         Source.ArrayNum = 0;
     }
 
@@ -428,7 +417,7 @@ public:
         // The arguments may live in this array, whose elements the gap moves.
         ElementType Temp(Forward<ArgsType>(Args)...);
         OpenGap(Index, 1);
-        ::new (static_cast<void*>(Data + Index)) ElementType(MoveTemp(Temp));
+        ::new (static_cast<void*>(TypedData() + Index)) ElementType(MoveTemp(Temp));
         return Index;
     }
 
@@ -438,7 +427,7 @@ public:
         OpenGap(Index, Items.ArrayNum);
         for (int32 I = 0; I < Items.ArrayNum; ++I)
         {
-            ::new (static_cast<void*>(Data + Index + I)) ElementType(Items.Data[I]);
+            ::new (static_cast<void*>(TypedData() + Index + I)) ElementType(Items.TypedData()[I]);
         }
         return Index;
     }
@@ -454,16 +443,16 @@ public:
         const int32 Tail = ArrayNum - Index - Count;
         if constexpr (TCanBitwiseRelocate<ElementType>::Value)
         {
-            FMemory::Memmove(Data + Index, Data + Index + Count,
+            FMemory::Memmove(TypedData() + Index, TypedData() + Index + Count,
                              static_cast<SIZE_T>(Tail) * sizeof(ElementType));
         }
         else
         {
             for (int32 I = 0; I < Tail; ++I)
             {
-                ::new (static_cast<void*>(Data + Index + I))
-                    ElementType(MoveTemp(Data[Index + Count + I]));
-                Data[Index + Count + I].~ElementType();
+                ::new (static_cast<void*>(TypedData() + Index + I))
+                    ElementType(MoveTemp(TypedData()[Index + Count + I]));
+                TypedData()[Index + Count + I].~ElementType();
             }
         }
         ArrayNum -= Count;
@@ -479,7 +468,7 @@ public:
         check(Count >= 0 && Index >= 0 && static_cast<int64>(Index) + Count <= ArrayNum);
         DestroyRange(Index, Index + Count);
         const int32 Moved = std::min(Count, ArrayNum - Index - Count);
-        RelocateInto(Data + Index, Data + ArrayNum - Moved, Moved);
+        RelocateInto(TypedData() + Index, TypedData() + ArrayNum - Moved, Moved);
         ArrayNum -= Count;
         if (bAllowShrinking)
         {
@@ -511,11 +500,11 @@ public:
         int32 Write = 0;
         for (int32 Read = 0; Read < ArrayNum; ++Read)
         {
-            if (!Pred(Data[Read]))
+            if (!Pred(TypedData()[Read]))
             {
                 if (Write != Read)
                 {
-                    Data[Write] = MoveTemp(Data[Read]);
+                    TypedData()[Write] = MoveTemp(TypedData()[Read]);
                 }
                 ++Write;
             }
@@ -620,7 +609,7 @@ public:
     {
         for (int32 I = 0; I < ArrayNum; ++I)
         {
-            if (Data[I] == Item)
+            if (TypedData()[I] == Item)
             {
                 return I;
             }
@@ -638,7 +627,7 @@ public:
     {
         for (int32 I = ArrayNum - 1; I >= 0; --I)
         {
-            if (Data[I] == Item)
+            if (TypedData()[I] == Item)
             {
                 return I;
             }
@@ -651,7 +640,7 @@ public:
     {
         for (int32 I = 0; I < ArrayNum; ++I)
         {
-            if (Data[I] == Key)
+            if (TypedData()[I] == Key)
             {
                 return I;
             }
@@ -664,7 +653,7 @@ public:
     {
         for (int32 I = 0; I < ArrayNum; ++I)
         {
-            if (Pred(Data[I]))
+            if (Pred(TypedData()[I]))
             {
                 return I;
             }
@@ -676,14 +665,14 @@ public:
     ElementType* FindByPredicate(Predicate Pred)
     {
         const int32 Index = IndexOfByPredicate(Pred);
-        return Index == INDEX_NONE ? nullptr : Data + Index;
+        return Index == INDEX_NONE ? nullptr : TypedData() + Index;
     }
 
     template <typename Predicate>
     const ElementType* FindByPredicate(Predicate Pred) const
     {
         const int32 Index = IndexOfByPredicate(Pred);
-        return Index == INDEX_NONE ? nullptr : Data + Index;
+        return Index == INDEX_NONE ? nullptr : TypedData() + Index;
     }
 
     bool Contains(const ElementType& Item) const { return Find(Item) != INDEX_NONE; }
@@ -719,7 +708,7 @@ public:
         }
         for (int32 I = 0; I < ArrayNum; ++I)
         {
-            if (!(Data[I] == Other.Data[I]))
+            if (!(TypedData()[I] == Other.TypedData()[I]))
             {
                 return false;
             }
@@ -735,7 +724,7 @@ private:
         {
             for (int32 I = From; I < To; ++I)
             {
-                Data[I].~ElementType();
+                TypedData()[I].~ElementType();
             }
         }
     }
@@ -761,23 +750,23 @@ private:
     void ResizeTo(int32 NewMax)
     {
         check(NewMax >= ArrayNum);
-        const SIZE_T Bytes = ArrayPrivate::CheckedBytes(NewMax, sizeof(ElementType));
         constexpr uint32 Alignment = alignof(ElementType) > DEFAULT_ALIGNMENT
                                          ? static_cast<uint32>(alignof(ElementType))
                                          : static_cast<uint32>(DEFAULT_ALIGNMENT);
         if constexpr (TCanBitwiseRelocate<ElementType>::Value)
         {
-            Data = static_cast<ElementType*>(FMemory::Realloc(Data, Bytes, Alignment));
+            FScriptArray::ResizeTo(NewMax, static_cast<int32>(sizeof(ElementType)), Alignment);
         }
         else
         {
+            const SIZE_T Bytes = ArrayPrivate::CheckedBytes(NewMax, sizeof(ElementType));
             ElementType* NewData =
                 NewMax ? static_cast<ElementType*>(FMemory::Malloc(Bytes, Alignment)) : nullptr;
-            RelocateInto(NewData, Data, ArrayNum);
-            FMemory::Free(Data);
-            Data = NewData;
+            RelocateInto(NewData, TypedData(), ArrayNum);
+            FMemory::Free(FScriptArray::Data);
+            FScriptArray::Data = NewData;
+            ArrayMax = NewMax;
         }
-        ArrayMax = NewMax;
     }
 
     /// Makes room for Count uninitialised elements at Index.
@@ -787,15 +776,16 @@ private:
         AddUninitialized(Count);
         if constexpr (TCanBitwiseRelocate<ElementType>::Value)
         {
-            FMemory::Memmove(Data + Index + Count, Data + Index,
+            FMemory::Memmove(TypedData() + Index + Count, TypedData() + Index,
                              static_cast<SIZE_T>(OldNum - Index) * sizeof(ElementType));
         }
         else
         {
             for (int32 I = OldNum - 1; I >= Index; --I)
             {
-                ::new (static_cast<void*>(Data + I + Count)) ElementType(MoveTemp(Data[I]));
-                Data[I].~ElementType();
+                ::new (static_cast<void*>(TypedData() + I + Count))
+                    ElementType(MoveTemp(TypedData()[I]));
+                TypedData()[I].~ElementType();
             }
         }
     }
@@ -809,9 +799,12 @@ private:
         }
     }
 
-    ElementType* Data = nullptr;
-    int32 ArrayNum = 0;
-    int32 ArrayMax = 0;
+    /// The base's storage as elements; the data members all live in FScriptArray, so that a TArray
+    /// is exactly an FScriptArray to reflection.
+    FORCEINLINE ElementType* TypedData() const
+    {
+        return static_cast<ElementType*>(FScriptArray::Data);
+    }
 };
 
 template <typename T>
@@ -832,4 +825,5 @@ uint32 GetTypeHash(const TArray<T>& Array)
 }
 
 static_assert(sizeof(TArray<int32>) == 16, "TArray must be {data, int32 num, int32 max}");
-static_assert(sizeof(FScriptArray) == sizeof(TArray<int32>), "FScriptArray mirrors TArray");
+// Standard layout with all data in the base makes a TArray and its FScriptArray one object.
+static_assert(std::is_standard_layout_v<TArray<int32>>, "a TArray is its FScriptArray");

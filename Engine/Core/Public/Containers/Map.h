@@ -63,11 +63,18 @@ struct FScriptMapLayout
     FScriptSetLayout SetLayout;
 };
 
-/// Type-erased TMap with the same memory layout: a FScriptSet of pairs, key first. Key hash and
-/// equality callbacks take a key's address, which a pair's address also is. Like FScriptSet it
-/// never constructs or destroys pairs; its caller does.
-class FScriptMap
+/// Type-erased TMap: an FScriptSet of pairs, key first, and the very object at the start of every
+/// TMap. Key hash and equality callbacks take a key's address, which a pair's address also is.
+/// Like FScriptSet it never constructs or destroys pairs; its caller does.
+class FScriptMap : private FScriptSet
 {
+    // The pair set of a TMap holds an FScriptMap and works on the FScriptSet under it.
+    template <typename, typename, typename>
+    friend class TSet;
+
+    FORCEINLINE FScriptSet& Pairs() { return *this; }
+    FORCEINLINE const FScriptSet& Pairs() const { return *this; }
+
 public:
     static constexpr FScriptMapLayout GetScriptLayout(int32 KeySize, int32 KeyAlignment,
                                                       int32 ValueSize, int32 ValueAlignment)
@@ -78,41 +85,41 @@ public:
         return {ValueOffset, FScriptSet::GetScriptLayout(PairSize, PairAlignment)};
     }
 
-    FORCEINLINE int32 Num() const { return Pairs.Num(); }
-    FORCEINLINE int32 GetMaxIndex() const { return Pairs.GetMaxIndex(); }
-    FORCEINLINE bool IsValidIndex(int32 Index) const { return Pairs.IsValidIndex(Index); }
+    FORCEINLINE int32 Num() const { return Pairs().Num(); }
+    FORCEINLINE int32 GetMaxIndex() const { return Pairs().GetMaxIndex(); }
+    FORCEINLINE bool IsValidIndex(int32 Index) const { return Pairs().IsValidIndex(Index); }
 
     /// Address of the pair in slot Index; its value is ValueOffset bytes further.
     FORCEINLINE void* GetData(int32 Index, const FScriptMapLayout& Layout)
     {
-        return Pairs.GetData(Index, Layout.SetLayout);
+        return Pairs().GetData(Index, Layout.SetLayout);
     }
     FORCEINLINE const void* GetData(int32 Index, const FScriptMapLayout& Layout) const
     {
-        return Pairs.GetData(Index, Layout.SetLayout);
+        return Pairs().GetData(Index, Layout.SetLayout);
     }
 
     void Empty(int32 Slack, const FScriptMapLayout& Layout)
     {
-        Pairs.Empty(Slack, Layout.SetLayout);
+        Pairs().Empty(Slack, Layout.SetLayout);
     }
 
     /// Reserves a slot for a pair the caller constructs; it is found only after the next Rehash.
     int32 AddUninitialized(const FScriptMapLayout& Layout)
     {
-        return Pairs.AddUninitialized(Layout.SetLayout);
+        return Pairs().AddUninitialized(Layout.SetLayout);
     }
 
     /// Takes the pair at Index out of the hash and frees its slot; the caller destroys it.
     void RemoveAt(int32 Index, const FScriptMapLayout& Layout)
     {
-        Pairs.RemoveAt(Index, Layout.SetLayout);
+        Pairs().RemoveAt(Index, Layout.SetLayout);
     }
 
     template <typename GetKeyHashType>
     void Rehash(const FScriptMapLayout& Layout, GetKeyHashType&& GetKeyHash)
     {
-        Pairs.Rehash(Layout.SetLayout, GetKeyHash);
+        Pairs().Rehash(Layout.SetLayout, GetKeyHash);
     }
 
     /// Index of the pair whose key KeyEquality(Key, PairKey) finds equal to Key, or INDEX_NONE.
@@ -120,7 +127,7 @@ public:
     int32 FindPairIndex(const void* Key, const FScriptMapLayout& Layout,
                         GetKeyHashType&& GetKeyHash, KeyEqualityType&& KeyEquality) const
     {
-        return Pairs.FindIndex(Key, Layout.SetLayout, GetKeyHash, KeyEquality);
+        return Pairs().FindIndex(Key, Layout.SetLayout, GetKeyHash, KeyEquality);
     }
 
     /// Address of the value stored under Key, or null.
@@ -143,12 +150,9 @@ public:
               KeyEqualityType&& KeyEquality, ConstructType&& ConstructPair,
               DestructType&& DestructPair)
     {
-        return Pairs.Add(Key, Layout.SetLayout, GetKeyHash, KeyEquality, ConstructPair,
-                         DestructPair);
+        return Pairs().Add(Key, Layout.SetLayout, GetKeyHash, KeyEquality, ConstructPair,
+                           DestructPair);
     }
-
-private:
-    FScriptSet Pairs;
 };
 
 // =================================================================================================
@@ -165,7 +169,7 @@ public:
     using KeyInitType = typename KeyFuncs::KeyInitType;
 
 private:
-    using PairSetType = TSet<ElementType, KeyFuncs>;
+    using PairSetType = TSet<ElementType, KeyFuncs, FScriptMap>;
 
 public:
     TMap() = default;
@@ -224,8 +228,8 @@ public:
                 Existing->Value = Forward<InitValueType>(InValue);
                 return Existing->Value;
             }
-            return Pairs[Pairs.EmplaceNewByHash(KeyHash, Forward<InitKeyType>(InKey),
-                                                Forward<InitValueType>(InValue))]
+            return PairAt(Pairs.EmplaceNewByHash(KeyHash, Forward<InitKeyType>(InKey),
+                                                 Forward<InitValueType>(InValue)))
                 .Value;
         }
         else
@@ -419,7 +423,12 @@ private:
         {
             return Existing->Value;
         }
-        return Pairs[Pairs.EmplaceNewByHash(KeyHash, Forward<KeyArgType>(Key), ValueType())].Value;
+        return PairAt(Pairs.EmplaceNewByHash(KeyHash, Forward<KeyArgType>(Key), ValueType())).Value;
+    }
+
+    FORCEINLINE ElementType& PairAt(int32 Index)
+    {
+        return Pairs[FSetElementId::FromInteger(Index)];
     }
 
     PairSetType Pairs;
@@ -431,4 +440,5 @@ struct TCanBitwiseRelocate<TMap<K, V, KeyFuncs>>
     static constexpr bool Value = true;
 };
 
-static_assert(sizeof(TMap<int32, int32>) == sizeof(FScriptMap), "TMap has FScriptMap's layout");
+// Standard layout down to the FScriptMap at its start makes a TMap and its script form one object.
+static_assert(std::is_standard_layout_v<TMap<int32, int32>>, "a TMap is its FScriptMap");

@@ -17,6 +17,8 @@
 #include <initializer_list>
 #include <type_traits>
 
+template <typename InElementType, typename KeyFuncs, typename InScriptSetType>
+class TSet;
 template <typename InKeyType, typename InValueType, typename KeyFuncs>
 class TMap;
 
@@ -322,6 +324,10 @@ private:
 /// are moved bitwise when the storage grows.
 class FScriptSet
 {
+    // A TSet holds an FScriptSet (so the two views are one object) and works on it directly.
+    template <typename, typename, typename>
+    friend class TSet;
+
     // The link helpers come first: their deduced return types must be known where they are used.
     FORCEINLINE FSetHashLink& LinkAt(int32 Index, const FScriptSetLayout& Layout)
     {
@@ -369,6 +375,9 @@ public:
     FScriptSet() = default;
     FScriptSet(const FScriptSet&) = delete;
     FScriptSet& operator=(const FScriptSet&) = delete;
+    /// Moves take the memory only (the elements travel with it).
+    FScriptSet(FScriptSet&&) noexcept = default;
+    FScriptSet& operator=(FScriptSet&&) noexcept = default;
 
     FORCEINLINE int32 Num() const { return Elements.Num(); }
     FORCEINLINE int32 GetMaxIndex() const { return Elements.GetMaxIndex(); }
@@ -509,7 +518,11 @@ struct DefaultKeyFuncs : BaseKeyFuncs<ElementType, ElementType>
     static FORCEINLINE uint32 GetKeyHash(const ElementType& Key) { return GetTypeHash(Key); }
 };
 
-template <typename InElementType, typename KeyFuncs = DefaultKeyFuncs<InElementType>>
+/// The set itself holds nothing but its script form, InScriptSetType: an FScriptSet, or for the
+/// pairs of a TMap an FScriptMap (an FScriptSet underneath). So a native set or map and its script
+/// form are one object, and reflection may view one as the other.
+template <typename InElementType, typename KeyFuncs = DefaultKeyFuncs<InElementType>,
+          typename InScriptSetType = FScriptSet>
 class TSet
 {
     using SetElementType = TSetElement<InElementType>;
@@ -528,33 +541,58 @@ public:
             Add(Element);
         }
     }
+    TSet(const TSet& Other) { CopyFrom(Other); }
+    TSet(TSet&& Other) noexcept = default;
+    ~TSet() { ElementArrayType::DestroyElements(Elements()); }
+
+    TSet& operator=(const TSet& Other)
+    {
+        if (this != &Other)
+        {
+            ElementArrayType::DestroyElements(Elements());
+            CopyFrom(Other);
+        }
+        return *this;
+    }
+
+    TSet& operator=(TSet&& Other) noexcept
+    {
+        if (this != &Other)
+        {
+            ElementArrayType::DestroyElements(Elements());
+            Core = MoveTemp(Other.Core);
+        }
+        return *this;
+    }
 
     // ---------------------------------------------------------------------------------------------
     // Size
 
-    FORCEINLINE int32 Num() const { return Elements.Num(); }
-    FORCEINLINE bool IsEmpty() const { return Elements.IsEmpty(); }
-    FORCEINLINE int32 GetMaxIndex() const { return Elements.GetMaxIndex(); }
+    FORCEINLINE int32 Num() const { return Elements().Num(); }
+    FORCEINLINE bool IsEmpty() const { return Elements().IsEmpty(); }
+    FORCEINLINE int32 GetMaxIndex() const { return Elements().GetMaxIndex(); }
 
     /// Destroys every element and keeps room for ExpectedNumElements (no memory for 0).
     void Empty(int32 ExpectedNumElements = 0)
     {
-        Elements.Empty(ExpectedNumElements);
-        Hash.Empty(ExpectedNumElements);
+        ElementArrayType::DestroyElements(Elements());
+        Elements().Empty(ExpectedNumElements, ElementArrayType::Layout);
+        Hash().Empty(ExpectedNumElements);
     }
 
     /// Destroys every element and keeps the memory.
     void Reset()
     {
-        Elements.Reset();
-        Hash.Reset();
+        ElementArrayType::DestroyElements(Elements());
+        Elements().Reset(ElementArrayType::Layout);
+        Hash().Reset();
     }
 
     /// Makes room for Number elements in both the element array and the hash.
     void Reserve(int32 Number)
     {
-        Elements.Reserve(Number);
-        Hash.Reserve(Number, Elements.GetAllocationFlags(), LinkOf());
+        ElementArrayType::Reserve(Elements(), Number);
+        Hash().Reserve(Number, Elements().GetAllocationFlags(), LinkOf());
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -582,10 +620,12 @@ public:
         const int32 Existing = FindIndexByHash(KeyHash, KeyFuncs::GetSetKey(Element));
         if (Existing != INDEX_NONE)
         {
-            Elements.GetData(Existing).Value = Forward<ElementArgType>(Element);
+            ElementArrayType::ElementAt(Elements(), Existing).Value =
+                Forward<ElementArgType>(Element);
             return FSetElementId::FromInteger(Existing);
         }
-        return EmplaceNewByHash(KeyHash, Forward<ElementArgType>(Element));
+        return FSetElementId::FromInteger(
+            EmplaceNewByHash(KeyHash, Forward<ElementArgType>(Element)));
     }
 
     void Append(const TSet& Other)
@@ -621,12 +661,6 @@ public:
         return FSetElementId::FromInteger(FindIndexByHash(KeyFuncs::GetKeyHash(Key), Key));
     }
 
-    template <typename ComparableKey>
-    FORCEINLINE FSetElementId FindIdByHash(uint32 KeyHash, const ComparableKey& Key) const
-    {
-        return FSetElementId::FromInteger(FindIndexByHash(KeyHash, Key));
-    }
-
     FORCEINLINE ElementType* Find(KeyInitType Key)
     {
         return FindByHash(KeyFuncs::GetKeyHash(Key), Key);
@@ -636,39 +670,43 @@ public:
         return const_cast<TSet*>(this)->Find(Key);
     }
 
+    /// Find for a key whose hash the caller has already computed.
     template <typename ComparableKey>
     FORCEINLINE ElementType* FindByHash(uint32 KeyHash, const ComparableKey& Key)
     {
         const int32 Index = FindIndexByHash(KeyHash, Key);
-        return Index == INDEX_NONE ? nullptr : &Elements.GetData(Index).Value;
+        return Index == INDEX_NONE ? nullptr
+                                   : &ElementArrayType::ElementAt(Elements(), Index).Value;
     }
 
-    FORCEINLINE bool Contains(KeyInitType Key) const { return FindId(Key).IsValidId(); }
+    FORCEINLINE bool Contains(KeyInitType Key) const { return Find(Key) != nullptr; }
 
     /// Removes the element with Key; returns how many were removed (0 or 1).
     int32 Remove(KeyInitType Key)
     {
-        const FSetElementId Id = FindId(Key);
-        if (!Id.IsValidId())
+        const int32 Index = FindIndexByHash(KeyFuncs::GetKeyHash(Key), Key);
+        if (Index == INDEX_NONE)
         {
             return 0;
         }
-        Remove(Id);
+        RemoveAtIndex(Index);
         return 1;
     }
 
     void Remove(FSetElementId Id)
     {
-        const int32 Index = Id.AsInteger();
-        check(Elements.IsValidIndex(Index));
-        Hash.Remove(Index, LinkOf());
-        Elements.RemoveAt(Index);
+        check(Elements().IsValidIndex(Id.AsInteger()));
+        RemoveAtIndex(Id.AsInteger());
     }
 
-    FORCEINLINE ElementType& operator[](FSetElementId Id) { return Elements[Id.AsInteger()].Value; }
+    FORCEINLINE ElementType& operator[](FSetElementId Id)
+    {
+        check(Elements().IsValidIndex(Id.AsInteger()));
+        return ElementArrayType::ElementAt(Elements(), Id.AsInteger()).Value;
+    }
     FORCEINLINE const ElementType& operator[](FSetElementId Id) const
     {
-        return Elements[Id.AsInteger()].Value;
+        return (*const_cast<TSet*>(this))[Id];
     }
 
     /// Same keys, in any order.
@@ -692,13 +730,13 @@ public:
     /// looking its key up finds that very element (so keys are unique); for tests, after mutations.
     bool Validate() const
     {
-        if (!Elements.Validate() ||
-            !Hash.Validate(Elements.Num(), Elements.GetAllocationFlags(), LinkOf()))
+        const FScriptSparseArray& Array = Elements();
+        if (!Array.Validate(ElementArrayType::Layout) ||
+            !Hash().Validate(Num(), Array.GetAllocationFlags(), LinkOf()))
         {
             return false;
         }
-        for (typename ElementArrayType::TConstIterator It = Elements.CreateConstIterator(); It;
-             ++It)
+        for (typename ElementArrayType::TConstIterator It(Array, 0); It; ++It)
         {
             const auto& Key = KeyFuncs::GetSetKey(It->Value);
             if (It->HashLink.KeyHash != KeyFuncs::GetKeyHash(Key) ||
@@ -721,7 +759,7 @@ public:
 
     public:
         TBaseIterator(SetType& InSet, int32 StartIndex)
-            : Set(&InSet), ElementIt(InSet.Elements, StartIndex)
+            : Set(&InSet), ElementIt(InSet.Elements(), StartIndex)
         {
         }
 
@@ -770,41 +808,68 @@ private:
     template <typename, typename, typename>
     friend class TMap;
 
+    // The FScriptSet part of the core (for a map, the FScriptSet under its FScriptMap).
+    FORCEINLINE FScriptSet& Script() { return Core; }
+    FORCEINLINE const FScriptSet& Script() const { return Core; }
+    FORCEINLINE FScriptSparseArray& Elements() { return Script().Elements; }
+    FORCEINLINE const FScriptSparseArray& Elements() const { return Script().Elements; }
+    FORCEINLINE FSetHash& Hash() { return Script().Hash; }
+    FORCEINLINE const FSetHash& Hash() const { return Script().Hash; }
+
     auto LinkOf()
     {
-        return [this](int32 Id) -> FSetHashLink& { return Elements.GetData(Id).HashLink; };
+        return [this](int32 Id) -> FSetHashLink&
+        { return ElementArrayType::ElementAt(Elements(), Id).HashLink; };
     }
     auto LinkOf() const
     {
-        return [this](int32 Id) -> const FSetHashLink& { return Elements.GetData(Id).HashLink; };
+        return [this](int32 Id) -> const FSetHashLink&
+        { return ElementArrayType::ElementAt(Elements(), Id).HashLink; };
     }
 
     template <typename ComparableKey>
     FORCEINLINE int32 FindIndexByHash(uint32 KeyHash, const ComparableKey& Key) const
     {
-        return Hash.Find(
+        const FScriptSparseArray& Array = Elements();
+        return Hash().Find(
             KeyHash, LinkOf(),
-            [this, &Key](int32 Id)
-            { return KeyFuncs::Matches(KeyFuncs::GetSetKey(Elements.GetData(Id).Value), Key); });
+            [&Array, &Key](int32 Id)
+            {
+                return KeyFuncs::Matches(
+                    KeyFuncs::GetSetKey(ElementArrayType::ElementAt(Array, Id).Value), Key);
+            });
     }
 
-    /// Constructs an element whose key (hashing to KeyHash) is known to be absent.
+    /// Constructs an element whose key, hashing to KeyHash, is known to be absent.
     template <typename... ArgsType>
-    FORCEINLINE FSetElementId EmplaceNewByHash(uint32 KeyHash, ArgsType&&... Args)
+    FORCEINLINE int32 EmplaceNewByHash(uint32 KeyHash, ArgsType&&... Args)
     {
-        const int32 Index = Elements.Emplace(ESetElementInit::InPlace, Forward<ArgsType>(Args)...);
-        Hash.Insert(Index, KeyHash, Elements.Num(), Elements.GetAllocationFlags(), LinkOf());
-        return FSetElementId::FromInteger(Index);
+        const int32 Index = ElementArrayType::EmplaceElement(Elements(), ESetElementInit::InPlace,
+                                                             Forward<ArgsType>(Args)...);
+        Hash().Insert(Index, KeyHash, Num(), Elements().GetAllocationFlags(), LinkOf());
+        return Index;
     }
 
-    ElementArrayType Elements;
-    FSetHash Hash;
+    void RemoveAtIndex(int32 Index)
+    {
+        Hash().Remove(Index, LinkOf());
+        ElementArrayType::RemoveElements(Elements(), Index, 1);
+    }
+
+    void CopyFrom(const TSet& Other)
+    {
+        ElementArrayType::CopyElements(Elements(), Other.Elements());
+        Hash() = Other.Hash();
+    }
+
+    InScriptSetType Core;
 };
 
-template <typename T, typename KeyFuncs>
-struct TCanBitwiseRelocate<TSet<T, KeyFuncs>>
+template <typename T, typename KeyFuncs, typename ScriptSetType>
+struct TCanBitwiseRelocate<TSet<T, KeyFuncs, ScriptSetType>>
 {
     static constexpr bool Value = true;
 };
 
-static_assert(sizeof(TSet<int32>) == sizeof(FScriptSet), "TSet has FScriptSet's layout");
+// Standard layout with the script form as the only member makes the two one object.
+static_assert(std::is_standard_layout_v<TSet<int32>>, "a TSet is its FScriptSet");

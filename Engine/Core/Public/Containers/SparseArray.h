@@ -270,23 +270,29 @@ private:
     int32 NumFreeIndices = 0;
 };
 
+/// Typed sparse array over an FScriptSparseArray, which is all it holds. Its typed operations are
+/// also offered as static functions on a bare FScriptSparseArray of ElementType, for TSet, whose
+/// element array lives inside its FScriptSet.
 template <typename InElementType>
 class TSparseArray
 {
 public:
     using ElementType = InElementType;
 
+    static constexpr FScriptSparseArrayLayout Layout =
+        FScriptSparseArray::GetScriptLayout(sizeof(ElementType), alignof(ElementType));
+
     TSparseArray() = default;
-    TSparseArray(const TSparseArray& Other) { CopyElementsFrom(Other); }
+    TSparseArray(const TSparseArray& Other) { CopyElements(Core, Other.Core); }
     TSparseArray(TSparseArray&& Other) noexcept = default;
-    ~TSparseArray() { DestroyElements(); }
+    ~TSparseArray() { DestroyElements(Core); }
 
     TSparseArray& operator=(const TSparseArray& Other)
     {
         if (this != &Other)
         {
-            DestroyElements();
-            CopyElementsFrom(Other);
+            DestroyElements(Core);
+            CopyElements(Core, Other.Core);
         }
         return *this;
     }
@@ -295,7 +301,7 @@ public:
     {
         if (this != &Other)
         {
-            DestroyElements();
+            DestroyElements(Core);
             Core = MoveTemp(Other.Core);
         }
         return *this;
@@ -310,28 +316,16 @@ public:
     FORCEINLINE bool IsValidIndex(int32 Index) const { return Core.IsValidIndex(Index); }
     /// Whether slot Index (which must be below GetMaxIndex()) holds an element.
     FORCEINLINE bool IsAllocated(int32 Index) const { return Core.GetAllocationFlags()[Index]; }
-    FORCEINLINE const TBitArray<>& GetAllocationFlags() const { return Core.GetAllocationFlags(); }
 
     FORCEINLINE ElementType& operator[](int32 Index)
     {
         check(IsValidIndex(Index));
-        return GetData(Index);
+        return ElementAt(Core, Index);
     }
     FORCEINLINE const ElementType& operator[](int32 Index) const
     {
         check(IsValidIndex(Index));
-        return GetData(Index);
-    }
-
-    /// The element in slot Index, which must be allocated. Unchecked: for the containers built on
-    /// this one, whose own bookkeeping guarantees the index.
-    FORCEINLINE ElementType& GetData(int32 Index)
-    {
-        return *static_cast<ElementType*>(Core.GetData(Index, Layout));
-    }
-    FORCEINLINE const ElementType& GetData(int32 Index) const
-    {
-        return *static_cast<const ElementType*>(Core.GetData(Index, Layout));
+        return ElementAt(Core, Index);
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -344,58 +338,33 @@ public:
         return {Index, Core.GetData(Index, Layout)};
     }
 
-    FORCEINLINE int32 Add(const ElementType& Element) { return Emplace(Element); }
-    FORCEINLINE int32 Add(ElementType&& Element) { return Emplace(MoveTemp(Element)); }
+    FORCEINLINE int32 Add(const ElementType& Element) { return EmplaceElement(Core, Element); }
+    FORCEINLINE int32 Add(ElementType&& Element) { return EmplaceElement(Core, MoveTemp(Element)); }
 
     template <typename... ArgsType>
     FORCEINLINE int32 Emplace(ArgsType&&... Args)
     {
-        if (Core.WouldReallocateOnAdd())
-        {
-            // The arguments may live in this array: build the element before the storage moves.
-            ElementType Temp(Forward<ArgsType>(Args)...);
-            const FSparseArrayAllocationInfo Slot = AddUninitialized();
-            ::new (Slot.Pointer) ElementType(MoveTemp(Temp));
-            return Slot.Index;
-        }
-        const FSparseArrayAllocationInfo Slot = AddUninitialized();
-        ::new (Slot.Pointer) ElementType(Forward<ArgsType>(Args)...);
-        return Slot.Index;
+        return EmplaceElement(Core, Forward<ArgsType>(Args)...);
     }
 
     /// Destroys the Count elements from Index on (all must be allocated) and frees their slots.
-    void RemoveAt(int32 Index, int32 Count = 1)
-    {
-        if constexpr (!std::is_trivially_destructible_v<ElementType>)
-        {
-            check(Count >= 0 && Index >= 0 && Count <= GetMaxIndex() - Index);
-            for (int32 Slot = Index; Slot < Index + Count; ++Slot)
-            {
-                check(IsAllocated(Slot));
-                GetData(Slot).~ElementType();
-            }
-        }
-        Core.RemoveAtUninitialized(Layout, Index, Count);
-    }
+    void RemoveAt(int32 Index, int32 Count = 1) { RemoveElements(Core, Index, Count); }
 
     /// Destroys every element and keeps room for ExpectedNumElements.
     void Empty(int32 ExpectedNumElements = 0)
     {
-        DestroyElements();
+        DestroyElements(Core);
         Core.Empty(ExpectedNumElements, Layout);
     }
 
     /// Destroys every element and keeps the memory.
     void Reset()
     {
-        DestroyElements();
+        DestroyElements(Core);
         Core.Reset(Layout);
     }
 
-    void Reserve(int32 ExpectedNumElements)
-    {
-        Core.Reserve(ExpectedNumElements, Layout, RelocateFn);
-    }
+    void Reserve(int32 ExpectedNumElements) { Reserve(Core, ExpectedNumElements); }
 
     /// Checks the free list and counts; for tests, after mutations.
     bool Validate() const { return Core.Validate(Layout); }
@@ -406,24 +375,24 @@ public:
     template <bool bConst>
     class TBaseIterator
     {
-        using ArrayType = std::conditional_t<bConst, const TSparseArray, TSparseArray>;
+        using ArrayType = std::conditional_t<bConst, const FScriptSparseArray, FScriptSparseArray>;
         using ItElementType = std::conditional_t<bConst, const ElementType, ElementType>;
 
     public:
         TBaseIterator(ArrayType& InArray, int32 StartIndex)
-            : Array(&InArray), Index(InArray.Core.FindNextAllocated(StartIndex))
+            : Array(&InArray), Index(InArray.FindNextAllocated(StartIndex))
         {
         }
 
         FORCEINLINE TBaseIterator& operator++()
         {
-            Index = Array->Core.FindNextAllocated(Index + 1);
+            Index = Array->FindNextAllocated(Index + 1);
             return *this;
         }
         FORCEINLINE explicit operator bool() const { return Index < Array->GetMaxIndex(); }
         FORCEINLINE int32 GetIndex() const { return Index; }
-        FORCEINLINE ItElementType& operator*() const { return Array->GetData(Index); }
-        FORCEINLINE ItElementType* operator->() const { return &Array->GetData(Index); }
+        FORCEINLINE ItElementType& operator*() const { return ElementAt(*Array, Index); }
+        FORCEINLINE ItElementType* operator->() const { return &ElementAt(*Array, Index); }
         FORCEINLINE bool operator==(const TBaseIterator& Other) const
         {
             return Index == Other.Index && Array == Other.Array;
@@ -437,26 +406,97 @@ public:
     class TIterator : public TBaseIterator<false>
     {
     public:
-        explicit TIterator(TSparseArray& InArray) : TBaseIterator<false>(InArray, 0) {}
+        explicit TIterator(TSparseArray& InArray) : TBaseIterator<false>(InArray.Core, 0) {}
 
         /// Removes the current element; the next ++ moves on to the one after it.
-        void RemoveCurrent() { this->Array->RemoveAt(this->Index); }
+        void RemoveCurrent() { RemoveElements(*this->Array, this->Index, 1); }
     };
 
     using TConstIterator = TBaseIterator<true>;
 
     TIterator CreateIterator() { return TIterator(*this); }
-    TConstIterator CreateConstIterator() const { return TConstIterator(*this, 0); }
+    TConstIterator CreateConstIterator() const { return TConstIterator(Core, 0); }
 
-    TBaseIterator<false> begin() { return TBaseIterator<false>(*this, 0); }
-    TBaseIterator<false> end() { return TBaseIterator<false>(*this, GetMaxIndex()); }
-    TConstIterator begin() const { return TConstIterator(*this, 0); }
-    TConstIterator end() const { return TConstIterator(*this, GetMaxIndex()); }
+    TBaseIterator<false> begin() { return TBaseIterator<false>(Core, 0); }
+    TBaseIterator<false> end() { return TBaseIterator<false>(Core, GetMaxIndex()); }
+    TConstIterator begin() const { return TConstIterator(Core, 0); }
+    TConstIterator end() const { return TConstIterator(Core, GetMaxIndex()); }
+
+    // ---------------------------------------------------------------------------------------------
+    // The typed operations on a bare FScriptSparseArray of ElementType
+
+    /// The element in slot Index, which must be allocated (unchecked).
+    static FORCEINLINE ElementType& ElementAt(FScriptSparseArray& Array, int32 Index)
+    {
+        return *static_cast<ElementType*>(Array.GetData(Index, Layout));
+    }
+    static FORCEINLINE const ElementType& ElementAt(const FScriptSparseArray& Array, int32 Index)
+    {
+        return *static_cast<const ElementType*>(Array.GetData(Index, Layout));
+    }
+
+    /// Constructs an element in the slot the next addition takes; returns its index.
+    template <typename... ArgsType>
+    static FORCEINLINE int32 EmplaceElement(FScriptSparseArray& Array, ArgsType&&... Args)
+    {
+        if (Array.WouldReallocateOnAdd())
+        {
+            // The arguments may live in this array: build the element before the storage moves.
+            ElementType Temp(Forward<ArgsType>(Args)...);
+            const int32 Index = Array.AddUninitialized(Layout, RelocateFn);
+            ::new (Array.GetData(Index, Layout)) ElementType(MoveTemp(Temp));
+            return Index;
+        }
+        const int32 Index = Array.AddUninitialized(Layout, RelocateFn);
+        ::new (Array.GetData(Index, Layout)) ElementType(Forward<ArgsType>(Args)...);
+        return Index;
+    }
+
+    static void RemoveElements(FScriptSparseArray& Array, int32 Index, int32 Count)
+    {
+        if constexpr (!std::is_trivially_destructible_v<ElementType>)
+        {
+            check(Count >= 0 && Index >= 0 && Count <= Array.GetMaxIndex() - Index);
+            for (int32 Slot = Index; Slot < Index + Count; ++Slot)
+            {
+                check(Array.IsValidIndex(Slot));
+                ElementAt(Array, Slot).~ElementType();
+            }
+        }
+        Array.RemoveAtUninitialized(Layout, Index, Count);
+    }
+
+    /// Destroys every element, leaving the slots for the caller to forget.
+    static void DestroyElements(FScriptSparseArray& Array)
+    {
+        if constexpr (!std::is_trivially_destructible_v<ElementType>)
+        {
+            for (TBaseIterator<false> It(Array, 0); It; ++It)
+            {
+                It->~ElementType();
+            }
+        }
+    }
+
+    /// Makes Dest, whose elements are already destroyed, a copy of Source with the same holes.
+    static void CopyElements(FScriptSparseArray& Dest, const FScriptSparseArray& Source)
+    {
+        Dest.CopyBytesFrom(Source, Layout);
+        if constexpr (!std::is_trivially_copyable_v<ElementType>)
+        {
+            for (TConstIterator It(Source, 0); It; ++It)
+            {
+                ::new (Dest.GetData(It.GetIndex(), Layout)) ElementType(*It);
+            }
+        }
+    }
+
+    static void Reserve(FScriptSparseArray& Array, int32 ExpectedNumElements)
+    {
+        Array.Reserve(ExpectedNumElements, Layout, RelocateFn);
+    }
 
 private:
-    static constexpr FScriptSparseArrayLayout Layout =
-        FScriptSparseArray::GetScriptLayout(sizeof(ElementType), alignof(ElementType));
-
     static void RelocateElement(void* Dest, void* Src)
     {
         ElementType& Source = *static_cast<ElementType*>(Src);
@@ -465,29 +505,6 @@ private:
     }
     static constexpr SparseArrayPrivate::FRelocateFn RelocateFn =
         TCanBitwiseRelocate<ElementType>::Value ? nullptr : &RelocateElement;
-
-    void DestroyElements()
-    {
-        if constexpr (!std::is_trivially_destructible_v<ElementType>)
-        {
-            for (ElementType& Element : *this)
-            {
-                Element.~ElementType();
-            }
-        }
-    }
-
-    void CopyElementsFrom(const TSparseArray& Other)
-    {
-        Core.CopyBytesFrom(Other.Core, Layout);
-        if constexpr (!std::is_trivially_copyable_v<ElementType>)
-        {
-            for (TConstIterator It = Other.CreateConstIterator(); It; ++It)
-            {
-                ::new (Core.GetData(It.GetIndex(), Layout)) ElementType(*It);
-            }
-        }
-    }
 
     FScriptSparseArray Core;
 };
@@ -498,5 +515,6 @@ struct TCanBitwiseRelocate<TSparseArray<T>>
     static constexpr bool Value = true;
 };
 
-static_assert(sizeof(TSparseArray<int32>) == sizeof(FScriptSparseArray),
-              "TSparseArray is a typed view of FScriptSparseArray");
+// Standard layout with the script form as the only member makes the two one object.
+static_assert(std::is_standard_layout_v<TSparseArray<int32>>,
+              "a TSparseArray is its FScriptSparseArray");
