@@ -415,20 +415,21 @@ std::set<std::string> ReadLines(const std::filesystem::path& Path)
 
 TEST(JsonReaderTest, ConformanceSuiteParsingFiles)
 {
-    const std::filesystem::path Shared = TesselTest::SharedDir();
-    const std::filesystem::path Suite = Shared / "conformance" / "JSONTestSuite";
-    if (Shared.empty() || !std::filesystem::is_directory(Suite / "test_parsing"))
+    const std::vector<std::filesystem::path> Files =
+        JsonTest::SharedJsonFiles("conformance/JSONTestSuite/test_parsing");
+    if (Files.empty())
     {
         GTEST_SKIP() << "the shared conformance suite is not there";
     }
-    const std::set<std::string> ScalarRoots = ReadLines(Suite / "scalar_roots.txt");
+    const std::set<std::string> ScalarRoots =
+        ReadLines(TesselTest::SharedDir() / "conformance" / "JSONTestSuite" / "scalar_roots.txt");
     ASSERT_FALSE(ScalarRoots.empty());
     std::set<char> PrefixesSeen;
-    for (const auto& Entry : std::filesystem::directory_iterator(Suite / "test_parsing"))
+    for (const std::filesystem::path& File : Files)
     {
-        const std::string Name = Entry.path().filename().string();
+        const std::string Name = File.filename().string();
         SCOPED_TRACE(Name);
-        const bool bAccepted = IsAccepted(DecodeTextFile(Entry.path()));
+        const bool bAccepted = IsAccepted(DecodeTextFile(File));
         PrefixesSeen.insert(Name[0]);
         if (Name.starts_with("y_"))
         {
@@ -448,23 +449,17 @@ TEST(JsonReaderTest, ConformanceSuiteParsingFiles)
 
 TEST(JsonReaderTest, ConformanceCheckerFiles)
 {
-    const std::filesystem::path Shared = TesselTest::SharedDir();
-    const std::filesystem::path Suite = Shared / "conformance" / "jsonchecker";
-    if (Shared.empty() || !std::filesystem::is_directory(Suite))
+    const std::vector<std::filesystem::path> Files =
+        JsonTest::SharedJsonFiles("conformance/jsonchecker");
+    if (Files.empty())
     {
         GTEST_SKIP() << "the shared checker suite is not there";
     }
-    int32 Files = 0;
-    for (const auto& Entry : std::filesystem::directory_iterator(Suite))
+    for (const std::filesystem::path& File : Files)
     {
-        const std::string Name = Entry.path().filename().string();
-        if (Entry.path().extension() != ".json")
-        {
-            continue;
-        }
+        const std::string Name = File.filename().string();
         SCOPED_TRACE(Name);
-        ++Files;
-        const bool bAccepted = IsAccepted(DecodeTextFile(Entry.path()));
+        const bool bAccepted = IsAccepted(DecodeTextFile(File));
         if (Name.starts_with("pass"))
         {
             EXPECT_TRUE(bAccepted);
@@ -478,6 +473,5 @@ TEST(JsonReaderTest, ConformanceCheckerFiles)
             EXPECT_FALSE(bAccepted);
         }
     }
-    EXPECT_GT(Files, 0);
 }
 } // namespace

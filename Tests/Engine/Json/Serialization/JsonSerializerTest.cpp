@@ -164,20 +164,15 @@ TEST(JsonSerializerTest, ReformatGivesTheTextOfDocumentThenPrint)
 // The benchmark corpus holds real documents of every common shape; both paths must agree on all.
 TEST(JsonSerializerTest, ReformatAgreesWithDocumentThenPrintOnTheBenchmarkCorpus)
 {
-    const std::filesystem::path Shared = TesselTest::SharedDir();
-    const std::filesystem::path Data = Shared / "bench" / "data";
-    if (Shared.empty() || !std::filesystem::is_directory(Data))
+    const std::vector<std::filesystem::path> Files = JsonTest::SharedJsonFiles("bench/data");
+    if (Files.empty())
     {
         GTEST_SKIP() << "the shared benchmark documents are not there";
     }
-    for (const auto& Entry : std::filesystem::directory_iterator(Data))
+    for (const std::filesystem::path& File : Files)
     {
-        if (Entry.path().extension() != ".json")
-        {
-            continue;
-        }
-        SCOPED_TRACE(Entry.path().filename().string());
-        const FString Json = JsonTest::FromUtf8(TesselTest::ReadFileBytes(Entry.path()));
+        SCOPED_TRACE(File.filename().string());
+        const FString Json = JsonTest::FromUtf8(TesselTest::ReadFileBytes(File));
         FString Expected;
         ASSERT_TRUE(ParseAndPrint<TPrettyJsonPrintPolicy<TCHAR>>(Json, Expected));
         bool bReformatted = false;
@@ -279,22 +274,16 @@ TEST(JsonSerializerTest, PrintsABuiltDocumentDeeperThanTheReaderAccepts)
 
 TEST(JsonSerializerTest, RoundTripFilesParseWithTheRightValues)
 {
-    const std::filesystem::path Shared = TesselTest::SharedDir();
-    const std::filesystem::path Suite = Shared / "conformance" / "roundtrip";
-    if (Shared.empty() || !std::filesystem::is_directory(Suite))
+    const std::vector<std::filesystem::path> Files =
+        JsonTest::SharedJsonFiles("conformance/roundtrip");
+    if (Files.empty())
     {
         GTEST_SKIP() << "the shared round-trip files are not there";
     }
-    int32 Files = 0;
-    for (const auto& Entry : std::filesystem::directory_iterator(Suite))
+    for (const std::filesystem::path& File : Files)
     {
-        if (Entry.path().extension() != ".json")
-        {
-            continue;
-        }
-        SCOPED_TRACE(Entry.path().filename().string());
-        ++Files;
-        const std::string Bytes = TesselTest::ReadFileBytes(Entry.path());
+        SCOPED_TRACE(File.filename().string());
+        const std::string Bytes = TesselTest::ReadFileBytes(File);
         FString Condensed;
         ASSERT_TRUE(
             ParseAndPrint<TCondensedJsonPrintPolicy<TCHAR>>(JsonTest::FromUtf8(Bytes), Condensed));
@@ -317,6 +306,5 @@ TEST(JsonSerializerTest, RoundTripFilesParseWithTheRightValues)
         const double Actual = Elements[0]->AsNumber();
         EXPECT_EQ(std::memcmp(&Actual, &Expected, sizeof(double)), 0) << Literal;
     }
-    EXPECT_GT(Files, 0);
 }
 } // namespace
