@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace TesselTest
 {
 /// Counters shared by every counting element, whatever its relocation kind.
@@ -119,6 +121,21 @@ private:
 
 using FCountingElement = TCountingElement<false>;
 using FRelocatableCountingElement = TCountingElement<true>;
+
+/// Both kinds, for typed tests that run with each.
+using FCountingElementTypes = ::testing::Types<FCountingElement, FRelocatableCountingElement>;
+
+/// The values of a container's counting elements, in iteration order.
+template <typename ContainerType>
+std::vector<int32> CountingValues(const ContainerType& Container)
+{
+    std::vector<int32> Result;
+    for (const auto& Element : Container)
+    {
+        Result.push_back(Element.Get());
+    }
+    return Result;
+}
 
 /// Expects, when it goes away, that every counting element made during its life was destroyed
 /// exactly once and that no dead element was used. Declare it before the containers under test.

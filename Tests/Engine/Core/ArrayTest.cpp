@@ -12,20 +12,8 @@
 
 namespace
 {
-using TesselTest::FCountingElement;
+using TesselTest::CountingValues;
 using TesselTest::FCountingScope;
-using TesselTest::FRelocatableCountingElement;
-
-template <typename ElementType>
-std::vector<int32> Values(const TArray<ElementType>& Array)
-{
-    std::vector<int32> Result;
-    for (const ElementType& Element : Array)
-    {
-        Result.push_back(Element.Get());
-    }
-    return Result;
-}
 
 template <typename ElementType>
 TArray<ElementType> MakeRange(int32 Count)
@@ -43,8 +31,7 @@ template <typename ElementType>
 class ArrayTest : public ::testing::Test
 {
 };
-using ElementTypes = ::testing::Types<FCountingElement, FRelocatableCountingElement>;
-TYPED_TEST_SUITE(ArrayTest, ElementTypes);
+TYPED_TEST_SUITE(ArrayTest, TesselTest::FCountingElementTypes);
 
 TYPED_TEST(ArrayTest, GrowthKeepsElementsAndIsAmortised)
 {
@@ -147,7 +134,7 @@ TYPED_TEST(ArrayTest, MutationsKeepOrderAndLifetimes)
         FCountingScope Scope;
         TArray<TypeParam> Array = MakeRange<TypeParam>(6);
         Case.Mutate(Array);
-        EXPECT_EQ(Values(Array), Case.Expected);
+        EXPECT_EQ(CountingValues(Array), Case.Expected);
     }
 }
 
@@ -164,7 +151,8 @@ TYPED_TEST(ArrayTest, ArgumentsFromTheArrayItselfSurviveRegrowth)
     Array.Insert(Array[3], 0);
     Array.Shrink();
     Array.Insert(MoveTemp(Array[1]), 2);
-    EXPECT_EQ(Values(Array), (std::vector<int32>{3, TypeParam::MovedFromValue, 0, 1, 2, 3, 1, 2}));
+    EXPECT_EQ(CountingValues(Array),
+              (std::vector<int32>{3, TypeParam::MovedFromValue, 0, 1, 2, 3, 1, 2}));
 }
 
 TYPED_TEST(ArrayTest, SelfAppendDoublesTheElements)
@@ -173,10 +161,10 @@ TYPED_TEST(ArrayTest, SelfAppendDoublesTheElements)
     TArray<TypeParam> Array = MakeRange<TypeParam>(3);
     Array.Shrink();
     Array.Append(Array);
-    EXPECT_EQ(Values(Array), (std::vector<int32>{0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(CountingValues(Array), (std::vector<int32>{0, 1, 2, 0, 1, 2}));
     Array.Append(MoveTemp(Array));
-    EXPECT_EQ(Values(Array).size(), 12u);
-    EXPECT_EQ(Values(Array), (std::vector<int32>{0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(CountingValues(Array).size(), 12u);
+    EXPECT_EQ(CountingValues(Array), (std::vector<int32>{0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2}));
 }
 
 TYPED_TEST(ArrayTest, CopiesAndMovesCountElements)
@@ -190,10 +178,10 @@ TYPED_TEST(ArrayTest, CopiesAndMovesCountElements)
     TArray<TypeParam> Moved(MoveTemp(Copy));
     EXPECT_EQ(Scope.NumMoves(), MovesBefore) << "a moved array takes the storage";
     EXPECT_TRUE(Copy.IsEmpty());
-    EXPECT_EQ(Values(Moved), Values(Source));
+    EXPECT_EQ(CountingValues(Moved), CountingValues(Source));
     TArray<TypeParam> Appended = MakeRange<TypeParam>(1);
     Appended.Append(MoveTemp(Moved));
-    EXPECT_EQ(Values(Appended), (std::vector<int32>{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(CountingValues(Appended), (std::vector<int32>{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TYPED_TEST(ArrayTest, EmptyAndResetKeepTheRequestedSlack)

@@ -19,9 +19,7 @@
 
 namespace
 {
-using TesselTest::FCountingElement;
 using TesselTest::FCountingScope;
-using TesselTest::FRelocatableCountingElement;
 using TesselTest::SameText;
 using TesselTest::ToUTF8;
 
@@ -369,8 +367,7 @@ template <typename ElementType>
 class MapElementTest : public ::testing::Test
 {
 };
-using ElementTypes = ::testing::Types<FCountingElement, FRelocatableCountingElement>;
-TYPED_TEST_SUITE(MapElementTest, ElementTypes);
+TYPED_TEST_SUITE(MapElementTest, TesselTest::FCountingElementTypes);
 
 TYPED_TEST(MapElementTest, EveryMutationBalancesLifetimes)
 {

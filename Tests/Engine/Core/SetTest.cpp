@@ -14,9 +14,7 @@
 
 namespace
 {
-using TesselTest::FCountingElement;
 using TesselTest::FCountingScope;
-using TesselTest::FRelocatableCountingElement;
 using TesselTest::SameText;
 
 std::vector<int32> Elements(const TSet<int32>& Set)
@@ -167,8 +165,7 @@ template <typename ElementType>
 class SetElementTest : public ::testing::Test
 {
 };
-using ElementTypes = ::testing::Types<FCountingElement, FRelocatableCountingElement>;
-TYPED_TEST_SUITE(SetElementTest, ElementTypes);
+TYPED_TEST_SUITE(SetElementTest, TesselTest::FCountingElementTypes);
 
 TYPED_TEST(SetElementTest, EveryMutationBalancesLifetimes)
 {

@@ -12,20 +12,8 @@
 
 namespace
 {
-using TesselTest::FCountingElement;
+using TesselTest::CountingValues;
 using TesselTest::FCountingScope;
-using TesselTest::FRelocatableCountingElement;
-
-template <typename ElementType>
-std::vector<int32> Values(const TSparseArray<ElementType>& Array)
-{
-    std::vector<int32> Result;
-    for (const ElementType& Element : Array)
-    {
-        Result.push_back(Element.Get());
-    }
-    return Result;
-}
 
 std::vector<int32> AllocatedIndices(const TSparseArray<int32>& Array)
 {
@@ -167,8 +155,7 @@ template <typename ElementType>
 class SparseArrayElementTest : public ::testing::Test
 {
 };
-using ElementTypes = ::testing::Types<FCountingElement, FRelocatableCountingElement>;
-TYPED_TEST_SUITE(SparseArrayElementTest, ElementTypes);
+TYPED_TEST_SUITE(SparseArrayElementTest, TesselTest::FCountingElementTypes);
 
 TYPED_TEST(SparseArrayElementTest, CopiesKeepHolesAndFreeList)
 {
@@ -184,7 +171,7 @@ TYPED_TEST(SparseArrayElementTest, CopiesKeepHolesAndFreeList)
     const int32 CopiesBefore = Scope.NumCopies();
     TSparseArray<TypeParam> Copy(Array);
     EXPECT_EQ(Scope.NumCopies() - CopiesBefore, 4);
-    EXPECT_EQ(Values(Copy), (std::vector<int32>{0, 2, 3, 5}));
+    EXPECT_EQ(CountingValues(Copy), (std::vector<int32>{0, 2, 3, 5}));
     EXPECT_EQ(Copy.Emplace(40), 4) << "the copy kept the free list";
     EXPECT_EQ(Array.Emplace(40), 4);
     EXPECT_TRUE(Copy.Validate());
@@ -192,7 +179,7 @@ TYPED_TEST(SparseArrayElementTest, CopiesKeepHolesAndFreeList)
     TSparseArray<TypeParam> Assigned;
     Assigned.Emplace(99);
     Assigned = Copy;
-    EXPECT_EQ(Values(Assigned), Values(Copy));
+    EXPECT_EQ(CountingValues(Assigned), CountingValues(Copy));
 
     TSparseArray<TypeParam> Moved(MoveTemp(Assigned));
     EXPECT_EQ(Assigned.Num(), 0);
@@ -200,7 +187,7 @@ TYPED_TEST(SparseArrayElementTest, CopiesKeepHolesAndFreeList)
     EXPECT_TRUE(Assigned.Validate());
     EXPECT_EQ(Moved.Emplace(10), 1);
     Moved = MoveTemp(Array);
-    EXPECT_EQ(Values(Moved), (std::vector<int32>{0, 2, 3, 40, 5}));
+    EXPECT_EQ(CountingValues(Moved), (std::vector<int32>{0, 2, 3, 40, 5}));
     EXPECT_TRUE(Moved.Validate());
 }
 
@@ -213,7 +200,7 @@ TYPED_TEST(SparseArrayElementTest, ArgumentsFromTheArrayItselfSurviveRegrowth)
     {
         Array.Add(Array[I]); // some of these additions move the storage
     }
-    EXPECT_EQ(Values(Array), std::vector<int32>(101, 7));
+    EXPECT_EQ(CountingValues(Array), std::vector<int32>(101, 7));
 }
 
 TYPED_TEST(SparseArrayElementTest, ReserveSizesTheStorage)
@@ -290,7 +277,7 @@ TYPED_TEST(SparseArrayElementTest, RandomRunMatchesModel)
             Expected.push_back(*Slot);
         }
     }
-    EXPECT_EQ(Values(Array), Expected);
+    EXPECT_EQ(CountingValues(Array), Expected);
 }
 
 TEST(SparseArrayTest, SmallAndOverAlignedElements)
