@@ -287,13 +287,16 @@ public:
         return Index;
     }
 
+    // The index first: the addition may move the elements, and the data pointer of a subscript
+    // is read before its index is computed.
     template <typename... ArgsType>
     ElementType& Emplace_GetRef(ArgsType&&... Args)
     {
-        return TypedData()[Emplace(Forward<ArgsType>(Args)...)];
+        const int32 Index = Emplace(Forward<ArgsType>(Args)...);
+        return TypedData()[Index];
     }
-    ElementType& Add_GetRef(const ElementType& Item) { return TypedData()[Emplace(Item)]; }
-    ElementType& Add_GetRef(ElementType&& Item) { return TypedData()[Emplace(MoveTemp(Item))]; }
+    ElementType& Add_GetRef(const ElementType& Item) { return Emplace_GetRef(Item); }
+    ElementType& Add_GetRef(ElementType&& Item) { return Emplace_GetRef(MoveTemp(Item)); }
 
     int32 AddUnique(const ElementType& Item)
     {
@@ -311,7 +314,11 @@ public:
         }
         return Index;
     }
-    ElementType& AddDefaulted_GetRef() { return TypedData()[AddDefaulted(1)]; }
+    ElementType& AddDefaulted_GetRef()
+    {
+        const int32 Index = AddDefaulted(1);
+        return TypedData()[Index];
+    }
 
     int32 AddZeroed(int32 Count = 1)
     {
