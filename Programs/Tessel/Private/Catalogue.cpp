@@ -1,0 +1,213 @@
+// The catalogue as text or as one JSON document, read from the registered functions alone: what
+// the listing shows is exactly what a graph can bind to.
+#include "Catalogue.h"
+
+#include "CommandOutput.h"
+#include "Dom/JsonObject.h"
+#include "UObject/Class.h"
+#include "UObject/UnrealType.h"
+
+#include <algorithm>
+
+namespace
+{
+struct FFlagName
+{
+    EFunctionFlags Flag;
+    const TCHAR* Name;
+};
+
+const FFlagName FunctionFlagNames[] = {
+    {FUNC_Final, TEXT("Final")},
+    {FUNC_RequiredAPI, TEXT("RequiredAPI")},
+    {FUNC_BlueprintAuthorityOnly, TEXT("BlueprintAuthorityOnly")},
+    {FUNC_BlueprintCosmetic, TEXT("BlueprintCosmetic")},
+    {FUNC_Net, TEXT("Net")},
+    {FUNC_Exec, TEXT("Exec")},
+    {FUNC_Native, TEXT("Native")},
+    {FUNC_Event, TEXT("Event")},
+    {FUNC_Static, TEXT("Static")},
+    {FUNC_Public, TEXT("Public")},
+    {FUNC_Private, TEXT("Private")},
+    {FUNC_Protected, TEXT("Protected")},
+    {FUNC_Delegate, TEXT("Delegate")},
+    {FUNC_HasOutParms, TEXT("HasOutParms")},
+    {FUNC_HasDefaults, TEXT("HasDefaults")},
+    {FUNC_BlueprintCallable, TEXT("BlueprintCallable")},
+    {FUNC_BlueprintEvent, TEXT("BlueprintEvent")},
+    {FUNC_BlueprintPure, TEXT("BlueprintPure")},
+    {FUNC_EditorOnly, TEXT("EditorOnly")},
+    {FUNC_Const, TEXT("Const")},
+};
+
+TArray<const UFunction*> FunctionsOf(const UClass* LibraryClass)
+{
+    TArray<const UFunction*> Functions;
+    for (TFieldIterator<UFunction> It(LibraryClass, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+    {
+        Functions.Add(*It);
+    }
+    return Functions;
+}
+
+TSharedPtr<FJsonValue> StringOrNull(const FString* Text)
+{
+    if (!Text)
+    {
+        return MakeShared<FJsonValueNull>();
+    }
+    return MakeShared<FJsonValueString>(*Text);
+}
+
+TSharedPtr<FJsonObject> DescribeParameter(const UFunction* Function, const FProperty* Parameter)
+{
+    TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+    Object->SetStringField(TEXT("name"), Parameter->GetName());
+    Object->SetStringField(TEXT("type"), Parameter->GetCPPType());
+    Object->SetStringField(TEXT("direction"), GetPinDirectionName(Parameter));
+    Object->SetBoolField(TEXT("const"), Parameter->HasAnyPropertyFlags(CPF_ConstParm));
+    Object->SetField(TEXT("default"), StringOrNull(FindPinDefault(Function, Parameter)));
+    return Object;
+}
+
+TSharedPtr<FJsonObject> DescribeFunction(const UFunction* Function)
+{
+    TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+    Object->SetStringField(TEXT("name"), Function->GetName());
+    Object->SetField(TEXT("category"),
+                     StringOrNull(Function->GetMetaDataMap().Find(FName(TEXT("Category")))));
+    Object->SetBoolField(TEXT("pure"), Function->HasAnyFunctionFlags(FUNC_BlueprintPure));
+    Object->SetBoolField(TEXT("callable"), Function->HasAnyFunctionFlags(FUNC_BlueprintCallable));
+    TArray<TSharedPtr<FJsonValue>> Flags;
+    for (const FFlagName& Flag : FunctionFlagNames)
+    {
+        if (Function->HasAnyFunctionFlags(Flag.Flag))
+        {
+            Flags.Add(MakeShared<FJsonValueString>(Flag.Name));
+        }
+    }
+    Object->SetArrayField(TEXT("flags"), Flags);
+    TArray<TSharedPtr<FJsonValue>> Params;
+    for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+    {
+        Params.Add(MakeShared<FJsonValueObject>(DescribeParameter(Function, *It)));
+    }
+    Object->SetArrayField(TEXT("params"), Params);
+    TSharedPtr<FJsonObject> MetaData = MakeShared<FJsonObject>();
+    for (const FMetaDataMap::FEntry& Entry : Function->GetMetaDataMap().GetEntries())
+    {
+        MetaData->SetStringField(Entry.Key.ToString(), Entry.Value);
+    }
+    Object->SetObjectField(TEXT("metadata"), MetaData);
+    return Object;
+}
+
+void AppendFunctionText(FString& Text, const UFunction* Function)
+{
+    const TCHAR* Kind = Function->HasAnyFunctionFlags(FUNC_BlueprintPure)       ? TEXT("pure")
+                        : Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) ? TEXT("callable")
+                                                                                : TEXT("native");
+    Text.Appendf(TEXT("  %s (%s)\n"), *Function->GetName(), Kind);
+    for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+    {
+        Text.Appendf(TEXT("    %-6s %s: %s"), GetPinDirectionName(*It), *It->GetName(),
+                     *It->GetCPPType());
+        if (It->HasAnyPropertyFlags(CPF_ConstParm))
+        {
+            Text += TEXT(" (const)");
+        }
+        if (const FString* Default = FindPinDefault(Function, *It))
+        {
+            Text.Appendf(TEXT(" = %s"), **Default);
+        }
+        Text += TEXT("\n");
+    }
+    TArray<FString> TooltipLines;
+    const FString& Tooltip = Function->GetMetaData(TEXT("ToolTip"));
+    if (!Tooltip.IsEmpty())
+    {
+        Tooltip.ParseIntoArray(TooltipLines, TEXT("\n"), false);
+    }
+    for (const FString& Line : TooltipLines)
+    {
+        Text.Appendf(TEXT("    | %s\n"), *Line);
+    }
+}
+} // namespace
+
+const TCHAR* GetPinDirectionName(const FProperty* Parameter)
+{
+    if (Parameter->HasAnyPropertyFlags(CPF_ReturnParm))
+    {
+        return TEXT("return");
+    }
+    return IsOutputPin(Parameter) ? TEXT("out") : TEXT("in");
+}
+
+bool IsOutputPin(const FProperty* Parameter)
+{
+    return Parameter->HasAnyPropertyFlags(CPF_ReturnParm) ||
+           (Parameter->HasAnyPropertyFlags(CPF_OutParm) &&
+            !Parameter->HasAnyPropertyFlags(CPF_ConstParm));
+}
+
+const FString* FindPinDefault(const UFunction* Function, const FProperty* Parameter)
+{
+    return Function->GetMetaDataMap().Find(FName(TEXT("CPP_Default_") + Parameter->GetName()));
+}
+
+FString DescribeCatalogue(const UClass* LibraryClass, bool bJson)
+{
+    const TArray<const UFunction*> Functions = FunctionsOf(LibraryClass);
+    if (bJson)
+    {
+        TArray<TSharedPtr<FJsonValue>> Described;
+        for (const UFunction* Function : Functions)
+        {
+            Described.Add(MakeShared<FJsonValueObject>(DescribeFunction(Function)));
+        }
+        TSharedPtr<FJsonObject> Document = MakeShared<FJsonObject>();
+        Document->SetArrayField(TEXT("functions"), Described);
+        return PrintJsonDocument(Document);
+    }
+    // As a graph editor's menu: categories in alphabetical order, each with its functions in
+    // registration order; functions without a category have no node and come last.
+    TArray<FString> Categories;
+    for (const UFunction* Function : Functions)
+    {
+        if (const FString* Category = Function->GetMetaDataMap().Find(FName(TEXT("Category"))))
+        {
+            Categories.AddUnique(*Category);
+        }
+    }
+    std::sort(Categories.begin(), Categories.end(),
+              [](const FString& A, const FString& B)
+              { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
+    FString Text;
+    for (const FString& Category : Categories)
+    {
+        Text.Appendf(TEXT("%s\n"), *Category);
+        for (const UFunction* Function : Functions)
+        {
+            const FString* Own = Function->GetMetaDataMap().Find(FName(TEXT("Category")));
+            if (Own && Own->Equals(Category))
+            {
+                AppendFunctionText(Text, Function);
+            }
+        }
+    }
+    bool bFirstUncategorised = true;
+    for (const UFunction* Function : Functions)
+    {
+        if (!Function->GetMetaDataMap().Find(FName(TEXT("Category"))))
+        {
+            if (bFirstUncategorised)
+            {
+                Text += TEXT("(no category: not offered to graphs)\n");
+                bFirstUncategorised = false;
+            }
+            AppendFunctionText(Text, Function);
+        }
+    }
+    return Text;
+}

@@ -1,0 +1,13 @@
+// What the command writes: text to standard output or standard error as UTF-8, and JSON
+// documents in the engine writer's pretty layout.
+#pragma once
+
+#include "Containers/UnrealString.h"
+#include "Dom/JsonObject.h"
+#include "Templates/SharedPointer.h"
+
+void WriteToStdout(const FString& Text);
+void WriteToStderr(const FString& Text);
+
+/// The document as the engine's pretty writer lays it out, followed by a line feed.
+FString PrintJsonDocument(const TSharedPtr<FJsonObject>& Document);

@@ -1,0 +1,287 @@
+// The tessel command: runs graphs of the plug-in's reflected functions headless, lists the
+// catalogue and reformats JSON files, loading the plug-in by name the way the engine does.
+#include "Catalogue.h"
+#include "CommandLine.h"
+#include "CommandOutput.h"
+#include "Dom/JsonObject.h"
+#include "Graph.h"
+#include "LogCollector.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+#include "TesselPlugin.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace
+{
+// The example graph, the bytes of Examples/RoundTrip.json.
+const char RoundTripGraph[] = {
+#include "RoundTripGraph.inc"
+};
+
+ETesselExitCode Report(ETesselExitCode Code, const FString& Message)
+{
+    WriteToStderr(TEXT("tessel: ") + Message + TEXT("\n"));
+    return Code;
+}
+
+/// Checks and runs the graph; prints {"outputs": ..., "log": [...]}.
+ETesselExitCode RunGraph(const FTesselPlugin& Plugin, const FJsonObject& Document)
+{
+    FTesselGraph Graph(Plugin);
+    FString Error;
+    if (const ETesselExitCode Checked = Graph.Compile(Document, Error);
+        Checked != ETesselExitCode::Success)
+    {
+        return Report(Checked, Error);
+    }
+    TArray<TSharedPtr<FJsonValue>> Log;
+    {
+        FLogCollector Collector;
+        Graph.Run();
+        for (const FString& Line : Collector.GetLines())
+        {
+            Log.Add(MakeShared<FJsonValueString>(Line));
+        }
+    }
+    TSharedPtr<FJsonObject> Result = MakeShared<FJsonObject>();
+    Result->SetObjectField(TEXT("outputs"), Graph.RenderOutputs());
+    Result->SetArrayField(TEXT("log"), Log);
+    WriteToStdout(PrintJsonDocument(Result));
+    return ETesselExitCode::Success;
+}
+
+/// The graph document of a text; false with a message when it is not one JSON object.
+bool ParseGraph(const FString& Text, TSharedPtr<FJsonObject>& OutDocument, FString& OutError)
+{
+    const TSharedRef<FJsonStringReader> Reader = FJsonStringReader::Create(Text);
+    if (FJsonSerializer::Deserialize(Reader, OutDocument))
+    {
+        return true;
+    }
+    OutError = Reader->GetErrorMessage().IsEmpty() ? FString(TEXT("the root must be an object"))
+                                                   : Reader->GetErrorMessage();
+    return false;
+}
+
+ETesselExitCode RunGraphFile(const FTesselPlugin& Plugin, const FTesselArguments& Arguments)
+{
+    FString Text;
+    if (!FFileHelper::LoadFileToString(Text, *Arguments.File))
+    {
+        return Report(ETesselExitCode::BadInput,
+                      FString::Printf(TEXT("cannot read the graph file '%s'"), *Arguments.File));
+    }
+    TSharedPtr<FJsonObject> Document;
+    FString Error;
+    if (!ParseGraph(Text, Document, Error))
+    {
+        return Report(ETesselExitCode::BadInput,
+                      FString::Printf(TEXT("%s is not a graph: %s"), *Arguments.File, *Error));
+    }
+    FString ProjectDir = Arguments.ProjectDir;
+    if (ProjectDir.IsEmpty())
+    {
+        ProjectDir = Arguments.File;
+        ProjectDir.RemoveFromEnd(FPaths::GetCleanFilename(Arguments.File),
+                                 ESearchCase::CaseSensitive);
+    }
+    FPaths::SetProjectDir(ProjectDir);
+    return RunGraph(Plugin, *Document);
+}
+
+ETesselExitCode RunExample(const FTesselPlugin& Plugin)
+{
+    TSharedPtr<FJsonObject> Document;
+    FString Error;
+    if (!ParseGraph(FString(RoundTripGraph), Document, Error))
+    {
+        return Report(ETesselExitCode::InternalFailure,
+                      TEXT("the built-in example graph does not parse: ") + Error);
+    }
+    std::error_code FileError;
+    std::string Folder =
+        (std::filesystem::temp_directory_path(FileError) / "tessel-XXXXXX").string();
+    if (FileError || !mkdtemp(Folder.data()))
+    {
+        return Report(ETesselExitCode::InternalFailure,
+                      TEXT("cannot make a temporary project directory"));
+    }
+    FPaths::SetProjectDir(FString(Folder.c_str()));
+    const ETesselExitCode Result = RunGraph(Plugin, *Document);
+    std::filesystem::remove_all(Folder, FileError);
+    return Result;
+}
+
+/// A small graph of the three plug-in calls that tessel print stands for.
+TSharedPtr<FJsonObject> MakePrintGraph(const FTesselArguments& Arguments)
+{
+    auto MakeNode = [](const TCHAR* Function, TSharedPtr<FJsonObject> In,
+                       TSharedPtr<FJsonObject> From, TSharedPtr<FJsonObject> Out)
+    {
+        TSharedPtr<FJsonObject> Node = MakeShared<FJsonObject>();
+        Node->SetStringField(TEXT("call"), Function);
+        Node->SetObjectField(TEXT("in"), In);
+        Node->SetObjectField(TEXT("from"), From);
+        Node->SetObjectField(TEXT("out"), Out);
+        return MakeShared<FJsonValueObject>(Node);
+    };
+    auto Pins = [](std::initializer_list<std::pair<const TCHAR*, TSharedPtr<FJsonValue>>> Entries)
+    {
+        TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+        for (const auto& Entry : Entries)
+        {
+            Object->SetField(Entry.first, Entry.second);
+        }
+        return Object;
+    };
+    auto Text = [](const FString& Value) -> TSharedPtr<FJsonValue>
+    { return MakeShared<FJsonValueString>(Value); };
+    auto Flag = [](bool bValue) -> TSharedPtr<FJsonValue>
+    { return MakeShared<FJsonValueBoolean>(bValue); };
+
+    TArray<TSharedPtr<FJsonValue>> Nodes;
+    Nodes.Add(MakeNode(TEXT("readStringFromFile"),
+                       Pins({{TEXT("directoryType"), Text(TEXT("E_ad"))},
+                             {TEXT("filePath"), Text(Arguments.File)}}),
+                       Pins({}), Pins({{TEXT("JSON_String"), Text(TEXT("text"))}})));
+    Nodes.Add(MakeNode(TEXT("JsonStringToObject"),
+                       Pins({{TEXT("removeAndSavePadding"), Flag(Arguments.bPadding)}}),
+                       Pins({{TEXT("JSON"), Text(TEXT("text"))}}),
+                       Pins({{TEXT("ReturnValue"), Text(TEXT("value"))},
+                             {TEXT("successful"), Text(TEXT("parsed"))}})));
+    Nodes.Add(MakeNode(TEXT("JsonObjectToString"),
+                       Pins({{TEXT("removeLineBreaks"), Flag(Arguments.bCompact)},
+                             {TEXT("addPadding"), Flag(Arguments.bPadding)}}),
+                       Pins({{TEXT("mainObject"), Text(TEXT("value"))}}),
+                       Pins({{TEXT("ReturnValue"), Text(TEXT("printed"))},
+                             {TEXT("successful"), Text(TEXT("printedOk"))}})));
+    TArray<TSharedPtr<FJsonValue>> Outputs;
+    for (const TCHAR* Name :
+         {TEXT("text"), TEXT("value"), TEXT("parsed"), TEXT("printed"), TEXT("printedOk")})
+    {
+        Outputs.Add(Text(Name));
+    }
+    TSharedPtr<FJsonObject> Graph = MakeShared<FJsonObject>();
+    Graph->SetArrayField(TEXT("nodes"), Nodes);
+    Graph->SetArrayField(TEXT("outputs"), Outputs);
+    return Graph;
+}
+
+/// The reader's message for the text that was parsed, with its position moved back to where it
+/// is in the file when padding was cut off in front of it.
+FString DescribeParseError(const FString& Parsed, const FString& PaddingPrefix)
+{
+    const TSharedRef<FJsonStringReader> Reader = FJsonStringReader::Create(Parsed);
+    EJsonNotation Notation;
+    while (Reader->ReadNext(Notation))
+    {
+    }
+    FString Message = Reader->GetErrorMessage();
+    const int32 Line = Reader->GetLineNumber();
+    const int32 Column = Reader->GetCharacterNumber();
+    if (PaddingPrefix.IsEmpty() ||
+        !Message.RemoveFromEnd(FString::Printf(TEXT(" (line %d, column %d)"), Line, Column),
+                               ESearchCase::CaseSensitive))
+    {
+        return Message;
+    }
+    int32 LastLineFeed = INDEX_NONE;
+    const int32 PrefixLines =
+        static_cast<int32>(std::count(PaddingPrefix.begin(), PaddingPrefix.end(), TEXT('\n')));
+    PaddingPrefix.FindLastChar(TEXT('\n'), LastLineFeed);
+    const int32 FileColumn = Line == 1 ? Column + PaddingPrefix.Len() - (LastLineFeed + 1) : Column;
+    return Message + FString::Printf(TEXT(" (line %d, column %d)"), Line + PrefixLines, FileColumn);
+}
+
+ETesselExitCode PrintFile(const FTesselPlugin& Plugin, const FTesselArguments& Arguments)
+{
+    FTesselGraph Graph(Plugin);
+    FString Error;
+    if (const ETesselExitCode Checked = Graph.Compile(*MakePrintGraph(Arguments), Error);
+        Checked != ETesselExitCode::Success)
+    {
+        return Report(ETesselExitCode::InternalFailure, Error);
+    }
+    int32 NumReadErrors = 0;
+    {
+        FLogCollector Collector;
+        Graph.Run();
+        NumReadErrors = Collector.GetLines().Num();
+    }
+    if (NumReadErrors > 0)
+    {
+        // The reader has said why on standard error.
+        return ETesselExitCode::Unreadable;
+    }
+    const TSharedPtr<FJsonObject> Outputs = Graph.RenderOutputs();
+    if (!Outputs->GetBoolField(TEXT("parsed")))
+    {
+        const TSharedPtr<FJsonObject>& Value = Outputs->GetObjectField(TEXT("value"));
+        const FString Text = Outputs->GetStringField(TEXT("text"));
+        const FString Prefix = Value->GetStringField(TEXT("PaddingPrefix"));
+        const FString Suffix = Value->GetStringField(TEXT("PaddingSuffix"));
+        const FString Parsed = Text.Mid(Prefix.Len(), Text.Len() - Prefix.Len() - Suffix.Len());
+        return Report(ETesselExitCode::Unreadable,
+                      FString::Printf(TEXT("%s does not parse as JSON: %s"), *Arguments.File,
+                                      *DescribeParseError(Parsed, Prefix)));
+    }
+    if (!Outputs->GetBoolField(TEXT("printedOk")))
+    {
+        return Report(ETesselExitCode::InternalFailure,
+                      FString::Printf(TEXT("%s parsed but could not be printed"), *Arguments.File));
+    }
+    WriteToStdout(Outputs->GetStringField(TEXT("printed")) + TEXT("\n"));
+    return ETesselExitCode::Success;
+}
+
+ETesselExitCode Main(const TArray<FString>& Args)
+{
+    FTesselArguments Arguments;
+    FString Error;
+    if (!ParseTesselArguments(Args, Arguments, Error))
+    {
+        return Report(ETesselExitCode::BadInput,
+                      Error + TEXT("\nRun 'tessel --help' for the usage."));
+    }
+    if (Arguments.bHelp)
+    {
+        WriteToStdout(GetTesselUsage(Arguments.Command));
+        return ETesselExitCode::Success;
+    }
+    FTesselPlugin Plugin;
+    if (!Plugin.Load(Error))
+    {
+        return Report(ETesselExitCode::InternalFailure, Error);
+    }
+    switch (Arguments.Command)
+    {
+        case ETesselCommand::Run:
+            return RunGraphFile(Plugin, Arguments);
+        case ETesselCommand::Functions:
+            WriteToStdout(DescribeCatalogue(Plugin.LibraryClass, Arguments.bJson));
+            return ETesselExitCode::Success;
+        case ETesselCommand::Print:
+            return PrintFile(Plugin, Arguments);
+        default:
+            return RunExample(Plugin);
+    }
+}
+} // namespace
+
+int main(int ArgC, char** ArgV)
+{
+    TArray<FString> Args;
+    for (int Index = 1; Index < ArgC; ++Index)
+    {
+        Args.Add(FString(ArgV[Index]));
+    }
+    return static_cast<int>(Main(Args));
+}
