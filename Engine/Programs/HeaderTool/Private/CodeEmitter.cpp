@@ -177,6 +177,30 @@ std::string EmitMetaData(FCodeWriter& Writer, const std::string& Name, const FMe
     return EmitTable(Writer, "UE4CodeGen_Private::FMetaDataPairParam", Name, Rows);
 }
 
+/// The accessor that builds a type from its Statics record on first call and returns the same
+/// descriptor after: "<Signature> { static <Type>* Var = nullptr; if (!Var) ...; return Var; }".
+void EmitConstructFunction(FCodeWriter& Writer, const std::string& Signature, std::string_view Type,
+                           std::string_view Construct, const std::string& Params)
+{
+    Writer.Open(Signature);
+    Writer.Line("static " + std::string(Type) + "* Descriptor = nullptr;");
+    Writer.Open("if (!Descriptor)");
+    Writer.Line("UE4CodeGen_Private::" + std::string(Construct) + "(Descriptor, " + Params + ");");
+    Writer.Close();
+    Writer.Line("return Descriptor;");
+    Writer.Close();
+    Writer.Line();
+}
+
+/// "<Signature> { return <Callee>(); }": an accessor under another name.
+void EmitForwarder(FCodeWriter& Writer, const std::string& Signature, const std::string& Callee)
+{
+    Writer.Open(Signature);
+    Writer.Line("return " + Callee + "();");
+    Writer.Close();
+    Writer.Line();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Property records
 // ---------------------------------------------------------------------------------------------
@@ -498,20 +522,10 @@ void EmitEnum(FCodeWriter& Writer, const FEnumDecl& Enum, const FModuleInfo& Mod
     Writer.Line("    " + Meta + "};");
     Writer.Close("};");
     Writer.Line();
-    Writer.Open(ApiMacro(Module) + " UEnum* " + Construct + "()");
-    Writer.Line("static UEnum* ReturnEnum = nullptr;");
-    Writer.Open("if (!ReturnEnum)");
-    Writer.Line("UE4CodeGen_Private::ConstructUEnum(ReturnEnum, " + Construct +
-                "_Statics::EnumParams);");
-    Writer.Close();
-    Writer.Line("return ReturnEnum;");
-    Writer.Close();
-    Writer.Line();
+    EmitConstructFunction(Writer, ApiMacro(Module) + " UEnum* " + Construct + "()", "UEnum",
+                          "ConstructUEnum", Construct + "_Statics::EnumParams");
     Writer.Line("template <>");
-    Writer.Open(ApiMacro(Module) + " UEnum* StaticEnum<" + Enum.Name + ">()");
-    Writer.Line("return " + Construct + "();");
-    Writer.Close();
-    Writer.Line();
+    EmitForwarder(Writer, ApiMacro(Module) + " UEnum* StaticEnum<" + Enum.Name + ">()", Construct);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -542,27 +556,16 @@ void EmitStruct(FCodeWriter& Writer, const FStructDecl& Struct, const FHeaderMod
     Writer.Line("    " + Meta + "};");
     Writer.Close("};");
     Writer.Line();
-    Writer.Open(ApiMacro(Module) + " UScriptStruct* " + Construct + "()");
-    Writer.Line("static UScriptStruct* ReturnStruct = nullptr;");
-    Writer.Open("if (!ReturnStruct)");
-    Writer.Line("UE4CodeGen_Private::ConstructUScriptStruct(ReturnStruct, " + Construct +
-                "_Statics::ReturnStructParams);");
-    Writer.Close();
-    Writer.Line("return ReturnStruct;");
-    Writer.Close();
-    Writer.Line();
+    EmitConstructFunction(Writer, ApiMacro(Module) + " UScriptStruct* " + Construct + "()",
+                          "UScriptStruct", "ConstructUScriptStruct",
+                          Construct + "_Statics::ReturnStructParams");
     if (!Struct.bNoExport)
     {
-        Writer.Open("UScriptStruct* " + Struct.Name + "::StaticStruct()");
-        Writer.Line("return " + Construct + "();");
-        Writer.Close();
-        Writer.Line();
+        EmitForwarder(Writer, "UScriptStruct* " + Struct.Name + "::StaticStruct()", Construct);
     }
     Writer.Line("template <>");
-    Writer.Open(ApiMacro(Module) + " UScriptStruct* StaticStruct<" + Struct.Name + ">()");
-    Writer.Line("return " + Construct + "();");
-    Writer.Close();
-    Writer.Line();
+    EmitForwarder(Writer, ApiMacro(Module) + " UScriptStruct* StaticStruct<" + Struct.Name + ">()",
+                  Construct);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -639,15 +642,8 @@ void EmitFunction(FCodeWriter& Writer, const FClassDecl& Class, const FFunctionD
     Writer.Line("    " + Meta + "};");
     Writer.Close("};");
     Writer.Line();
-    Writer.Open("UFunction* " + Construct + "()");
-    Writer.Line("static UFunction* ReturnFunction = nullptr;");
-    Writer.Open("if (!ReturnFunction)");
-    Writer.Line("UE4CodeGen_Private::ConstructUFunction(ReturnFunction, " + Construct +
-                "_Statics::FuncParams);");
-    Writer.Close();
-    Writer.Line("return ReturnFunction;");
-    Writer.Close();
-    Writer.Line();
+    EmitConstructFunction(Writer, "UFunction* " + Construct + "()", "UFunction",
+                          "ConstructUFunction", Construct + "_Statics::FuncParams");
 }
 
 /// A type as a macro argument: one with a comma gets an alias first, or the preprocessor would
@@ -806,15 +802,8 @@ void EmitClass(FCodeWriter& Writer, const FClassDecl& Class, const FHeaderModel&
     Writer.Line("    " + Meta + "};");
     Writer.Close("};");
     Writer.Line();
-    Writer.Open(ApiMacro(Module) + " UClass* " + Construct + "()");
-    Writer.Line("static UClass* OuterClass = nullptr;");
-    Writer.Open("if (!OuterClass)");
-    Writer.Line("UE4CodeGen_Private::ConstructUClass(OuterClass, " + Construct +
-                "_Statics::ClassParams);");
-    Writer.Close();
-    Writer.Line("return OuterClass;");
-    Writer.Close();
-    Writer.Line();
+    EmitConstructFunction(Writer, ApiMacro(Module) + " UClass* " + Construct + "()", "UClass",
+                          "ConstructUClass", Construct + "_Statics::ClassParams");
 
     Writer.Open("void " + Class.Name + "::StaticRegisterNatives" + Class.Name + "()");
     if (!Sorted.empty())
@@ -897,6 +886,15 @@ std::string AccessLabel(EAccess Access)
                                           : "private:";
 }
 
+/// "Tessel_Public_TesselBPLibrary_h": the prefix of the header's GENERATED_BODY macros.
+std::string FileId(const FHeaderModel& Header, const FModuleInfo& Module)
+{
+    std::string Id = Module.Name + "_" + Header.ModuleRelativePath;
+    std::replace_if(
+        Id.begin(), Id.end(), [](unsigned char C) { return !std::isalnum(C); }, '_');
+    return Id;
+}
+
 std::string BodyMacroName(const FHeaderModel& Header, const FModuleInfo& Module, int32 Line)
 {
     return FileId(Header, Module) + "_" + std::to_string(Line) + "_GENERATED_BODY";
@@ -950,14 +948,6 @@ void EmitClassBody(FCodeWriter& Writer, const FClassDecl& Class, const FHeaderMo
     Writer.Line();
 }
 } // namespace
-
-std::string FileId(const FHeaderModel& Header, const FModuleInfo& Module)
-{
-    std::string Id = Module.Name + "_" + Header.ModuleRelativePath;
-    std::replace_if(
-        Id.begin(), Id.end(), [](unsigned char C) { return !std::isalnum(C); }, '_');
-    return Id;
-}
 
 std::string EmitGeneratedHeader(const FHeaderModel& Header, const FModuleInfo& Module)
 {
@@ -1038,15 +1028,14 @@ std::string EmitModuleSource(const FModuleInfo& Module)
                 ". Do not edit: the build writes it again.");
     Writer.Line("#include \"UObject/GeneratedCppIncludes.h\"");
     Writer.Line();
-    Writer.Open(ApiMacro(Module) + " UPackage* " + PackageConstruct(Module) + "()");
-    Writer.Line("static UPackage* ReturnPackage = nullptr;");
-    Writer.Open("if (!ReturnPackage)");
-    Writer.Line("static const UE4CodeGen_Private::FPackageParams PackageParams = {" +
+    Writer.Open("struct " + PackageConstruct(Module) + "_Statics");
+    Writer.Line("static inline const UE4CodeGen_Private::FPackageParams PackageParams = {" +
                 CppStringLiteral(PackageName(Module)) + ", PKG_CompiledIn, nullptr, 0};");
-    Writer.Line("UE4CodeGen_Private::ConstructUPackage(ReturnPackage, PackageParams);");
-    Writer.Close();
-    Writer.Line("return ReturnPackage;");
-    Writer.Close();
+    Writer.Close("};");
+    Writer.Line();
+    EmitConstructFunction(
+        Writer, ApiMacro(Module) + " UPackage* " + PackageConstruct(Module) + "()", "UPackage",
+        "ConstructUPackage", PackageConstruct(Module) + "_Statics::PackageParams");
     return Writer.GetText();
 }
 } // namespace HeaderTool

@@ -422,8 +422,9 @@ private:
     }
 
     /// The macro at the current token and its parenthesised arguments; leaves the parser after
-    /// the closing ')'. UMETA holds metadata entries only, the others specifiers and meta = (...).
-    bool ParseAnnotation(FSpecifierList& Out)
+    /// the closing ')'. UMETA holds metadata entries only, the others specifiers (checked against
+    /// Rules) and meta = (...).
+    bool ParseAnnotation(FSpecifierList& Out, std::span<const FSpecifierRule> Rules = {})
     {
         const FToken& Macro = Tok();
         ++Index;
@@ -438,9 +439,13 @@ private:
             return false;
         }
         ++Index;
-        const bool bOk = Macro.Text == "UMETA" ? ParseMetaEntries(*Close, Out.Meta)
-                                               : ParseSpecifiers(*Close, Out);
+        const bool bMeta = Macro.Text == "UMETA";
+        const bool bOk = bMeta ? ParseMetaEntries(*Close, Out.Meta) : ParseSpecifiers(*Close, Out);
         Index = *Close + 1;
+        if (bOk && !bMeta)
+        {
+            CheckSpecifiers(Out, Rules, Macro.Text);
+        }
         return bOk;
     }
 
@@ -679,12 +684,11 @@ private:
     {
         const FToken& Annotation = Tok();
         FSpecifierList Specifiers;
-        if (!ParseAnnotation(Specifiers))
+        if (!ParseAnnotation(Specifiers, EnumRules))
         {
             SkipDeclaration();
             return;
         }
-        CheckSpecifiers(Specifiers, EnumRules, "UENUM");
         FEnumDecl Enum;
         if (!ParseEnumBody(Enum))
         {
@@ -706,7 +710,6 @@ private:
             return false;
         }
         Enum.bEnumClass = Accept("class") || Accept("struct");
-        Enum.Pos = Tok().Pos;
         if (!ExpectIdentifier(Enum.Name, "an enum name"))
         {
             return false;
@@ -739,7 +742,6 @@ private:
         while (!Accept("}"))
         {
             FEnumeratorDecl Enumerator;
-            Enumerator.Pos = Tok().Pos;
             if (!ExpectIdentifier(Enumerator.Name, "an enumerator"))
             {
                 return false;
@@ -808,15 +810,12 @@ private:
     {
         const FToken& Annotation = Tok();
         FSpecifierList Specifiers;
-        if (!ParseAnnotation(Specifiers))
+        if (!ParseAnnotation(Specifiers, bClass ? std::span<const FSpecifierRule>(ClassRules)
+                                                : std::span<const FSpecifierRule>(StructRules)))
         {
             SkipDeclaration();
             return;
         }
-        CheckSpecifiers(Specifiers,
-                        bClass ? std::span<const FSpecifierRule>(ClassRules)
-                               : std::span<const FSpecifierRule>(StructRules),
-                        bClass ? "UCLASS" : "USTRUCT");
         FClassDecl Decl;
         Decl.bNoExport = Specifiers.Has("noexport");
         if (const FSpecifier* Config = Specifiers.Find("Config"))
@@ -1014,11 +1013,10 @@ private:
     {
         const FToken& Annotation = Tok();
         FSpecifierList Specifiers;
-        if (!ParseAnnotation(Specifiers))
+        if (!ParseAnnotation(Specifiers, PropertyRules))
         {
             return false;
         }
-        CheckSpecifiers(Specifiers, PropertyRules, "UPROPERTY");
         for (const FSpecifier& Item : Specifiers.Items)
         {
             if (Item.Name == "Category")
@@ -1042,7 +1040,6 @@ private:
             Error(TypeToken, "UPROPERTY members cannot be references");
             return false;
         }
-        Property.Pos = Tok().Pos;
         if (!ExpectIdentifier(Property.Name, "a member name"))
         {
             return false;
@@ -1106,11 +1103,10 @@ private:
     {
         const FToken& Annotation = Tok();
         FSpecifierList Specifiers;
-        if (!ParseAnnotation(Specifiers))
+        if (!ParseAnnotation(Specifiers, FunctionRules))
         {
             return false;
         }
-        CheckSpecifiers(Specifiers, FunctionRules, "UFUNCTION");
         Function.bBlueprintPure = Specifiers.Has("BlueprintPure");
         Function.bBlueprintCallable =
             Function.bBlueprintPure || Specifiers.Has("BlueprintCallable");
@@ -1131,7 +1127,6 @@ private:
         {
             FPropertyDecl Return;
             Return.Name = "ReturnValue";
-            Return.Pos = Tok().Pos;
             const FToken& TypeToken = Tok();
             bool bReference = false;
             if (!ParseType(Return.Type, Return.bConst, bReference) ||
@@ -1146,7 +1141,6 @@ private:
             }
             Function.Return = std::move(Return);
         }
-        Function.Pos = Tok().Pos;
         if (!ExpectIdentifier(Function.Name, "a function name"))
         {
             return false;
@@ -1206,7 +1200,6 @@ private:
             {
                 return false;
             }
-            Param.Pos = Tok().Pos;
             if (Index >= Close || Tok().Kind != ETokenKind::Identifier)
             {
                 Error(Tok(), "expected a parameter name, found " + Describe(Tok()));

@@ -25,7 +25,4 @@ std::string EmitGeneratedSource(const FHeaderModel& Header, const FModuleInfo& M
 
 /// <Module>.init.gen.cpp: the module's script package, shared by all its headers.
 std::string EmitModuleSource(const FModuleInfo& Module);
-
-/// "Tessel_Public_TesselBPLibrary_h": the prefix of the header's GENERATED_BODY macros.
-std::string FileId(const FHeaderModel& Header, const FModuleInfo& Module);
 } // namespace HeaderTool

@@ -75,7 +75,6 @@ struct FPropertyDecl
 {
     std::string Name;
     FTypeRef Type;
-    FSourcePos Pos;
     int32 ArrayDim = 1;     // fixed arrays: int32 Values[3];
     bool bBitField = false; // uint8 bFlag : 1;
     bool bConst = false;
@@ -89,7 +88,6 @@ struct FPropertyDecl
 struct FFunctionDecl
 {
     std::string Name;
-    FSourcePos Pos;
     EAccess Access = EAccess::Public;
     std::vector<FPropertyDecl> Params; // declaration order, without the return value
     std::optional<FPropertyDecl> Return;
@@ -104,13 +102,11 @@ struct FFunctionDecl
 struct FEnumeratorDecl
 {
     std::string Name;
-    FSourcePos Pos;
 };
 
 struct FEnumDecl
 {
     std::string Name;
-    FSourcePos Pos;
     std::string UnderlyingType;
     ETypeKind UnderlyingKind = ETypeKind::Byte; // an integer kind
     bool bEnumClass = false;

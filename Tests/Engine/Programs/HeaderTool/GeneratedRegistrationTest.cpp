@@ -184,6 +184,9 @@ TEST_F(GeneratedRegistrationTest, ValuesWrittenThroughReflectionLandInTheNativeM
     EXPECT_EQ(Value.Inner.Value, 11);
     *Member(All, TEXT("Kind"))->ContainerPtrToValuePtr<uint8>(&Value) = 6;
     EXPECT_EQ(Value.Kind, EFixtureKind::Third);
+    CastFieldChecked<FUInt32Property>(Member(All, TEXT("Hidden")))
+        ->SetPropertyValue_InContainer(&Value, 77);
+    EXPECT_EQ(Value.GetHidden(), 77u);
 }
 
 TEST_F(GeneratedRegistrationTest, ContainerEnumAndObjectMembersNameWhatTheyHold)

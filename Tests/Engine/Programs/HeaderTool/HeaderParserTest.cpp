@@ -484,7 +484,6 @@ TEST(HeaderParserTest, WindowsLineEndsReadAsLineFeeds)
     const FFunctionDecl& Function = OnlyFunction(Model);
     EXPECT_EQ(MetaOf(Function.Meta, "ToolTip"), "One.\nTwo.");
     EXPECT_EQ(MetaOf(Function.Meta, "Comment"), "/**\n     * One.\n     * Two.\n     */");
-    EXPECT_EQ(Function.Pos.Line, 10);
     EXPECT_EQ(Model.Classes[0].GeneratedBodyLine, 4);
 }
 

@@ -96,6 +96,8 @@ struct FFixtureAll
     UPROPERTY()
     TSoftObjectPtr<UObject> Soft;
 
+    uint32 GetHidden() const { return Hidden; }
+
 private:
     UPROPERTY(Transient)
     uint32 Hidden = 0;
