@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
 #include <random>
 #include <vector>
@@ -114,6 +115,24 @@ TEST(SparseArrayTest, AdditionsTakeTheMostRecentlyFreedSlot)
             EXPECT_EQ(Array[Index], 100 + Index);
         }
     }
+}
+
+TEST(SparseArrayTest, AddUninitializedHandsOutTheSlotTheNextAdditionWouldTake)
+{
+    FCountingScope Scope;
+    TSparseArray<TesselTest::FCountingElement> Array;
+    Array.Emplace(0);
+    Array.Emplace(1);
+    Array.RemoveAt(0);
+    const FSparseArrayAllocationInfo Reused = Array.AddUninitialized();
+    EXPECT_EQ(Reused.Index, 0);
+    ::new (Reused.Pointer) TesselTest::FCountingElement(10);
+    const FSparseArrayAllocationInfo Appended = Array.AddUninitialized();
+    EXPECT_EQ(Appended.Index, 2);
+    ::new (Appended.Pointer) TesselTest::FCountingElement(12);
+    EXPECT_EQ(&Array[2], Appended.Pointer);
+    EXPECT_EQ(CountingValues(Array), (std::vector<int32>{10, 1, 12}));
+    EXPECT_TRUE(Array.Validate());
 }
 
 TEST(SparseArrayTest, IterationSkipsHolesAndRemovesCurrent)

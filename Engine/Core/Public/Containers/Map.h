@@ -16,9 +16,6 @@
 template <typename InKeyType, typename InValueType>
 struct TPair
 {
-    using KeyType = InKeyType;
-    using ValueType = InValueType;
-
     TPair() = default;
     template <typename KeyArgType, typename ValueArgType>
     TPair(KeyArgType&& InKey, ValueArgType&& InValue)
@@ -26,8 +23,8 @@ struct TPair
     {
     }
 
-    KeyType Key;
-    ValueType Value;
+    InKeyType Key;
+    InValueType Value;
 };
 
 template <typename K, typename V>

@@ -494,14 +494,12 @@ struct TCanBitwiseRelocate<TSetElement<T>> : TCanBitwiseRelocate<T>
 {
 };
 
-/// Key functions of a set or map: KeyInitType is how keys are passed to lookups.
+/// Key functions of a set or map of InElementType found by InKeyType: KeyInitType is how keys are
+/// passed to lookups.
 template <typename InElementType, typename InKeyType>
 struct BaseKeyFuncs
 {
-    using ElementType = InElementType;
-    using KeyType = InKeyType;
     using KeyInitType = const InKeyType&;
-    using ElementInitType = const InElementType&;
 };
 
 /// A set whose elements are their own keys: hashed by an unqualified GetTypeHash and compared with
