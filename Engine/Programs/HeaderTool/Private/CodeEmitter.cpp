@@ -430,6 +430,18 @@ std::vector<std::string> ParameterFlags(const FPropertyDecl& Param, bool bReturn
     return Flags;
 }
 
+/// The records of a struct's or class's UPROPERTY members: "pointer, count".
+std::string EmitMemberTable(FCodeWriter& Writer, const FStructDecl& Owner,
+                            const FHeaderModel& Header)
+{
+    FRecordWriter Records(Writer, Header);
+    for (const FPropertyDecl& Property : Owner.Properties)
+    {
+        Records.Property(Property, Owner.Name, MemberFlags(Property));
+    }
+    return EmitPropertyTable(Writer, Records);
+}
+
 /// Every accessor a file refers to, declared up front so records may name types defined later
 /// in the file or in another module.
 std::set<std::string> CollectReferences(const FHeaderModel& Header, const FModuleInfo& Module)
@@ -537,12 +549,7 @@ void EmitStruct(FCodeWriter& Writer, const FStructDecl& Struct, const FHeaderMod
 {
     const std::string Construct = StructConstruct(Struct.Name);
     Writer.Open("struct " + Construct + "_Statics");
-    FRecordWriter Records(Writer, Header);
-    for (const FPropertyDecl& Property : Struct.Properties)
-    {
-        Records.Property(Property, Struct.Name, MemberFlags(Property));
-    }
-    const std::string Properties = EmitPropertyTable(Writer, Records);
+    const std::string Properties = EmitMemberTable(Writer, Struct, Header);
     const std::string Meta = EmitMetaData(Writer, "Struct_MetaDataParams", Struct.Meta);
     Writer.Line("static inline const UE4CodeGen_Private::FStructParams ReturnStructParams = {");
     Writer.Line("    " + AsObjectAccessor(PackageConstruct(Module)) + ",");
@@ -783,12 +790,7 @@ void EmitClass(FCodeWriter& Writer, const FClassDecl& Class, const FHeaderModel&
     }
     const std::string Functions =
         EmitTable(Writer, "UE4CodeGen_Private::FClassFunctionLinkInfo", "FuncInfo", Links);
-    FRecordWriter Records(Writer, Header);
-    for (const FPropertyDecl& Property : Class.Properties)
-    {
-        Records.Property(Property, Class.Name, MemberFlags(Property));
-    }
-    const std::string Properties = EmitPropertyTable(Writer, Records);
+    const std::string Properties = EmitMemberTable(Writer, Class, Header);
     const std::string Meta = EmitMetaData(Writer, "Class_MetaDataParams", Class.Meta);
     Writer.Line("static inline const UE4CodeGen_Private::FClassParams ClassParams = {");
     Writer.Line("    &" + Class.Name + "::StaticClass, nullptr, " + Dependencies + ",");
