@@ -17,6 +17,12 @@
 class FProperty;
 class UClass;
 
+/// Plain old data as the engine means it: trivial, default construction included (so a member
+/// initializer disqualifies a type), and of standard layout, so a memory copy is a copy.
+template <class CPPSTRUCT>
+inline constexpr bool TIsPODType =
+    std::conjunction_v<std::is_trivial<CPPSTRUCT>, std::is_standard_layout<CPPSTRUCT>>;
+
 /// Per-type switches of the native struct operations; specialize TStructOpsTypeTraits for a type
 /// to change them. The defaults describe a type with a constructor, destructor and copy of its own.
 template <class CPPSTRUCT>
@@ -26,7 +32,7 @@ struct TStructOpsTypeTraitsBase2
     {
         WithZeroConstructor = false,
         WithNoDestructor = false,
-        WithCopy = !std::is_trivially_copyable_v<CPPSTRUCT>,
+        WithCopy = !TIsPODType<CPPSTRUCT>,
         WithIdentical = false,
         WithSerializer = false,
         WithExportTextItem = false,
@@ -230,10 +236,7 @@ public:
                 return 0;
             }
         }
-        bool IsPlainOldData() const override
-        {
-            return std::is_trivially_copyable_v<CPPSTRUCT> && std::is_standard_layout_v<CPPSTRUCT>;
-        }
+        bool IsPlainOldData() const override { return TIsPODType<CPPSTRUCT>; }
         bool HasSerializer() const override { return TTraits::WithSerializer; }
         bool HasExportTextItem() const override { return TTraits::WithExportTextItem; }
         bool HasImportTextItem() const override { return TTraits::WithImportTextItem; }
