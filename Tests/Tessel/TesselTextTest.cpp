@@ -1,0 +1,216 @@
+// JSON text conversion: the printed layout byte for byte, the padding cut and put back, the
+// regrouping of array roots, the number format, and the typical parse-edit-print round trip.
+
+#include "StringTestUtils.h"
+#include "TesselBPLibrary.h"
+#include "TesselTestValues.h"
+
+#include <gtest/gtest.h>
+
+using TesselTest::SameText;
+using TesselTestValues::IsEmptyValue;
+using TesselTestValues::Parse;
+using TesselTestValues::Print;
+
+namespace
+{
+FString PrintPretty(const FSJsonObject& Value)
+{
+    bool bSuccessful = false;
+    FString Text = UTesselBPLibrary::JsonObjectToString(bSuccessful, Value, false);
+    EXPECT_TRUE(bSuccessful);
+    return Text;
+}
+
+FString PrintWithPadding(const FSJsonObject& Value)
+{
+    bool bSuccessful = false;
+    FString Text = UTesselBPLibrary::JsonObjectToString(bSuccessful, Value, true, true);
+    EXPECT_TRUE(bSuccessful);
+    return Text;
+}
+} // namespace
+
+TEST(JsonObjectToString, WritesTheLayoutAndItsCompactForm)
+{
+    struct FCase
+    {
+        const TCHAR* Input;
+        const TCHAR* Pretty;
+        const TCHAR* Compact;
+    };
+    const FCase Cases[] = {
+        {TEXT("{}"), TEXT("{\n}"), TEXT("{}")},
+        {TEXT("{\"a\":1}"), TEXT("{\n\t\"a\": 1\n}"), TEXT("{\"a\": 1}")},
+        {TEXT("{\"o\":{\"k\":true},\"n\":null,\"e\":{}}"),
+         TEXT("{\n\t\"o\":\n\t{\n\t\t\"k\": true\n\t},\n\t\"n\": null,\n\t\"e\":\n\t{\n\t}\n}"),
+         TEXT("{\"o\":{\"k\": true},\"n\": null,\"e\":{}}")},
+        {TEXT("{\"a\":[1,true,null],\"e\":[],\"s\":[\"x\",2,{\"k\":1},[3]]}"),
+         TEXT("{\n\t\"a\": [ 1, true, null ],\n\t\"e\": [],\n\t\"s\": [\n\t\t\"x\",\n\t\t2,\n\t\t{"
+              "\n\t\t\t\"k\": 1\n\t\t},\n\t\t[ 3 ]\n\t]\n}"),
+         TEXT("{\"a\": [ 1, true, null ],\"e\": [],\"s\": [\"x\",2,{\"k\": 1},[ 3 ]]}")},
+        {TEXT("{\"q\\\"\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\u00e9\\u2028\"}"),
+         TEXT("{\n\t\"q\\\"\": \"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\u00e9\u2028\"\n}"),
+         TEXT("{\"q\\\"\": \"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\u00e9\u2028\"}")},
+        {TEXT("{\"a\":0.1,\"b\":-0,\"c\":1e300,\"d\":123456789012,\"e\":-2.5e-7,\"f\":1e40}"),
+         TEXT("{\n\t\"a\": 0.10000000000000001,\n\t\"b\": -0,\n\t\"c\": 1.0000000000000001e+300,"
+              "\n\t\"d\": 123456789012,\n\t\"e\": -2.4999999999999999e-07,\n\t\"f\": 1e+40\n}"),
+         TEXT("{\"a\": 0.10000000000000001,\"b\": -0,\"c\": 1.0000000000000001e+300,\"d\": "
+              "123456789012,\"e\": -2.4999999999999999e-07,\"f\": 1e+40}")},
+        {TEXT("[{\"a\":1},{\"b\":2}]"),
+         TEXT("[\n\t{\n\t\t\"a\": 1\n\t},\n\t{\n\t\t\"b\": 2\n\t}\n]"),
+         TEXT("[{\"a\": 1},{\"b\": 2}]")},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(FString(Case.Input)));
+        const FSJsonObject Value = Parse(Case.Input);
+        EXPECT_TRUE(SameText(PrintPretty(Value), Case.Pretty));
+        EXPECT_TRUE(SameText(Print(Value), Case.Compact));
+    }
+}
+
+TEST(JsonObjectToString, RegroupsAnArrayRootByKindAtFloatPrecision)
+{
+    const FSJsonObject Value = Parse(TEXT("[1, {\"k\": true}, \"s\", null, [2], false, 0.1]"));
+    EXPECT_TRUE(
+        SameText(PrintPretty(Value), TEXT("[\n\t{\n\t\t\"k\": true\n\t},\n\t\"s\",\n\tfalse, 1, "
+                                          "0.10000000149011612 ]")));
+}
+
+TEST(JsonObjectToString, PrintsTheEngineArrayOnlyWhenTheObjectHasNoFields)
+{
+    FSJsonObject Mixed =
+        UTesselBPLibrary::MakeMixedJSONArray({}, EJsonDataType::E_Number, {}, false, 2.0f, {});
+    EXPECT_TRUE(SameText(Print(Mixed), TEXT("[ 2 ]")));
+    Mixed.JsonObject->SetStringField(TEXT("f"), TEXT("v"));
+    EXPECT_TRUE(SameText(Print(Mixed), TEXT("{\"f\": \"v\"}")));
+}
+
+TEST(JsonObjectToString, AValueWithoutAnObjectIsPrintedFromItsTypedArrays)
+{
+    FSJsonObject Value;
+    EXPECT_TRUE(SameText(PrintPretty(Value), TEXT("{\n}")));
+
+    Value.NumberArray = {0.1f};
+    Value.BoolArray = {true};
+    Value.StringArray = {TEXT("s")};
+    Value.ObjectArray = {FSJsonObject(), Parse(TEXT("{}"))};
+    // The engine array and the padding of such a value are ignored.
+    Value.JsonArray = Parse(TEXT("[\"ignored\"]")).JsonArray;
+    Value.PaddingPrefix = TEXT("cb(");
+    Value.PaddingSuffix = TEXT(")");
+    EXPECT_TRUE(SameText(PrintWithPadding(Value), TEXT("[{},\"s\",true, 0.10000000149011612 ]")));
+}
+
+TEST(JsonStringToObject, CutsAndRestoresThePadding)
+{
+    struct FCase
+    {
+        const TCHAR* Input;
+        bool bRemovePadding;
+        bool bSuccessful;
+        const TCHAR* Prefix;
+        const TCHAR* Suffix;
+        const TCHAR* Printed; // compact, with the padding put back
+    };
+    const FCase Cases[] = {
+        {TEXT("cb({\"a\":1});"), true, true, TEXT("cb("), TEXT(");"), TEXT("cb({\"a\": 1});")},
+        {TEXT("cb({\"a\":1});"), false, false, TEXT(""), TEXT(""), nullptr},
+        {TEXT("[{\"a\":1}]"), true, true, TEXT("["), TEXT("]"), TEXT("[{\"a\": 1}]")},
+        {TEXT("[{\"a\":1},{\"b\":2}]"), true, false, TEXT("["), TEXT("]"), nullptr},
+        // The search sees raw characters: this brace is inside a string.
+        {TEXT("f(\"{\", {\"a\":1})"), true, false, TEXT("f(\""), TEXT(")"), nullptr},
+        {TEXT("{\"s\":\"}\"}"), true, true, TEXT(""), TEXT(""), TEXT("{\"s\": \"}\"}")},
+        {TEXT("x}"), true, false, TEXT(""), TEXT(""), nullptr},
+        {TEXT("[1,2]"), true, true, TEXT(""), TEXT(""), TEXT("[ 1, 2 ]")},
+        // The padding loses its line breaks and tabs with the rest of the text.
+        {TEXT("cb(\n\t{\"a\":1}\r\n);"), true, true, TEXT("cb(\n\t"), TEXT("\r\n);"),
+         TEXT("cb({\"a\": 1});")},
+        {TEXT("{\"a\":1}x"), false, false, TEXT(""), TEXT(""), nullptr},
+        {TEXT("{\"a\":1}x"), true, true, TEXT(""), TEXT("x"), TEXT("{\"a\": 1}x")},
+        {TEXT(" \r\n\t{\"a\":1} \r\n\t"), false, true, TEXT(""), TEXT(""), TEXT("{\"a\": 1}")},
+        {TEXT("1"), false, false, TEXT(""), TEXT(""), nullptr},
+        {TEXT("\"s\""), false, false, TEXT(""), TEXT(""), nullptr},
+        {TEXT(""), true, false, TEXT(""), TEXT(""), nullptr},
+        {TEXT("{\"a\":}"), false, false, TEXT(""), TEXT(""), nullptr},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(FString(Case.Input)));
+        bool bSuccessful = !Case.bSuccessful;
+        const FSJsonObject Value =
+            UTesselBPLibrary::JsonStringToObject(Case.Input, Case.bRemovePadding, bSuccessful);
+        EXPECT_EQ(bSuccessful, Case.bSuccessful);
+        EXPECT_TRUE(SameText(Value.PaddingPrefix, Case.Prefix));
+        EXPECT_TRUE(SameText(Value.PaddingSuffix, Case.Suffix));
+        if (Case.Printed)
+        {
+            EXPECT_TRUE(SameText(PrintWithPadding(Value), Case.Printed));
+        }
+        else
+        {
+            FSJsonObject Rest = Value;
+            Rest.PaddingPrefix.Empty();
+            Rest.PaddingSuffix.Empty();
+            EXPECT_TRUE(IsEmptyValue(Rest));
+        }
+    }
+}
+
+TEST(JsonObjectToString, PutsPaddingBackOnlyWhenAsked)
+{
+    bool bSuccessful = false;
+    const FSJsonObject Value =
+        UTesselBPLibrary::JsonStringToObject(TEXT("cb({\"a\":1})"), true, bSuccessful);
+    ASSERT_TRUE(bSuccessful);
+    EXPECT_TRUE(SameText(Print(Value), TEXT("{\"a\": 1}")));
+    EXPECT_TRUE(SameText(UTesselBPLibrary::JsonObjectToString(bSuccessful, Value, false, true),
+                         TEXT("cb({\n\t\"a\": 1\n})")));
+}
+
+TEST(JsonStringToObject, AnArrayRootBecomesAnArrayHolder)
+{
+    const FSJsonObject Value =
+        Parse(TEXT("[{\"k\":1}, \"s\", true, 2.5, null, [3], \"t\", {\"j\":2}]"));
+    EXPECT_FALSE(Value.JsonObject.IsValid());
+    EXPECT_EQ(Value.JsonArray.Num(), 8);
+    ASSERT_EQ(Value.ObjectArray.Num(), 2);
+    EXPECT_EQ(Value.ObjectArray[1].JsonObject, Value.JsonArray[7]->AsObject());
+    ASSERT_EQ(Value.StringArray.Num(), 2);
+    EXPECT_TRUE(SameText(Value.StringArray[1], TEXT("t")));
+    EXPECT_EQ(Value.BoolArray.Num(), 1);
+    ASSERT_EQ(Value.NumberArray.Num(), 1);
+    EXPECT_EQ(Value.NumberArray[0], 2.5f);
+}
+
+TEST(JsonStringToObject, AnEmptyArrayIsTheEmptyValueAndPrintsAsAnObject)
+{
+    const FSJsonObject Value = Parse(TEXT(" [ ] "));
+    EXPECT_TRUE(IsEmptyValue(Value));
+    EXPECT_TRUE(SameText(PrintPretty(Value), TEXT("{\n}")));
+    EXPECT_TRUE(SameText(Print(Value), TEXT("{}")));
+}
+
+// Parse with padding, break, change a number, make, print with padding. The made value carries
+// no padding, so the wrapper does not come back.
+TEST(JsonRoundTrip, ParseBreakChangeMakePrint)
+{
+    bool bSuccessful = false;
+    const FSJsonObject Parsed = UTesselBPLibrary::JsonStringToObject(
+        TEXT("callback({\"name\": \"Tessel\", \"count\": 1, \"tags\": [\"a\", \"b\"], \"nested\": "
+             "{\"k\": true}});"),
+        true, bSuccessful);
+    ASSERT_TRUE(bSuccessful);
+    EXPECT_TRUE(SameText(Parsed.PaddingPrefix, TEXT("callback(")));
+    EXPECT_TRUE(SameText(Parsed.PaddingSuffix, TEXT(");")));
+
+    TesselTestValues::FJsonParts Parts = TesselTestValues::Break(Parsed);
+    Parts.NumberMap = UTesselBPLibrary::ChangeMapNumber(Parts.NumberMap, TEXT("count"), 2.0f);
+    const FSJsonObject Made = TesselTestValues::Make(Parts);
+
+    const FString Text = UTesselBPLibrary::JsonObjectToString(bSuccessful, Made, true, true);
+    EXPECT_TRUE(bSuccessful);
+    EXPECT_TRUE(SameText(Text, TEXT("{\"tags\": [\"a\",\"b\"],\"nested\":{\"k\": true},\"name\": "
+                                    "\"Tessel\",\"count\": 2}")));
+}
