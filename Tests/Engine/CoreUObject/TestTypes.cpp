@@ -11,12 +11,26 @@
 
 using namespace UE4CodeGen_Private;
 
-namespace CoreUObjectTest
+namespace
 {
 TArray<FString>& RegistrationLog()
 {
     static TArray<FString> Log;
     return Log;
+}
+
+TArray<FString>& LogAtProcessing()
+{
+    static TArray<FString> Log;
+    return Log;
+}
+} // namespace
+
+namespace CoreUObjectTest
+{
+const TArray<FString>& ProcessingLog()
+{
+    return LogAtProcessing();
 }
 
 FString Join(const TArray<FString>& Strings)
@@ -29,8 +43,6 @@ FString Join(const TArray<FString>& Strings)
     return Joined;
 }
 } // namespace CoreUObjectTest
-
-using CoreUObjectTest::RegistrationLog;
 
 namespace
 {
@@ -670,7 +682,11 @@ const FCompiledInDefer DeferClass(&LoggedClass, &UTestLibrary::StaticClass,
 class FRegistrationEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { ProcessNewlyLoadedUObjects(); }
+    void SetUp() override
+    {
+        ProcessNewlyLoadedUObjects();
+        LogAtProcessing() = RegistrationLog();
+    }
 };
 
 [[maybe_unused]] ::testing::Environment* const RegistrationEnvironment =

@@ -13,8 +13,9 @@
 namespace CoreUObjectTest
 {
 /// The registration functions in the order processing ran them, and each construction of a
-/// UTestLibrary ("Enum", "Struct:<name>", "Class", "Construct").
-TArray<FString>& RegistrationLog();
+/// UTestLibrary ("Enum", "Struct:<name>", "Class", "Construct"), as they stood when the types were
+/// processed before the first test.
+const TArray<FString>& ProcessingLog();
 
 /// The strings joined with commas, for one exact comparison of a list.
 FString Join(const TArray<FString>& Strings);

@@ -34,7 +34,7 @@ TEST(UE4CodeGenTest, ProcessingBuildsQueuedTypesInQueueOrderThenTheDefaultObject
     const TArray<FString> Expected = {
         TEXT("Enum"),  TEXT("Struct:TestInner"), TEXT("Struct:TestBase"), TEXT("Struct:TestStruct"),
         TEXT("Class"), TEXT("Construct")};
-    EXPECT_TRUE(SameText(CoreUObjectTest::Join(CoreUObjectTest::RegistrationLog()),
+    EXPECT_TRUE(SameText(CoreUObjectTest::Join(CoreUObjectTest::ProcessingLog()),
                          CoreUObjectTest::Join(Expected)));
 }
 
@@ -316,8 +316,9 @@ TEST(UE4CodeGenTest, EveryConstructionThroughAnInitializerReplacesTheSingleton)
     EXPECT_EQ(Helped->GetUniqueID(), INDEX_NONE);
     delete Helped;
 
+    const FString SecondName = Second->GetName();
     delete Second;
-    EXPECT_EQ(FindObject<UTestLibrary>(GetTransientPackage(), *Second->GetName()), nullptr);
+    EXPECT_EQ(FindObject<UTestLibrary>(GetTransientPackage(), *SecondName), nullptr);
     UTestLibrary::Singleton = static_cast<UTestLibrary*>(Default);
 }
 
