@@ -376,10 +376,13 @@ bool FTesselGraph::DeclareVariables(const FJsonObject& Document, FScriptFunction
                                         *Place, FGraphValues::DescribeKind(*Entry.Value)));
         }
         const FJsonObject& Declaration = *Entry.Value->AsObject();
-        if (!CheckKeys(Declaration, {TEXT("type"), TEXT("value")}, Place, OutError) ||
-            !CheckVariableName(Entry.Key, OutError))
+        if (!CheckKeys(Declaration, {TEXT("type"), TEXT("value")}, Place, OutError))
         {
             return false;
+        }
+        if (!CheckVariableName(Entry.Key, OutError))
+        {
+            return Fail(OutError, FGraphValues::AppendDetail(Place, OutError));
         }
         if (!Declaration.HasTypedField<EJson::String>(TEXT("type")))
         {
@@ -393,7 +396,7 @@ bool FTesselGraph::DeclareVariables(const FJsonObject& Document, FScriptFunction
         }
         if (!CheckMapKeys(Variable))
         {
-            return Fail(OutError, FString::Printf(TEXT("%s: map keys must be FString, not in %s"),
+            return Fail(OutError, FString::Printf(TEXT("%s: map keys must be FString (in %s)"),
                                                   *Place, *TypeText));
         }
         Variables.Add(Entry.Key, Variable);

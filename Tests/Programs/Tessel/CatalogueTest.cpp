@@ -1,0 +1,133 @@
+// tessel functions: the catalogue read back from the registration, as JSON and as text.
+#include "TesselCommandTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace TesselCommandTest;
+
+namespace
+{
+std::string Text(const FString& Value)
+{
+    return Condensed(MakeShared<FJsonValueString>(Value));
+}
+
+/// name:type:direction:const:default per parameter, in order.
+std::vector<std::string> DescribeParams(const FJsonObject& Function)
+{
+    std::vector<std::string> Params;
+    for (const TSharedPtr<FJsonValue>& Value : Function.GetArrayField(TEXT("params")))
+    {
+        const FJsonObject& Param = *Value->AsObject();
+        Params.push_back(Condensed(Param.TryGetField(TEXT("name"))) + ":" +
+                         Condensed(Param.TryGetField(TEXT("type"))) + ":" +
+                         Condensed(Param.TryGetField(TEXT("direction"))) + ":" +
+                         Condensed(Param.TryGetField(TEXT("const"))) + ":" +
+                         Condensed(Param.TryGetField(TEXT("default"))));
+    }
+    return Params;
+}
+} // namespace
+
+TEST(CatalogueTest, JsonListsEveryFunctionWithItsPins)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunTessel({"functions", "--json"}, Dir.Path());
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    const TSharedPtr<FJsonObject> Document = ParseJson(Result.Stdout);
+    ASSERT_TRUE(Document);
+    std::map<std::string, TSharedPtr<FJsonObject>> ByName;
+    int NumPure = 0;
+    int NumCallable = 0;
+    for (const TSharedPtr<FJsonValue>& Value : Document->GetArrayField(TEXT("functions")))
+    {
+        const TSharedPtr<FJsonObject>& Function = Value->AsObject();
+        ASSERT_TRUE(Function);
+        ByName[Text(Function->GetStringField(TEXT("name")))] = Function;
+        NumPure += Function->GetBoolField(TEXT("pure"));
+        NumCallable += Function->GetBoolField(TEXT("callable"));
+        EXPECT_TRUE(Function->HasTypedField<EJson::Array>(TEXT("flags")));
+        EXPECT_TRUE(Function->HasTypedField<EJson::Object>(TEXT("metadata")));
+    }
+    EXPECT_EQ(ByName.size(), 37u);
+    EXPECT_EQ(NumPure, 15);
+    EXPECT_EQ(NumCallable, 36);
+
+    const struct
+    {
+        const char* Function;
+        std::vector<std::string> Params;
+    } Cases[] = {
+        {"JsonObjectToString",
+         {R"("successful":"bool":"out":false:null)",
+          R"("mainObject":"FSJsonObject":"in":false:null)",
+          R"("removeLineBreaks":"bool":"in":false:"true")",
+          R"("addPadding":"bool":"in":false:"false")",
+          R"("ReturnValue":"FString":"return":false:null)"}},
+        {"BreakMixedJSONArray",
+         {R"("index":"int32":"in":true:null)", R"("JSONObject":"FSJsonObject":"in":true:null)",
+          R"("lastIndex":"int32":"out":false:null)", R"("type":"EJsonDataType":"out":false:null)",
+          R"("Object":"FSJsonObject":"out":false:null)", R"("Bool":"bool":"out":false:null)",
+          R"("Number":"float":"out":false:null)", R"("String":"FString":"out":false:null)"}},
+        {"AddMapNumber",
+         {R"("map":"TMap<FString, float>":"in":false:null)", R"("Key":"FString":"in":false:null)",
+          R"("Value":"float":"in":false:null)",
+          R"("ReturnValue":"TMap<FString, float>":"return":false:null)"}},
+        {"fileToBase64String",
+         {R"("directoryType":"EJSONDirectoryType":"in":false:null)",
+          R"("filePath":"FString":"in":false:null)", R"("base64String":"FString":"out":false:null)",
+          R"("fileName":"FString":"out":false:null)"}},
+        {"readBytesFromFile",
+         {R"("directoryType":"EJSONDirectoryType":"in":false:null)",
+          R"("filePath":"FString":"in":false:null)",
+          R"("bytes":"TArray<uint8>":"out":false:null)"}},
+        {"StructToJsonObject",
+         {R"("Struct":"UStruct*":"in":false:null)",
+          R"("ReturnValue":"FSJsonObject":"return":false:null)"}},
+        {"getTesselBPLibrary", {R"("ReturnValue":"UTesselBPLibrary*":"return":false:null)"}},
+    };
+    for (const auto& Case : Cases)
+    {
+        const std::string Key = std::string("\"") + Case.Function + "\"";
+        ASSERT_TRUE(ByName.count(Key)) << Case.Function;
+        EXPECT_EQ(DescribeParams(*ByName[Key]), Case.Params) << Case.Function;
+    }
+
+    const FJsonObject& Library = *ByName["\"getTesselBPLibrary\""];
+    EXPECT_EQ(Condensed(Library.TryGetField(TEXT("category"))), "null");
+    EXPECT_FALSE(Library.GetBoolField(TEXT("callable")));
+    const FJsonObject& Prepare = *ByName["\"PrepareStructToFillItWithJson\""];
+    EXPECT_EQ(Condensed(Prepare.TryGetField(TEXT("category"))), "\"JSON\"");
+    EXPECT_EQ(Condensed(Prepare.TryGetField(TEXT("flags"))),
+              R"(["Final","Native","Static","Public","BlueprintCallable"])");
+    const TSharedPtr<FJsonObject>& MetaData = Prepare.GetObjectField(TEXT("metadata"));
+    EXPECT_EQ(Text(MetaData->GetStringField(TEXT("CustomStructureParam"))), "\"Struct\"");
+    EXPECT_EQ(Text(MetaData->GetStringField(TEXT("CustomThunk"))), "\"true\"");
+}
+
+TEST(CatalogueTest, TextListsFunctionsByCategoryWithPinsAndTooltips)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunTessel({"functions"}, Dir.Path());
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    const std::string& Listing = Result.Stdout;
+    const size_t File = Listing.find("\nJSON|File\n");
+    const size_t Make = Listing.find("\nJSON|Make\n");
+    ASSERT_NE(File, std::string::npos);
+    ASSERT_NE(Make, std::string::npos);
+    EXPECT_LT(File, Make);
+    EXPECT_NE(Listing.find("  fileToBase64String (callable)\n"
+                           "    in     directoryType: EJSONDirectoryType\n"
+                           "    in     filePath: FString\n"
+                           "    out    base64String: FString\n"
+                           "    out    fileName: FString\n"
+                           "    | File helper\n"),
+              std::string::npos)
+        << Listing;
+    EXPECT_NE(Listing.find("    in     removeLineBreaks: bool = true\n"), std::string::npos);
+    EXPECT_NE(Listing.find("  MakeBool (pure)\n"), std::string::npos);
+    EXPECT_NE(Listing.find("(no category: not offered to graphs)\n  getTesselBPLibrary (native)\n"),
+              std::string::npos);
+}

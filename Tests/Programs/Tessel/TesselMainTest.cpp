@@ -1,0 +1,116 @@
+// The built-in example graph and tessel print.
+#include "TesselCommandTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace TesselCommandTest;
+
+TEST(TesselMainTest, ExampleRunsTheRoundTripInATemporaryProject)
+{
+    TesselTest::FTempDir Dir;
+    const std::filesystem::path Temp = Dir.Path() / "tmp";
+    std::filesystem::create_directory(Temp);
+    const FCommandResult Result = RunTessel({}, Dir.Path(), {"TMPDIR=" + Temp.string()});
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    EXPECT_EQ(Result.Stderr, "");
+    EXPECT_TRUE(LogLines(Result).empty());
+    const std::vector<std::pair<std::string, std::string>> Expected = {
+        {"sampleWritten", "true"},
+        {"sampleText",
+         R"("showData({\"name\": \"Tessel\", \"version\": 1, \"ratio\": 0.25, )"
+         R"(\"tags\": [\"json\", \"blueprint\"], \"nested\": {\"enabled\": true}});")"},
+        {"parsedOk", "true"},
+        {"parsed", R"({"JsonObject":{"name":"Tessel","version":1,"ratio":0.25,)"
+                   R"("tags":["json","blueprint"],"nested":{"enabled":true}},)"
+                   R"("PaddingPrefix":"showData(","PaddingSuffix":");"})"},
+        {"changedNumbers", R"({"version":2,"ratio":0.25})"},
+        {"rebuiltText", R"("{\"tags\": [\"json\",\"blueprint\"],\"nested\":{\"enabled\": true},)"
+                        R"(\"name\": \"Tessel\",\"version\": 2,\"ratio\": 0.25}")"},
+        {"parsedText", R"("showData({\"name\": \"Tessel\",\"version\": 1,\"ratio\": 0.25,)"
+                       R"(\"tags\": [\"json\",\"blueprint\"],\"nested\":{\"enabled\": true}});")"},
+        {"changedWritten", "true"},
+        {"readBack", R"("{\"tags\": [\"json\",\"blueprint\"],\"nested\":{\"enabled\": true},)"
+                     R"(\"name\": \"Tessel\",\"version\": 2,\"ratio\": 0.25}")"},
+        {"itemText", R"("{\"Name\": \"lantern\",\"Count\": 3,\"Weight\": 0.10000000149011612,)"
+                     R"(\"Tags\": [\"light\",\"brass\"],\"Kind\": 3,)"
+                     R"(\"Position\":{\"X\": 1,\"Y\": 2.5,\"Z\": -3}}")"},
+        {"itemCopy",
+         R"({"Name":"lantern","Count":3,"Weight":0.10000000149011612,)"
+         R"("Tags":["light","brass"],"Kind":"E_Object","Position":{"X":1,"Y":2.5,"Z":-3}})"},
+    };
+    EXPECT_EQ(CondensedOutputs(Result), Expected);
+    // The temporary project goes when the example is done.
+    EXPECT_TRUE(std::filesystem::is_empty(Temp));
+
+    // The built-in graph is the example file.
+    TesselTest::FTempDir Project;
+    const FCommandResult FromFile = RunTessel(
+        {"run", TESSEL_EXAMPLES_DIR "/RoundTrip.json", "--project", Project.Path().string()},
+        Dir.Path());
+    EXPECT_EQ(FromFile.ExitCode, 0) << FromFile.Stderr;
+    EXPECT_EQ(FromFile.Stdout, Result.Stdout);
+}
+
+TEST(TesselMainTest, PrintReformatsWhatParses)
+{
+    const struct
+    {
+        const char* Content;
+        std::vector<std::string> Options;
+        const char* Printed;
+    } Cases[] = {
+        {"{\"a\":[1,2],\"b\":\"x\"}", {}, "{\n\t\"a\": [ 1, 2 ],\n\t\"b\": \"x\"\n}\n"},
+        {"{\"a\":[1,2],\"b\":\"x\"}", {"--compact"}, "{\"a\": [ 1, 2 ],\"b\": \"x\"}\n"},
+        {" cb({\"a\":1}); ", {"--padding"}, " cb({\n\t\"a\": 1\n}); \n"},
+        {"cb(\n{\"a\":1});", {"--compact", "--padding"}, "cb({\"a\": 1});\n"},
+        {"[1,\"s\",{\"b\":true},null,[2],false]",
+         {"--compact"},
+         "[{\"b\": true},\"s\",false, 1 ]\n"},
+        {"\xEF\xBB\xBF{\"\xC3\xA9\":0.1}", {"--compact"}, "{\"\xC3\xA9\": 0.10000000000000001}\n"},
+    };
+    for (const auto& Case : Cases)
+    {
+        TesselTest::FTempDir Dir;
+        std::ofstream(Dir.Path() / "in.json", std::ios::binary) << Case.Content;
+        std::vector<std::string> Args{"print", "in.json"};
+        Args.insert(Args.end(), Case.Options.begin(), Case.Options.end());
+        const FCommandResult Result = RunTessel(Args, Dir.Path());
+        EXPECT_EQ(Result.ExitCode, 0) << Case.Content << Result.Stderr;
+        EXPECT_EQ(Result.Stdout, Case.Printed) << Case.Content;
+        EXPECT_EQ(Result.Stderr, "");
+    }
+}
+
+TEST(TesselMainTest, PrintExitsWithOneWhenTheFileCannotBeReadOrParsed)
+{
+    const struct
+    {
+        const char* Content;
+        std::vector<std::string> Options;
+        const char* Message;
+    } Cases[] = {
+        {"{\"a\" 1}", {}, "(line 1, column 6)"},
+        {"x\ny({\"a\" 1});", {"--padding"}, "(line 2, column 8)"},
+        {"cb({\"a\":1});", {}, "in.json does not parse as JSON: "},
+        {"", {}, "in.json does not parse as JSON: "},
+        {"{\"a\":1} {}", {}, "in.json does not parse as JSON: "},
+        {nullptr, {}, "LogTemp: Error: Tessel: File not found: "},
+    };
+    for (const auto& Case : Cases)
+    {
+        TesselTest::FTempDir Dir;
+        if (Case.Content)
+        {
+            std::ofstream(Dir.Path() / "in.json", std::ios::binary) << Case.Content;
+        }
+        std::vector<std::string> Args{"print", "in.json"};
+        Args.insert(Args.end(), Case.Options.begin(), Case.Options.end());
+        const FCommandResult Result = RunTessel(Args, Dir.Path());
+        EXPECT_EQ(Result.ExitCode, 1) << Case.Message;
+        EXPECT_NE(Result.Stderr.find(Case.Message), std::string::npos) << Result.Stderr;
+        EXPECT_EQ(Result.Stdout, "");
+    }
+}
