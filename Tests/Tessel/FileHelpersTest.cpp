@@ -304,6 +304,23 @@ TEST(FileHelpersTest, GameDirectoryPathsAreJoinedToTheProjectDirectoryAsText)
     EXPECT_TRUE(SameText(Output, FString(TEXT("kept"))));
 }
 
+TEST(FileHelpersTest, ARelativeProjectDirectoryFollowsTheCurrentDirectory)
+{
+    const FProject Project;
+    std::filesystem::create_directories(Project.Path() / "Game" / "Saved");
+    const TesselTest::FScopedCurrentDir InProject(Project.Path());
+    FPaths::SetProjectDir(FString(TEXT("Game")));
+    TesselTest::FLogCapture Log;
+
+    EXPECT_TRUE(UTesselBPLibrary::writeStringToFile(Game, FString(TEXT("{}")),
+                                                    FString(TEXT("Saved/data.json"))));
+    EXPECT_EQ(TesselTest::ReadFileBytes(Project.Path() / "Game" / "Saved" / "data.json"), "{}");
+    FString Output;
+    UTesselBPLibrary::readStringFromFile(Game, FString(TEXT("missing.json")), Output);
+    const std::string Cwd = std::filesystem::current_path().string();
+    EXPECT_EQ(Lines(Log), ErrorLine("File not found: " + Cwd + "/Game/missing.json"));
+}
+
 TEST(FileHelpersTest, AbsoluteDirectoryPathsResolveAgainstTheCurrentDirectory)
 {
     const FProject Project;
