@@ -88,15 +88,10 @@ TEST(GraphValuesTest, ValuesRenderInTheFormTheirLiteralsTake)
     }
 
     // Fed back as literals, the renderings give themselves again.
-    std::vector<std::string> Renderings;
     std::vector<FValueCase> FedBack;
     for (size_t Index = 0; Index < Cases.size(); ++Index)
     {
-        Renderings.push_back(Outputs[Index].second);
-    }
-    for (size_t Index = 0; Index < Cases.size(); ++Index)
-    {
-        FedBack.push_back({Cases[Index].Type, Renderings[Index].c_str(), nullptr});
+        FedBack.push_back({Cases[Index].Type, Outputs[Index].second.c_str(), nullptr});
     }
     const FCommandResult Again = RunGraph(Dir, DeclareAll(FedBack));
     ASSERT_EQ(Again.ExitCode, 0) << Again.Stderr;

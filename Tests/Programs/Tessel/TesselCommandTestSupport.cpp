@@ -65,14 +65,14 @@ std::vector<char*> PointersTo(std::vector<std::string>& Texts)
 
 FCommandResult RunTessel(const std::vector<std::string>& Args,
                          const std::filesystem::path& WorkingDir,
-                         const std::vector<std::string>& Environment)
+                         const std::vector<std::string>& Environment, const std::string& Program)
 {
     // The streams go to files beside the working folder, so a test can list the folder itself.
     TesselTest::FTempDir Streams;
     const std::string StdoutPath = (Streams.Path() / "stdout").string();
     const std::string StderrPath = (Streams.Path() / "stderr").string();
 
-    std::vector<std::string> Argv{TESSEL_COMMAND};
+    std::vector<std::string> Argv{Program};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     std::vector<std::string> Envp = MergeEnvironment(Environment);
     std::vector<char*> ArgvPointers = PointersTo(Argv);
@@ -92,7 +92,7 @@ FCommandResult RunTessel(const std::vector<std::string>& Args,
     posix_spawn_file_actions_destroy(&Actions);
     if (SpawnError != 0)
     {
-        ADD_FAILURE() << "cannot start " << TESSEL_COMMAND << ": " << std::strerror(SpawnError);
+        ADD_FAILURE() << "cannot start " << Program << ": " << std::strerror(SpawnError);
         return Result;
     }
     int Status = 0;

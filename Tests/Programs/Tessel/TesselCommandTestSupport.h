@@ -21,11 +21,12 @@ struct FCommandResult
     std::string Stderr;
 };
 
-/// Runs tessel with Args in WorkingDir. Environment holds NAME=VALUE entries added to (or
-/// replacing those of) the test's own environment.
+/// Runs tessel (the built one unless Program names another) with Args in WorkingDir. Environment
+/// holds NAME=VALUE entries added to (or replacing those of) the test's own environment.
 FCommandResult RunTessel(const std::vector<std::string>& Args,
                          const std::filesystem::path& WorkingDir,
-                         const std::vector<std::string>& Environment = {});
+                         const std::vector<std::string>& Environment = {},
+                         const std::string& Program = TESSEL_COMMAND);
 
 /// Writes the graph to graph.json in Dir and runs `tessel run graph.json` there.
 FCommandResult RunGraph(const TesselTest::FTempDir& Dir, const std::string& GraphText);

@@ -8,6 +8,22 @@
 
 using namespace TesselCommandTest;
 
+namespace
+{
+/// tessel print of a file in.json holding Content (none when Content is null), in a new folder.
+FCommandResult RunPrint(const char* Content, const std::vector<std::string>& Options)
+{
+    TesselTest::FTempDir Dir;
+    if (Content)
+    {
+        std::ofstream(Dir.Path() / "in.json", std::ios::binary) << Content;
+    }
+    std::vector<std::string> Args{"print", "in.json"};
+    Args.insert(Args.end(), Options.begin(), Options.end());
+    return RunTessel(Args, Dir.Path());
+}
+} // namespace
+
 TEST(TesselMainTest, ExampleRunsTheRoundTripInATemporaryProject)
 {
     TesselTest::FTempDir Dir;
@@ -73,11 +89,7 @@ TEST(TesselMainTest, PrintReformatsWhatParses)
     };
     for (const auto& Case : Cases)
     {
-        TesselTest::FTempDir Dir;
-        std::ofstream(Dir.Path() / "in.json", std::ios::binary) << Case.Content;
-        std::vector<std::string> Args{"print", "in.json"};
-        Args.insert(Args.end(), Case.Options.begin(), Case.Options.end());
-        const FCommandResult Result = RunTessel(Args, Dir.Path());
+        const FCommandResult Result = RunPrint(Case.Content, Case.Options);
         EXPECT_EQ(Result.ExitCode, 0) << Case.Content << Result.Stderr;
         EXPECT_EQ(Result.Stdout, Case.Printed) << Case.Content;
         EXPECT_EQ(Result.Stderr, "");
@@ -101,16 +113,24 @@ TEST(TesselMainTest, PrintExitsWithOneWhenTheFileCannotBeReadOrParsed)
     };
     for (const auto& Case : Cases)
     {
-        TesselTest::FTempDir Dir;
-        if (Case.Content)
-        {
-            std::ofstream(Dir.Path() / "in.json", std::ios::binary) << Case.Content;
-        }
-        std::vector<std::string> Args{"print", "in.json"};
-        Args.insert(Args.end(), Case.Options.begin(), Case.Options.end());
-        const FCommandResult Result = RunTessel(Args, Dir.Path());
+        const FCommandResult Result = RunPrint(Case.Content, Case.Options);
         EXPECT_EQ(Result.ExitCode, 1) << Case.Message;
         EXPECT_NE(Result.Stderr.find(Case.Message), std::string::npos) << Result.Stderr;
         EXPECT_EQ(Result.Stdout, "");
     }
+}
+
+TEST(TesselMainTest, APlugInThatCannotBeLoadedIsAnInternalFailure)
+{
+    // The module manager looks for the plug-in beside the program; a copy of the program
+    // elsewhere finds none.
+    TesselTest::FTempDir Dir;
+    const std::filesystem::path Copy = Dir.Path() / "tessel";
+    std::filesystem::copy_file(TESSEL_COMMAND, Copy);
+    const FCommandResult Result = RunTessel({"functions"}, Dir.Path(), {}, Copy.string());
+    EXPECT_EQ(Result.ExitCode, 3);
+    EXPECT_NE(Result.Stderr.find("tessel: the plug-in module Tessel could not be loaded\n"),
+              std::string::npos)
+        << Result.Stderr;
+    EXPECT_EQ(Result.Stdout, "");
 }
