@@ -1,5 +1,5 @@
-// FName: one table entry per name ignoring the case of A-Z, keeping the first spelling, with the
-// None name fixed at index zero, and the table growing without losing entries.
+// FName: names equal ignoring the case of A-Z compare and hash alike while each keeps its own
+// spelling, the None name is fixed at index zero, and the table grows without losing entries.
 #include "StringTestUtils.h"
 #include "UObject/NameTypes.h"
 
@@ -7,18 +7,23 @@
 
 using TesselTest::SameText;
 
-TEST(NameTest, KeepsTheFirstSpelling)
+TEST(NameTest, EqualIgnoringCaseButEachKeepsItsSpelling)
 {
-    const FName First(TEXT("NameTestFirstSpelling"));
-    const FName Second(TEXT("nametestfirstSPELLING"));
-    const FName FromString(FString(TEXT("NAMETESTFIRSTSPELLING")));
+    const FName First(TEXT("NameTestSpelling"));
+    const FName Second(TEXT("nametestSPELLING"));
+    const FName FromString(FString(TEXT("NAMETESTSPELLING")));
+    const FName FirstAgain(TEXT("NameTestSpelling"));
     EXPECT_TRUE(First == Second);
     EXPECT_TRUE(First == FromString);
     EXPECT_EQ(GetTypeHash(First), GetTypeHash(Second));
-    EXPECT_TRUE(SameText(Second.ToString(), TEXT("NameTestFirstSpelling")));
+    EXPECT_EQ(GetTypeHash(First), GetTypeHash(FromString));
+    // A parameter named "vector" must not print as "Vector" because a type was named first.
+    EXPECT_TRUE(SameText(First.ToString(), TEXT("NameTestSpelling")));
+    EXPECT_TRUE(SameText(Second.ToString(), TEXT("nametestSPELLING")));
+    EXPECT_TRUE(SameText(FirstAgain.ToString(), TEXT("NameTestSpelling")));
     FString Out(TEXT("stale"));
     FromString.ToString(Out);
-    EXPECT_TRUE(SameText(Out, TEXT("NameTestFirstSpelling")));
+    EXPECT_TRUE(SameText(Out, TEXT("NAMETESTSPELLING")));
 }
 
 TEST(NameTest, OnlyAToZFoldTogether)

@@ -35,7 +35,7 @@ TEST(ScriptFunctionBuilderTest, MismatchedCallsAreRejectedWithTheFirstError)
              B.AddVariable(TEXT("X"), TEXT("int32"));
              B.AddVariable(TEXT("x"), TEXT("float"));
          },
-         TEXT("a variable named 'X' already exists")},
+         TEXT("a variable named 'x' already exists")},
         {"variable of another type",
          [](FScriptFunctionBuilder& B)
          {

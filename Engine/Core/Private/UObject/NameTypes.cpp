@@ -1,6 +1,8 @@
-// The name table: entries in order of addition, found through an open-addressed index of entry
-// numbers keyed by the case-folded hash. It lives in a function-local static that is never
-// destroyed, so names work during static initialisation and during shutdown alike.
+// The name table: one entry per distinct spelling, in order of addition, each knowing the first
+// entry that equals it ignoring case. Two open-addressed indexes of entry numbers, both keyed by the
+// case-folded hash, find an exact spelling and a name ignoring case. The table lives in a
+// function-local static that is never destroyed, so names work during static initialisation and
+// during shutdown alike.
 #include "UObject/NameTypes.h"
 
 namespace
@@ -14,25 +16,37 @@ public:
         return *Table;
     }
 
-    int32 FindOrAdd(const TCHAR* Chars, int32 Count)
+    /// The comparison and display entries of a spelling, adding what is missing.
+    void FindOrAdd(const TCHAR* Chars, int32 Count, int32& OutComparison, int32& OutDisplay)
     {
         if (Count == 0)
         {
-            return NAME_None;
+            OutComparison = OutDisplay = NAME_None;
+            return;
         }
         const uint32 Hash = StringPrivate::HashIgnoreCase(Chars, Count);
-        int32 Slot = FindSlot(Chars, Count, Hash);
-        if (Slots[Slot] != Empty)
+        const int32 ExactSlot =
+            FindSlot(ExactSlots, Chars, Count, Hash, ESearchCase::CaseSensitive);
+        if (ExactSlots[ExactSlot] != Empty)
         {
-            return Slots[Slot];
+            OutDisplay = ExactSlots[ExactSlot];
+            OutComparison = ComparisonOf[OutDisplay];
+            return;
         }
         const int32 Index = Entries.Emplace(Count, Chars);
-        Slots[Slot] = Index;
-        if (2 * Entries.Num() > Slots.Num())
+        ExactSlots[ExactSlot] = Index;
+        const int32 FoldedSlot = FindSlot(FoldedSlots, Chars, Count, Hash, ESearchCase::IgnoreCase);
+        if (FoldedSlots[FoldedSlot] == Empty)
         {
-            Rehash(2 * Slots.Num());
+            FoldedSlots[FoldedSlot] = Index;
         }
-        return Index;
+        ComparisonOf.Add(FoldedSlots[FoldedSlot]);
+        if (2 * Entries.Num() > ExactSlots.Num())
+        {
+            Rehash(2 * ExactSlots.Num());
+        }
+        OutComparison = ComparisonOf[Index];
+        OutDisplay = Index;
     }
 
     const FString& GetEntry(int32 Index) const { return Entries[Index]; }
@@ -43,18 +57,24 @@ private:
     FNameTable()
     {
         Rehash(1024);
-        FindOrAdd(TEXT("None"), 4);
+        int32 Comparison, Display;
+        FindOrAdd(TEXT("None"), 4, Comparison, Display);
     }
 
-    /// The slot holding the name, or the empty slot where it would go.
-    int32 FindSlot(const TCHAR* Chars, int32 Count, uint32 Hash) const
+    /// The slot of Slots holding the spelling (exactly or ignoring case), or the empty slot where
+    /// it would go.
+    int32 FindSlot(const TArray<int32>& Slots, const TCHAR* Chars, int32 Count, uint32 Hash,
+                   ESearchCase::Type SearchCase) const
     {
         const int32 Mask = Slots.Num() - 1;
         for (int32 Slot = static_cast<int32>(Hash) & Mask;; Slot = (Slot + 1) & Mask)
         {
             const int32 Index = Slots[Slot];
-            if (Index == Empty || (Entries[Index].Len() == Count &&
-                                   StringPrivate::EqualsIgnoreCase(*Entries[Index], Chars, Count)))
+            if (Index == Empty ||
+                (Entries[Index].Len() == Count &&
+                 (SearchCase == ESearchCase::IgnoreCase
+                      ? StringPrivate::EqualsIgnoreCase(*Entries[Index], Chars, Count)
+                      : FMemory::Memcmp(*Entries[Index], Chars, Count * sizeof(TCHAR)) == 0)))
             {
                 return Slot;
             }
@@ -63,37 +83,63 @@ private:
 
     void Rehash(int32 NumSlots)
     {
-        Slots.Empty(NumSlots);
-        Slots.SetNumUninitialized(NumSlots);
-        for (int32& Slot : Slots)
+        for (TArray<int32>* Slots : {&ExactSlots, &FoldedSlots})
         {
-            Slot = Empty;
+            Slots->Empty(NumSlots);
+            Slots->SetNumUninitialized(NumSlots);
+            for (int32& Slot : *Slots)
+            {
+                Slot = Empty;
+            }
         }
         for (int32 Index = 0; Index < Entries.Num(); ++Index)
         {
             const FString& Entry = Entries[Index];
-            Slots[FindSlot(*Entry, Entry.Len(), GetTypeHash(Entry))] = Index;
+            const uint32 Hash = GetTypeHash(Entry);
+            ExactSlots[FindSlot(ExactSlots, *Entry, Entry.Len(), Hash,
+                                ESearchCase::CaseSensitive)] = Index;
+            if (ComparisonOf[Index] == Index)
+            {
+                FoldedSlots[FindSlot(FoldedSlots, *Entry, Entry.Len(), Hash,
+                                     ESearchCase::IgnoreCase)] = Index;
+            }
         }
     }
 
     TArray<FString> Entries;
-    TArray<int32> Slots;
+    /// For each entry, the first entry equal to it ignoring case.
+    TArray<int32> ComparisonOf;
+    TArray<int32> ExactSlots;
+    TArray<int32> FoldedSlots;
 };
 } // namespace
 
 FName::FName(const TCHAR* Name)
-    : Index(Name ? FNameTable::Get().FindOrAdd(Name, FCString::Strlen(Name)) : NAME_None)
 {
+    Init(Name, Name ? FCString::Strlen(Name) : 0);
 }
 
-FName::FName(const FString& Name) : Index(FNameTable::Get().FindOrAdd(*Name, Name.Len())) {}
+FName::FName(const FString& Name)
+{
+    Init(*Name, Name.Len());
+}
+
+void FName::Init(const TCHAR* Chars, int32 Count)
+{
+    FNameTable::Get().FindOrAdd(Chars, Count, ComparisonIndex, DisplayIndex);
+    if (ComparisonIndex == NAME_None)
+    {
+        // Every spelling of None is the one None.
+        DisplayIndex = NAME_None;
+    }
+}
 
 FString FName::ToString() const
 {
-    return FNameTable::Get().GetEntry(Index);
+    return FNameTable::Get().GetEntry(DisplayIndex);
 }
 
 void FName::ToString(FString& Out) const
 {
-    Out = FNameTable::Get().GetEntry(Index);
+    Out = FNameTable::Get().GetEntry(DisplayIndex);
 }

@@ -1,6 +1,7 @@
-// FName: an index into the process-wide name table, so names compare and hash as one integer.
-// Unlike a string, equal names (ignoring the case of A-Z) are one entry, which keeps the spelling
-// it was first added with.
+// FName: indices into the process-wide name table, so names compare and hash as one integer.
+// Names equal ignoring the case of A-Z share one comparison entry, yet each name keeps the spelling
+// it was made from (a display entry per distinct spelling), so parameter and member names print as
+// they were written whichever spelling the process saw first.
 #pragma once
 
 #include "Containers/UnrealString.h"
@@ -16,20 +17,25 @@ class FName
 {
 public:
     FName() = default;
-    FName(EName InName) : Index(InName) {}
+    FName(EName InName) : ComparisonIndex(InName), DisplayIndex(InName) {}
     /// Finds or adds the name; null, empty and "None" (in any case) give NAME_None.
     CORE_API FName(const TCHAR* Name);
     CORE_API FName(const FString& Name);
 
-    /// The spelling the name was first added with; "None" for NAME_None.
+    /// The spelling the name was made from; "None" for NAME_None.
     CORE_API FString ToString() const;
     CORE_API void ToString(FString& Out) const;
 
-    bool IsNone() const { return Index == NAME_None; }
-    bool operator==(const FName& Other) const { return Index == Other.Index; }
+    bool IsNone() const { return ComparisonIndex == NAME_None; }
+    bool operator==(const FName& Other) const { return ComparisonIndex == Other.ComparisonIndex; }
 
-    friend uint32 GetTypeHash(const FName& Name) { return GetTypeHash(Name.Index); }
+    friend uint32 GetTypeHash(const FName& Name) { return GetTypeHash(Name.ComparisonIndex); }
 
 private:
-    int32 Index = NAME_None;
+    CORE_API void Init(const TCHAR* Chars, int32 Count);
+
+    /// First entry of the name ignoring case: what equality and hashing use.
+    int32 ComparisonIndex = NAME_None;
+    /// Entry holding this exact spelling.
+    int32 DisplayIndex = NAME_None;
 };
