@@ -145,6 +145,62 @@ bool IsWildcardPin(const UFunction* Function, const FProperty* Pin)
     return false;
 }
 
+/// Every pin a node names must exist and be given the way its direction allows: inputs under
+/// "in" (literals) or "from" (variables), outputs under "out".
+bool CheckNodePins(const UFunction* Function, const FJsonObject* In, const FJsonObject* From,
+                   const FJsonObject* Out, const FString& Place, FString& OutError)
+{
+    const struct
+    {
+        const FJsonObject* Pins;
+        bool bOutputs;
+        bool bVariables;
+    } Sections[] = {{In, false, false}, {From, false, true}, {Out, true, true}};
+    for (const auto& Section : Sections)
+    {
+        if (!Section.Pins)
+        {
+            continue;
+        }
+        for (const auto& Field : Section.Pins->Values)
+        {
+            const FProperty* Pin = FindPin(Function, Field.Key);
+            FString Problem;
+            if (!Pin)
+            {
+                Problem = TEXT("no such pin");
+            }
+            else if (IsOutputPin(Pin) != Section.bOutputs)
+            {
+                Problem = Section.bOutputs
+                              ? TEXT("an input pin cannot be bound under \"out\"")
+                              : TEXT("an output pin cannot be given as an input; bind it under "
+                                     "\"out\"");
+            }
+            else if (Section.bVariables && Field.Value->Type != EJson::String)
+            {
+                Problem = FString::Printf(TEXT("expected a variable name, not %s"),
+                                          FGraphValues::DescribeKind(*Field.Value));
+            }
+            else if (!Section.bVariables && IsWildcardPin(Function, Pin))
+            {
+                Problem = TEXT("a wildcard pin takes a struct variable under \"from\", not a "
+                               "literal");
+            }
+            else if (!Section.bVariables && From && From->HasField(Field.Key))
+            {
+                Problem = TEXT("given both under \"in\" and under \"from\"");
+            }
+            if (!Problem.IsEmpty())
+            {
+                return Fail(OutError, Place + TEXT(", pin ") + Field.Key + TEXT(": ") + Problem);
+            }
+        }
+    }
+
+    return true;
+}
+
 /// The literal text the script builder takes for this value of the pin, when the script has a
 /// literal of the pin's type; false when the value has to travel in a variable.
 bool GetScriptLiteral(const FProperty* Pin, const void* Value, FString& OutText)
@@ -456,54 +512,9 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
     }
     auto PinPlace = [&Place](const FString& PinName) { return Place + TEXT(", pin ") + PinName; };
 
-    // Every pin the node names must exist and be given the way its direction allows.
-    const struct
+    if (!CheckNodePins(Function, In, From, Out, Place, OutError))
     {
-        const FJsonObject* Pins;
-        bool bOutputs;
-        bool bVariables;
-    } Sections[] = {{In, false, false}, {From, false, true}, {Out, true, true}};
-    for (const auto& Section : Sections)
-    {
-        if (!Section.Pins)
-        {
-            continue;
-        }
-        for (const auto& Field : Section.Pins->Values)
-        {
-            const FProperty* Pin = FindPin(Function, Field.Key);
-            FString Problem;
-            if (!Pin)
-            {
-                Problem = TEXT("no such pin");
-            }
-            else if (IsOutputPin(Pin) != Section.bOutputs)
-            {
-                Problem = Section.bOutputs
-                              ? TEXT("an input pin cannot be bound under \"out\"")
-                              : TEXT("an output pin cannot be given as an input; bind it under "
-                                     "\"out\"");
-            }
-            else if (Section.bVariables && Field.Value->Type != EJson::String)
-            {
-                Problem = FString::Printf(TEXT("expected a variable name, not %s"),
-                                          FGraphValues::DescribeKind(*Field.Value));
-            }
-            else if (!Section.bVariables && IsWildcardPin(Function, Pin))
-            {
-                Problem = TEXT("a wildcard pin takes a struct variable under \"from\", not a "
-                               "literal");
-            }
-            else if (!Section.bVariables && From && From->HasField(Field.Key))
-            {
-                Problem = TEXT("given both under \"in\" and under \"from\"");
-            }
-            if (!Problem.IsEmpty())
-            {
-                Fail(OutError, PinPlace(Field.Key) + TEXT(": ") + Problem);
-                return Bad;
-            }
-        }
+        return Bad;
     }
 
     // The inputs, all resolved before any output of this node creates a variable.
