@@ -65,48 +65,11 @@ std::string DescribeParameters(const UFunction& Function)
     return Out;
 }
 
-std::vector<std::string> SplitParameters(const std::string& Text)
-{
-    std::vector<std::string> Parts;
-    size_t Start = 0;
-    while (Start <= Text.size())
-    {
-        const size_t End = std::min(Text.find(", ", Start), Text.size());
-        Parts.push_back(Text.substr(Start, End - Start));
-        Start = End + 2;
-    }
-    return Parts;
-}
-
 std::string LowerCase(std::string Text)
 {
     std::transform(Text.begin(), Text.end(), Text.begin(),
                    [](char C) { return static_cast<char>(std::tolower(C)); });
     return Text;
-}
-
-// Directions and types must match exactly, names ignoring case: parameter names are FNames, and
-// the name table keeps the first spelling the process registered (a "Vector" struct makes a
-// parameter "vector" read back as "Vector").
-::testing::AssertionResult SameParameters(const std::string& Actual, const std::string& Expected)
-{
-    const std::vector<std::string> ActualParts = SplitParameters(Actual);
-    const std::vector<std::string> ExpectedParts = SplitParameters(Expected);
-    bool bSame = ActualParts.size() == ExpectedParts.size();
-    for (size_t Index = 0; bSame && Index < ActualParts.size(); ++Index)
-    {
-        const std::string& A = ActualParts[Index];
-        const std::string& E = ExpectedParts[Index];
-        const size_t NameStart = E.rfind(' ') + 1;
-        bSame = A.size() == E.size() && A.compare(0, NameStart, E, 0, NameStart) == 0 &&
-                LowerCase(A.substr(NameStart)) == LowerCase(E.substr(NameStart));
-    }
-    if (bSame)
-    {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "\n  actual:   " << Actual << "\n  expected: " << Expected;
 }
 
 enum class EKind
@@ -369,7 +332,7 @@ TEST_F(TesselRegistrationTest, TheCatalogueListsEveryFunctionWithItsPins)
         EXPECT_EQ(Meta(*Found, TEXT("Category")), Entry.Category ? Entry.Category : "<absent>");
         EXPECT_EQ(Meta(*Found, TEXT("ModuleRelativePath")), "Public/TesselBPLibrary.h");
         EXPECT_EQ(Meta(*Found, TEXT("DisplayName")), "<absent>");
-        EXPECT_TRUE(SameParameters(DescribeParameters(*Found), Entry.Parameters));
+        EXPECT_EQ(DescribeParameters(*Found), Entry.Parameters);
     }
 }
 
