@@ -269,3 +269,36 @@ TEST(GraphTest, MathTypesAndMapsGoThroughTheirFunctions)
                                      R"("Scale3D":{"X":1,"Y":1,"Z":1}})"},
                         {"names", R"({"name":"y"})"}}));
 }
+
+TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
+{
+    // One node per listed function with every pin left to its default; a wildcard pin gets a
+    // struct variable.
+    TesselTest::FTempDir Dir;
+    const FCommandResult Listing = RunTessel({"functions", "--json"}, Dir.Path());
+    const TSharedPtr<FJsonObject> Catalogue = ParseJson(Listing.Stdout);
+    ASSERT_TRUE(Catalogue);
+    std::string Nodes;
+    int NumFunctions = 0;
+    for (const TSharedPtr<FJsonValue>& Value : Catalogue->GetArrayField(TEXT("functions")))
+    {
+        const FJsonObject& Function = *Value->AsObject();
+        const FString Wildcard =
+            Function.GetObjectField(TEXT("metadata"))->GetStringField(TEXT("CustomStructureParam"));
+        Nodes += std::string(NumFunctions++ ? ", " : "") +
+                 "{\"call\": " + Condensed(Function.TryGetField(TEXT("name"))) +
+                 (Wildcard.IsEmpty()
+                      ? std::string()
+                      : ", \"from\": {" + Condensed(MakeShared<FJsonValueString>(Wildcard)) +
+                            ": \"spot\"}") +
+                 "}";
+    }
+    EXPECT_EQ(NumFunctions, 37);
+    const FCommandResult Result =
+        RunGraph(Dir, "{\"variables\": {\"spot\": {\"type\": \"FVector\"}}, \"nodes\": [" + Nodes +
+                          "], \"outputs\": [\"spot\"]}");
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"spot", R"({"X":0,"Y":0,"Z":0})"}}));
+    // Each file helper, given no path, says so once.
+    EXPECT_EQ(LogLines(Result).size(), 6u);
+}
