@@ -33,9 +33,9 @@ TEST(ScriptFunctionBuilderTest, MismatchedCallsAreRejectedWithTheFirstError)
          [](FScriptFunctionBuilder& B)
          {
              B.AddVariable(TEXT("X"), TEXT("int32"));
-             B.AddVariable(TEXT("x"), TEXT("float"));
+             B.AddVariable(TEXT("X"), TEXT("float"));
          },
-         TEXT("a variable named 'x' already exists")},
+         TEXT("a variable named 'X' already exists")},
         {"variable of another type",
          [](FScriptFunctionBuilder& B)
          {

@@ -35,21 +35,6 @@ TArray<FPendingStructOps>& PendingStructOps()
 } // namespace
 
 // -------------------------------------------------------------------------------------------------
-// UField
-
-UClass* UField::GetOwnerClass() const
-{
-    for (const UObject* Object = this; Object; Object = Object->GetOuter())
-    {
-        if (const UClass* Class = Cast<UClass>(Object))
-        {
-            return const_cast<UClass*>(Class);
-        }
-    }
-    return nullptr;
-}
-
-// -------------------------------------------------------------------------------------------------
 // UStruct
 
 UStruct::~UStruct()
@@ -419,11 +404,6 @@ FString UEnum::GenerateFullEnumName(const TCHAR* InEnumName) const
 UClass* UFunction::GetOuterUClass() const
 {
     return Cast<UClass>(GetOuter());
-}
-
-UFunction* UFunction::GetSuperFunction() const
-{
-    return static_cast<UFunction*>(GetSuperStruct());
 }
 
 FProperty* UFunction::GetReturnProperty() const

@@ -37,11 +37,6 @@ void FMetaDataMap::Set(FName Key, const FString& Value)
     Entries.Add(FEntry{Key, Value});
 }
 
-void FMetaDataMap::Remove(FName Key)
-{
-    Entries.RemoveAll([Key](const FEntry& Entry) { return Entry.Key == Key; });
-}
-
 // -------------------------------------------------------------------------------------------------
 // FFieldClass
 
@@ -49,18 +44,6 @@ FFieldClass::FFieldClass(const TCHAR* InName, EClassCastFlags InCastFlags,
                          FFieldClass* InSuperClass)
     : Name(InName), CastFlags(InCastFlags), SuperClass(InSuperClass)
 {
-}
-
-bool FFieldClass::IsChildOf(const FFieldClass* Other) const
-{
-    for (const FFieldClass* Class = this; Class; Class = Class->SuperClass)
-    {
-        if (Class == Other)
-        {
-            return true;
-        }
-    }
-    return false;
 }
 
 // -------------------------------------------------------------------------------------------------

@@ -154,13 +154,6 @@ UFunction* UObject::FindFunction(FName InName) const
     return ClassPrivate ? ClassPrivate->FindFunctionByName(InName) : nullptr;
 }
 
-UFunction* UObject::FindFunctionChecked(FName InName) const
-{
-    UFunction* Function = FindFunction(InName);
-    check(Function != nullptr);
-    return Function;
-}
-
 // -------------------------------------------------------------------------------------------------
 // Construction and lookup
 

@@ -10,6 +10,29 @@ uint32 AlignmentOf(const FProperty* Property)
     const uint32 Alignment = static_cast<uint32>(Property->GetMinAlignment());
     return Alignment > DEFAULT_ALIGNMENT ? Alignment : static_cast<uint32>(DEFAULT_ALIGNMENT);
 }
+
+/// Default-constructs Count consecutive empty containers.
+template <typename TScriptContainer>
+void ConstructContainers(void* Dest, int32 Count)
+{
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        ::new (static_cast<TScriptContainer*>(Dest) + Index) TScriptContainer();
+    }
+}
+
+/// Empties each of Count consecutive containers (Empty destroys the elements through the
+/// container's helper), then ends its lifetime.
+template <typename TScriptContainer, typename TEmpty>
+void DestroyContainers(void* Dest, int32 Count, TEmpty Empty)
+{
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        TScriptContainer* Container = static_cast<TScriptContainer*>(Dest) + Index;
+        Empty(Container);
+        Container->~TScriptContainer();
+    }
+}
 } // namespace
 
 // -------------------------------------------------------------------------------------------------
@@ -62,20 +85,14 @@ bool FArrayProperty::Identical(const void* A, const void* B) const
 
 void FArrayProperty::InitializeValueInternal(void* Dest) const
 {
-    for (int32 Index = 0; Index < ArrayDim; ++Index)
-    {
-        ::new (static_cast<FScriptArray*>(Dest) + Index) FScriptArray();
-    }
+    ConstructContainers<FScriptArray>(Dest, ArrayDim);
 }
 
 void FArrayProperty::DestroyValueInternal(void* Dest) const
 {
-    for (int32 Index = 0; Index < ArrayDim; ++Index)
-    {
-        FScriptArray* Array = static_cast<FScriptArray*>(Dest) + Index;
-        FScriptArrayHelper(this, Array).EmptyValues();
-        Array->~FScriptArray();
-    }
+    DestroyContainers<FScriptArray>(Dest, ArrayDim,
+                                    [this](FScriptArray* Container)
+                                    { FScriptArrayHelper(this, Container).EmptyValues(); });
 }
 
 void FArrayProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
@@ -261,20 +278,14 @@ bool FSetProperty::Identical(const void* A, const void* B) const
 
 void FSetProperty::InitializeValueInternal(void* Dest) const
 {
-    for (int32 Index = 0; Index < ArrayDim; ++Index)
-    {
-        ::new (static_cast<FScriptSet*>(Dest) + Index) FScriptSet();
-    }
+    ConstructContainers<FScriptSet>(Dest, ArrayDim);
 }
 
 void FSetProperty::DestroyValueInternal(void* Dest) const
 {
-    for (int32 Index = 0; Index < ArrayDim; ++Index)
-    {
-        FScriptSet* Set = static_cast<FScriptSet*>(Dest) + Index;
-        FScriptSetHelper(this, Set).EmptyElements();
-        Set->~FScriptSet();
-    }
+    DestroyContainers<FScriptSet>(Dest, ArrayDim,
+                                  [this](FScriptSet* Container)
+                                  { FScriptSetHelper(this, Container).EmptyElements(); });
 }
 
 void FSetProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
@@ -366,20 +377,14 @@ bool FMapProperty::Identical(const void* A, const void* B) const
 
 void FMapProperty::InitializeValueInternal(void* Dest) const
 {
-    for (int32 Index = 0; Index < ArrayDim; ++Index)
-    {
-        ::new (static_cast<FScriptMap*>(Dest) + Index) FScriptMap();
-    }
+    ConstructContainers<FScriptMap>(Dest, ArrayDim);
 }
 
 void FMapProperty::DestroyValueInternal(void* Dest) const
 {
-    for (int32 Index = 0; Index < ArrayDim; ++Index)
-    {
-        FScriptMap* Map = static_cast<FScriptMap*>(Dest) + Index;
-        FScriptMapHelper(this, Map).EmptyValues();
-        Map->~FScriptMap();
-    }
+    DestroyContainers<FScriptMap>(Dest, ArrayDim,
+                                  [this](FScriptMap* Container)
+                                  { FScriptMapHelper(this, Container).EmptyValues(); });
 }
 
 void FMapProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const

@@ -28,16 +28,6 @@ void StoreLiteral(FFrame& Stack, RESULT_DECL, const T& Value)
     }
 }
 
-void StepToVariable(FFrame& Stack, RESULT_DECL, FProperty* Property, void* Container)
-{
-    Stack.MostRecentProperty = Property;
-    Stack.MostRecentPropertyAddress = Property->ContainerPtrToValuePtr<uint8>(Container);
-    if (RESULT_PARAM)
-    {
-        Property->CopyCompleteValueToScriptVM(RESULT_PARAM, Stack.MostRecentPropertyAddress);
-    }
-}
-
 FString ReadString(FFrame& Stack)
 {
     FString Text;
@@ -69,13 +59,13 @@ void CallNative(UObject* Context, FFrame& Stack, RESULT_DECL, UFunction* Functio
 void ExecLocalVariable(UObject* Context, FFrame& Stack, RESULT_DECL)
 {
     (void)Context;
-    StepToVariable(Stack, RESULT_PARAM, Stack.Read<FProperty*>(), Stack.Locals);
-}
-
-void ExecInstanceVariable(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StepToVariable(Stack, RESULT_PARAM, Stack.Read<FProperty*>(), Stack.Object);
+    FProperty* Property = Stack.Read<FProperty*>();
+    Stack.MostRecentProperty = Property;
+    Stack.MostRecentPropertyAddress = Property->ContainerPtrToValuePtr<uint8>(Stack.Locals);
+    if (RESULT_PARAM)
+    {
+        Property->CopyCompleteValueToScriptVM(RESULT_PARAM, Stack.MostRecentPropertyAddress);
+    }
 }
 
 void ExecNothing(UObject* Context, FFrame& Stack, RESULT_DECL)
@@ -95,12 +85,6 @@ void ExecLet(UObject* Context, FFrame& Stack, RESULT_DECL)
     uint8* Destination = Stack.MostRecentPropertyAddress;
     check(Destination != nullptr && Stack.MostRecentProperty == Property);
     Stack.Step(Stack.Object, Destination);
-}
-
-void ExecSelf(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, Stack.Object);
 }
 
 void ExecFinalFunction(UObject* Context, FFrame& Stack, RESULT_DECL)
@@ -195,10 +179,8 @@ struct FTokenTable
     FTokenTable()
     {
         Natives[EX_LocalVariable] = &ExecLocalVariable;
-        Natives[EX_InstanceVariable] = &ExecInstanceVariable;
         Natives[EX_Nothing] = &ExecNothing;
         Natives[EX_Let] = &ExecLet;
-        Natives[EX_Self] = &ExecSelf;
         Natives[EX_FinalFunction] = &ExecFinalFunction;
         Natives[EX_CallMath] = &ExecCallMath;
         Natives[EX_IntConst] = &ExecIntConst;

@@ -25,18 +25,9 @@ bool ToAscii(const FString& Literal, std::string& Out)
     return true;
 }
 
-bool ParseInteger(const FString& Literal, int64& OutValue)
-{
-    std::string Ascii;
-    if (!ToAscii(Literal, Ascii) || Ascii.empty())
-    {
-        return false;
-    }
-    const auto Result = std::from_chars(Ascii.data(), Ascii.data() + Ascii.size(), OutValue);
-    return Result.ec == std::errc() && Result.ptr == Ascii.data() + Ascii.size();
-}
-
-bool ParseReal(const FString& Literal, double& OutValue)
+/// The whole literal as a decimal number of type T (int64 or double).
+template <typename T>
+bool ParseNumber(const FString& Literal, T& OutValue)
 {
     std::string Ascii;
     if (!ToAscii(Literal, Ascii) || Ascii.empty())
@@ -211,7 +202,7 @@ bool FScriptFunctionBuilder::EncodeLiteral(const FProperty* Parameter, const FSt
         {
             Value = Enum->GetValueByName(FName(Literal));
         }
-        else if (!ParseInteger(Literal, Value))
+        else if (!ParseNumber(Literal, Value))
         {
             return false;
         }
@@ -238,7 +229,7 @@ bool FScriptFunctionBuilder::EncodeLiteral(const FProperty* Parameter, const FSt
     if (Numeric)
     {
         double Value = 0;
-        if (!ParseReal(Literal, Value))
+        if (!ParseNumber(Literal, Value))
         {
             return false;
         }

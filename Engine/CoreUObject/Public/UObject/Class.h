@@ -57,9 +57,6 @@ class COREUOBJECT_API UField : public UObject
 public:
     using UObject::UObject;
 
-    /// The class this field is declared in (itself for a class), or null.
-    UClass* GetOwnerClass() const;
-
     bool HasMetaData(const TCHAR* Key) const { return HasMetaData(FName(Key)); }
     bool HasMetaData(const FName& Key) const { return MetaData.Find(Key) != nullptr; }
     /// The value under Key; an empty string when there is none.
@@ -67,7 +64,6 @@ public:
     const FString& GetMetaData(const FName& Key) const { return MetaData.FindOrEmpty(Key); }
     void SetMetaData(const TCHAR* Key, const TCHAR* Value) { SetMetaData(FName(Key), Value); }
     void SetMetaData(const FName& Key, const FString& Value) { MetaData.Set(Key, Value); }
-    void RemoveMetaData(const TCHAR* Key) { MetaData.Remove(FName(Key)); }
     const FMetaDataMap& GetMetaDataMap() const { return MetaData; }
 
     /// The next field of the same owner (a class's functions).
@@ -325,7 +321,6 @@ public:
     int32 GetIndexByValue(int64 Value) const;
     /// The value of the enumerator named Name (registered or short); INDEX_NONE when none is.
     int64 GetValueByName(FName Name) const;
-    bool IsValidEnumValue(int64 Value) const { return GetIndexByValue(Value) != INDEX_NONE; }
 
     /// The enumerator's DisplayName metadata, or its short name when it has none.
     FText GetDisplayNameTextByIndex(int32 Index) const;
@@ -380,7 +375,6 @@ public:
 
     /// The class the function is declared in.
     UClass* GetOuterUClass() const;
-    UFunction* GetSuperFunction() const;
     FProperty* GetReturnProperty() const;
 
     FNativeFuncPtr GetNativeFunc() const { return Func; }
@@ -508,28 +502,10 @@ const T* Cast(const UObject* Src)
     return Cast<T>(const_cast<UObject*>(Src));
 }
 
-/// Cast that fails a check instead of giving null.
+/// The descriptors of reflected structs and enums, built on first use; the generated code of each
+/// type specializes them.
 template <class T>
-T* CastChecked(UObject* Src)
-{
-    T* Result = Cast<T>(Src);
-    check(Result != nullptr);
-    return Result;
-}
-
-/// The descriptors of reflected types, built on first use; the generated code of each type
-/// specializes them.
-template <class T>
-UClass* StaticClass()
-{
-    return T::StaticClass();
-}
-
-template <class T>
-UScriptStruct* StaticStruct()
-{
-    return T::StaticStruct();
-}
+UScriptStruct* StaticStruct();
 
 template <class T>
 UEnum* StaticEnum();

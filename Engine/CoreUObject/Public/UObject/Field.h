@@ -32,7 +32,6 @@ public:
     const FString& FindOrEmpty(FName Key) const;
     /// Sets Key to Value, replacing an entry with that key.
     void Set(FName Key, const FString& Value);
-    void Remove(FName Key);
     const TArray<FEntry>& GetEntries() const { return Entries; }
 
 private:
@@ -53,7 +52,6 @@ public:
     EClassCastFlags GetCastFlags() const { return CastFlags; }
     bool HasAnyCastFlags(EClassCastFlags Flags) const { return EnumHasAnyFlags(CastFlags, Flags); }
     FFieldClass* GetSuperClass() const { return SuperClass; }
-    bool IsChildOf(const FFieldClass* Other) const;
 
 private:
     FName Name;

@@ -66,7 +66,6 @@ public:
 
     /// The reflected function of the object's class (or a base class) named InName, or null.
     UFunction* FindFunction(FName InName) const;
-    UFunction* FindFunctionChecked(FName InName) const;
 
     /// Calls Function on this object. For a native function Parms is its parameter buffer (laid
     /// out by its parameter properties, constructed by the caller, return value included): the

@@ -16,7 +16,6 @@ class COREUOBJECT_API UPackage : public UObject
 public:
     using UObject::UObject;
 
-    EPackageFlags GetPackageFlags() const { return PackageFlags; }
     bool HasAnyPackageFlags(EPackageFlags Flags) const
     {
         return EnumHasAnyFlags(PackageFlags, Flags);

@@ -59,8 +59,6 @@ enum EExprToken : uint8
 {
     /// FProperty*: a variable of the running function (in the frame's Locals).
     EX_LocalVariable = 0x00,
-    /// FProperty*: a member of the frame's object.
-    EX_InstanceVariable = 0x01,
     /// Ends the statements; the return value expression follows.
     EX_Return = 0x04,
     /// An expression with no value.
@@ -70,8 +68,6 @@ enum EExprToken : uint8
     EX_Let = 0x0F,
     /// Ends the argument list of a call.
     EX_EndFunctionParms = 0x16,
-    /// The frame's object.
-    EX_Self = 0x17,
     /// UFunction*, its arguments, EX_EndFunctionParms: calls a native function on the frame's
     /// object.
     EX_FinalFunction = 0x1C,

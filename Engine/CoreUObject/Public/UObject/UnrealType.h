@@ -229,7 +229,6 @@ public:
         }
     }
 
-    static TCppType GetDefaultPropertyValue() { return TCppType(); }
     static const TCppType& GetPropertyValue(const void* A)
     {
         return *static_cast<const TCppType*>(A);
@@ -440,10 +439,7 @@ public:
     void SetBoolSize(uint32 Size, bool bIsNativeBool, uint8 InByteOffset = 0, uint8 InByteMask = 1);
 
     bool IsNativeBool() const { return FieldMask == 0xFF; }
-    uint8 GetByteOffset() const { return ByteOffset; }
-    uint8 GetByteMask() const { return ByteMask; }
 
-    static bool GetDefaultPropertyValue() { return false; }
     bool GetPropertyValue(const void* A) const
     {
         return (static_cast<const uint8*>(A)[ByteOffset] & FieldMask) != 0;
