@@ -312,6 +312,21 @@ TEST(UnrealTypeTest, ValueOperationsOfContainersAndStringsFollowNativeEquality)
              *static_cast<FString*>(B) = TEXT("kEY");
          },
          true},
+        {TEXT("FName"),
+         [](const FProperty*, void* A, void* B)
+         {
+             *static_cast<FName*>(A) = FName(TEXT("Member"));
+             *static_cast<FName*>(B) = FName(TEXT("MEMBER"));
+         },
+         true},
+        // Text has no equality of its own: its display strings must match exactly.
+        {TEXT("FText"),
+         [](const FProperty*, void* A, void* B)
+         {
+             *static_cast<FText*>(A) = FText::FromString(TEXT("Shown"));
+             *static_cast<FText*>(B) = FText::FromString(TEXT("shown"));
+         },
+         false},
         {TEXT("TArray<int32>"),
          [](const FProperty*, void* A, void* B)
          {

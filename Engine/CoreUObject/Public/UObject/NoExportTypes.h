@@ -1,7 +1,7 @@
 // Reflection of the Core math value types, which Core defines without annotations. The header tool
 // reads the mirror declarations below and registers the real types under "/Script/CoreUObject",
-// taking sizes and offsets from them; the compiler never sees the mirrors.
-// (uobject: added with the header tool; extend the mirrors as more Core types need reflection.)
+// taking sizes and offsets from them; the compiler never sees the mirrors. A Core type that needs
+// reflection gets a mirror here.
 #pragma once
 
 #include "CoreTypes.h"

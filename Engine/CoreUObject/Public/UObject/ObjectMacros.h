@@ -25,11 +25,12 @@
 #define BODY_MACRO_COMBINE_INNER(A, B, C, D) A##B##C##D
 #define BODY_MACRO_COMBINE(A, B, C, D) BODY_MACRO_COMBINE_INNER(A, B, C, D)
 
-// (headertool to uobject: switched on; every annotated header now includes its NAME.generated.h
-// last, and its module runs tessel_generate_headers on it.)
+// Every annotated header includes its NAME.generated.h last, and its module runs
+// tessel_generate_headers on it. The older spellings pick the same macro, so a declaration the
+// header tool did not see fails to compile instead of silently losing its generated members.
 #define GENERATED_BODY(...) BODY_MACRO_COMBINE(CURRENT_FILE_ID, _, __LINE__, _GENERATED_BODY)
-#define GENERATED_USTRUCT_BODY(...)
-#define GENERATED_UCLASS_BODY(...)
+#define GENERATED_USTRUCT_BODY(...) GENERATED_BODY()
+#define GENERATED_UCLASS_BODY(...) GENERATED_BODY()
 
 // -------------------------------------------------------------------------------------------------
 // Object flags
