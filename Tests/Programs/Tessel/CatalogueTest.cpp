@@ -87,6 +87,16 @@ TEST(CatalogueTest, JsonListsEveryFunctionWithItsPins)
          {R"("Struct":"UStruct*":"in":false:null)",
           R"("ReturnValue":"FSJsonObject":"return":false:null)"}},
         {"getTesselBPLibrary", {R"("ReturnValue":"UTesselBPLibrary*":"return":false:null)"}},
+        // Pin names keep their own spelling where another name differs only in letter case.
+        {"JsonStringToObject",
+         {R"("JSON":"FString":"in":false:null)", R"("removeAndSavePadding":"bool":"in":false:null)",
+          R"("successful":"bool":"out":false:null)",
+          R"("ReturnValue":"FSJsonObject":"return":false:null)"}},
+        {"FillStructWithJson",
+         {R"("structID":"FString":"in":false:null)", R"("json":"FSJsonObject":"in":false:null)"}},
+        {"VectorToJsonObject",
+         {R"("vector":"FVector":"in":false:null)",
+          R"("ReturnValue":"FSJsonObject":"return":false:null)"}},
     };
     for (const auto& Case : Cases)
     {
