@@ -1,8 +1,18 @@
+// The allocator behind FMemory. Documents are many small blocks (values, strings, field maps) made
+// and freed together, which the C library's general-purpose allocator handles poorly (it merges
+// freed neighbours on the way); a small-block allocator with per-size pages, like the engine's
+// binned one, is used when the build found it. Sanitizer builds keep the C library's allocator,
+// which the sanitizers watch.
 #include "HAL/UnrealMemory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+
+#if TESSEL_WITH_MIMALLOC
+#include <mimalloc.h>
+#endif
 
 namespace
 {
@@ -12,29 +22,90 @@ namespace
     std::abort();
 }
 
-void* AlignedAlloc(SIZE_T Count, uint32 Alignment)
+void* Checked(void* Result, SIZE_T Count)
 {
-    void* Result = nullptr;
-    if (posix_memalign(&Result, Alignment, Count ? Count : 1) != 0)
-    {
-        OutOfMemory(Count);
-    }
-    return Result;
-}
-} // namespace
-
-void* FMemory::Malloc(SIZE_T Count, uint32 Alignment)
-{
-    if (Alignment > DEFAULT_ALIGNMENT)
-    {
-        return AlignedAlloc(Count, Alignment);
-    }
-    void* Result = std::malloc(Count ? Count : 1);
     if (!Result)
     {
         OutOfMemory(Count);
     }
     return Result;
+}
+
+#if TESSEL_WITH_MIMALLOC
+// Its size classes below 16 bytes, and some above, are only 8-byte aligned: sizes rounded up to
+// the default alignment, asked for with it, take its fast path and keep every block aligned.
+SIZE_T RoundUp(SIZE_T Count)
+{
+    return (Count + DEFAULT_ALIGNMENT - 1) & ~static_cast<SIZE_T>(DEFAULT_ALIGNMENT - 1);
+}
+
+uint32 AtLeastDefault(uint32 Alignment)
+{
+    return std::max<uint32>(Alignment, DEFAULT_ALIGNMENT);
+}
+
+void* Allocate(SIZE_T Count, uint32 Alignment)
+{
+    return mi_malloc_aligned(RoundUp(Count), AtLeastDefault(Alignment));
+}
+
+void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
+{
+    return mi_realloc_aligned(Original, RoundUp(Count), AtLeastDefault(Alignment));
+}
+
+void Release(void* Original)
+{
+    mi_free(Original);
+}
+
+void ReturnFreeMemory()
+{
+    mi_collect(true);
+}
+#else
+void* Allocate(SIZE_T Count, uint32 Alignment)
+{
+    if (Alignment <= DEFAULT_ALIGNMENT)
+    {
+        return std::malloc(Count);
+    }
+    void* Result = nullptr;
+    return posix_memalign(&Result, Alignment, Count) == 0 ? Result : nullptr;
+}
+
+void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
+{
+    if (Alignment <= DEFAULT_ALIGNMENT)
+    {
+        return std::realloc(Original, Count);
+    }
+    // realloc keeps only the default alignment, so move the block by hand.
+    void* Result = Checked(Allocate(Count, Alignment), Count);
+    if (Original)
+    {
+        const SIZE_T OldSize = malloc_usable_size(Original);
+        std::memcpy(Result, Original, OldSize < Count ? OldSize : Count);
+        std::free(Original);
+    }
+    return Result;
+}
+
+void Release(void* Original)
+{
+    std::free(Original);
+}
+
+void ReturnFreeMemory()
+{
+    malloc_trim(0);
+}
+#endif
+} // namespace
+
+void* FMemory::Malloc(SIZE_T Count, uint32 Alignment)
+{
+    return Checked(Allocate(Count ? Count : 1, Alignment), Count);
 }
 
 void* FMemory::Realloc(void* Original, SIZE_T Count, uint32 Alignment)
@@ -44,27 +115,15 @@ void* FMemory::Realloc(void* Original, SIZE_T Count, uint32 Alignment)
         Free(Original);
         return nullptr;
     }
-    if (Alignment > DEFAULT_ALIGNMENT)
-    {
-        // realloc keeps only the default alignment, so move the block by hand.
-        void* Result = AlignedAlloc(Count, Alignment);
-        if (Original)
-        {
-            const SIZE_T OldSize = malloc_usable_size(Original);
-            std::memcpy(Result, Original, OldSize < Count ? OldSize : Count);
-            std::free(Original);
-        }
-        return Result;
-    }
-    void* Result = std::realloc(Original, Count);
-    if (!Result)
-    {
-        OutOfMemory(Count);
-    }
-    return Result;
+    return Checked(Reallocate(Original, Count, Alignment), Count);
 }
 
 void FMemory::Free(void* Original)
 {
-    std::free(Original);
+    Release(Original);
+}
+
+void FMemory::Trim()
+{
+    ReturnFreeMemory();
 }

@@ -21,6 +21,8 @@ struct FMemory
     static CORE_API void* Realloc(void* Original, SIZE_T Count,
                                   uint32 Alignment = DEFAULT_ALIGNMENT);
     static CORE_API void Free(void* Original);
+    /// Hands memory the allocator keeps for reuse back to the system.
+    static CORE_API void Trim();
 
     static FORCEINLINE void* Memcpy(void* Dest, const void* Src, SIZE_T Count)
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "HAL/UnrealMemory.h"
 #include "Templates/UnrealTemplate.h"
 
 #include <atomic>
@@ -30,6 +31,16 @@ public:
     FReferenceControllerBase(const FReferenceControllerBase&) = delete;
     FReferenceControllerBase& operator=(const FReferenceControllerBase&) = delete;
     virtual ~FReferenceControllerBase() = default;
+
+    // Controllers (with the objects MakeShared puts inside them) are the bulk of a document's
+    // small blocks, so they come from FMemory like every container's storage.
+    static void* operator new(SIZE_T Size) { return FMemory::Malloc(Size); }
+    static void* operator new(SIZE_T Size, std::align_val_t Alignment)
+    {
+        return FMemory::Malloc(Size, static_cast<uint32>(Alignment));
+    }
+    static void operator delete(void* Memory) { FMemory::Free(Memory); }
+    static void operator delete(void* Memory, std::align_val_t) { FMemory::Free(Memory); }
 
     /// Destroys the object; the controller itself stays until the last weak reference goes.
     virtual void DestroyObject() = 0;

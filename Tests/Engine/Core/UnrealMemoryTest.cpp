@@ -1,0 +1,75 @@
+// FMemory: every block honours its alignment through growth and shrinking, keeps its content, and
+// shared pointers' controllers (which come from FMemory) keep their objects' alignment too.
+
+#include "HAL/UnrealMemory.h"
+#include "Templates/SharedPointer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+bool IsAligned(const void* Pointer, uint32 Alignment)
+{
+    return reinterpret_cast<std::uintptr_t>(Pointer) % Alignment == 0;
+}
+
+TEST(UnrealMemoryTest, BlocksKeepAlignmentAndContentThroughRealloc)
+{
+    struct FCase
+    {
+        SIZE_T Size;
+        uint32 Alignment;
+    };
+    const FCase Cases[] = {{0, DEFAULT_ALIGNMENT},
+                           {1, DEFAULT_ALIGNMENT},
+                           {24, DEFAULT_ALIGNMENT},
+                           {4000, DEFAULT_ALIGNMENT},
+                           {1 << 20, DEFAULT_ALIGNMENT},
+                           {8, 64},
+                           {100, 256},
+                           {5000, 4096}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << Case.Size << " bytes aligned to " << Case.Alignment);
+        uint8* Block = static_cast<uint8*>(FMemory::Malloc(Case.Size, Case.Alignment));
+        ASSERT_NE(Block, nullptr);
+        EXPECT_TRUE(IsAligned(Block, Case.Alignment));
+        for (SIZE_T Index = 0; Index < Case.Size; ++Index)
+        {
+            Block[Index] = static_cast<uint8>(Index * 7);
+        }
+        // Grow past any small-block size class, then shrink below the original size.
+        for (const SIZE_T NewSize : {Case.Size * 3 + 100000, Case.Size / 2 + 1})
+        {
+            Block = static_cast<uint8*>(FMemory::Realloc(Block, NewSize, Case.Alignment));
+            ASSERT_NE(Block, nullptr);
+            EXPECT_TRUE(IsAligned(Block, Case.Alignment));
+            const SIZE_T Kept = std::min(Case.Size, NewSize);
+            for (SIZE_T Index = 0; Index < Kept; ++Index)
+            {
+                ASSERT_EQ(Block[Index], static_cast<uint8>(Index * 7)) << "at " << Index;
+            }
+        }
+        EXPECT_EQ(FMemory::Realloc(Block, 0, Case.Alignment), nullptr);
+    }
+    void* Fresh = FMemory::Realloc(nullptr, 16);
+    EXPECT_NE(Fresh, nullptr) << "a null block reallocates as a new one";
+    FMemory::Free(Fresh);
+    FMemory::Trim();
+}
+
+TEST(UnrealMemoryTest, SharedObjectsKeepTheirAlignment)
+{
+    struct alignas(64) FWide
+    {
+        uint8 Bytes[64];
+    };
+    const TSharedRef<FWide> Made = MakeShared<FWide>();
+    const TSharedRef<FWide> Adopted = MakeShareable(new FWide());
+    EXPECT_TRUE(IsAligned(&*Made, 64));
+    EXPECT_TRUE(IsAligned(&*Adopted, 64));
+}
+} // namespace
