@@ -2,26 +2,8 @@
 
 #include "TesselJsonValues.h"
 
-#include <limits>
-
 namespace TesselJsonValues
 {
-float NarrowToFloat(double Value)
-{
-    // Halfway between the largest float and the next power of two: from here on, rounding to
-    // nearest gives infinity.
-    constexpr double OverflowThreshold = 0x1.ffffffp+127;
-    if (Value >= OverflowThreshold)
-    {
-        return std::numeric_limits<float>::infinity();
-    }
-    if (Value <= -OverflowThreshold)
-    {
-        return -std::numeric_limits<float>::infinity();
-    }
-    return static_cast<float>(Value);
-}
-
 FSJsonObject MakeObjectEntry(TSharedPtr<FJsonObject> Object)
 {
     FSJsonObject Entry;
@@ -47,7 +29,7 @@ bool AppendTypedElement(FSJsonObject& Holder, const TSharedPtr<FJsonValue>& Elem
             Holder.BoolArray.Add(Element->AsBool());
             return true;
         case EJson::Number:
-            Holder.NumberArray.Add(NarrowToFloat(Element->AsNumber()));
+            Holder.NumberArray.Add(FMath::NarrowToFloat(Element->AsNumber()));
             return true;
         default:
             return false;

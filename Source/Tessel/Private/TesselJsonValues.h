@@ -1,15 +1,11 @@
 // Small conversions between the library's value struct and engine JSON values, shared by the
-// building, text and math code. Unlike a plain cast, narrowing here is defined for every double.
+// building, text and math code.
 #pragma once
 
 #include "TesselBPLibrary.h"
 
 namespace TesselJsonValues
 {
-/// The float nearest to Value; magnitudes beyond the float range give the infinity of their sign
-/// (the language leaves that cast undefined), NaN stays NaN.
-float NarrowToFloat(double Value);
-
 /// An object entry: a value whose only content is Object, shared.
 FSJsonObject MakeObjectEntry(TSharedPtr<FJsonObject> Object);
 

@@ -32,7 +32,7 @@ FSJsonObject MakeNumberValue(std::initializer_list<FNumberField> Fields)
 
 float ReadNumber(const FJsonObject& Object, const TCHAR* Name)
 {
-    return TesselJsonValues::NarrowToFloat(Object.GetNumberField(Name));
+    return FMath::NarrowToFloat(Object.GetNumberField(Name));
 }
 
 FVector ReadVector(const FJsonObject& Object)

@@ -7,7 +7,6 @@
 
 using TesselJsonValues::AppendTypedElement;
 using TesselJsonValues::MakeObjectEntry;
-using TesselJsonValues::NarrowToFloat;
 
 namespace
 {
@@ -243,7 +242,7 @@ void UTesselBPLibrary::BreakJson_Object(const FSJsonObject JSONObject,
                     BoolMap.Add(Field.Key, Value.AsBool());
                     break;
                 case EJson::Number:
-                    NumberMap.Add(Field.Key, NarrowToFloat(Value.AsNumber()));
+                    NumberMap.Add(Field.Key, FMath::NarrowToFloat(Value.AsNumber()));
                     break;
                 case EJson::Array:
                     ObjectMap.Add(Field.Key,
@@ -355,7 +354,7 @@ void UTesselBPLibrary::BreakMixedJSONArray(const int32 index, const FSJsonObject
             type = EJsonDataType::E_Bool;
             break;
         case EJson::Number:
-            Number = NarrowToFloat(Element.AsNumber());
+            Number = FMath::NarrowToFloat(Element.AsNumber());
             type = EJsonDataType::E_Number;
             break;
         default:

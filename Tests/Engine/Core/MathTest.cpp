@@ -138,3 +138,32 @@ TEST(MathTest, TransformEqualsWithinTolerance)
         << "exact == keeps q and -q apart";
 }
 } // namespace
+
+TEST(MathTest, NarrowToFloatRoundsToNearestAndOverflowsToInfinity)
+{
+    constexpr float Max = std::numeric_limits<float>::max();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        double Value;
+        float Expected;
+    } Cases[] = {
+        {0.1, 0.1f},
+        {-0.0, -0.0f},
+        {1e40, Inf},
+        {-1e40, -Inf},
+        // Just below half an ulp above the largest float rounds down to it; from half an ulp on,
+        // rounding to nearest gives infinity.
+        {0x1.fffffefffffffp+127, Max},
+        {0x1.ffffffp+127, Inf},
+        {-0x1.ffffffp+127, -Inf},
+        {1e-50, 0.0f},
+    };
+    for (const auto& Case : Cases)
+    {
+        const float Narrowed = FMath::NarrowToFloat(Case.Value);
+        EXPECT_EQ(Narrowed, Case.Expected) << Case.Value;
+        EXPECT_EQ(std::signbit(Narrowed), std::signbit(Case.Expected)) << Case.Value;
+    }
+    EXPECT_TRUE(std::isnan(FMath::NarrowToFloat(std::numeric_limits<double>::quiet_NaN())));
+}

@@ -10,6 +10,7 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Internationalization/Text.h"
+#include "Math/UnrealMathUtility.h"
 #include "UObject/Class.h"
 #include "UObject/Field.h"
 #include "UObject/NameTypes.h"
@@ -165,8 +166,8 @@ bool ValuesIdentical(const T& A, const T& B)
 }
 
 /// Converts between numeric types without undefined behaviour: integers wrap to the target width,
-/// floating values saturate into an integer target (NaN gives 0), and a double beyond the range of
-/// float becomes an infinity.
+/// floating values saturate into an integer target (NaN gives 0), and a double narrows to the
+/// nearest float (an infinity beyond its range).
 template <typename To, typename From>
 To ConvertNumeric(From Value)
 {
@@ -174,16 +175,12 @@ To ConvertNumeric(From Value)
     {
         if constexpr (std::is_same_v<To, float> && std::is_same_v<From, double>)
         {
-            if (Value > std::numeric_limits<float>::max())
-            {
-                return std::numeric_limits<float>::infinity();
-            }
-            if (Value < -std::numeric_limits<float>::max())
-            {
-                return -std::numeric_limits<float>::infinity();
-            }
+            return FMath::NarrowToFloat(Value);
         }
-        return static_cast<To>(Value);
+        else
+        {
+            return static_cast<To>(Value);
+        }
     }
     else if constexpr (std::is_floating_point_v<From>)
     {
