@@ -130,21 +130,6 @@ FProperty* FindPin(const UFunction* Function, const FString& Name)
     return nullptr;
 }
 
-/// Whether the pin takes any struct variable (its function's CustomStructureParam names it).
-bool IsWildcardPin(const UFunction* Function, const FProperty* Pin)
-{
-    TArray<FString> Names;
-    Function->GetMetaData(TEXT("CustomStructureParam")).ParseIntoArray(Names, TEXT(","));
-    for (const FString& Name : Names)
-    {
-        if (Name.TrimStartAndEnd().Equals(Pin->GetName()))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// Every pin a node names must exist and be given the way its direction allows: inputs under
 /// "in" (literals) or "from" (variables), outputs under "out".
 bool CheckNodePins(const UFunction* Function, const FJsonObject* In, const FJsonObject* From,
@@ -182,7 +167,7 @@ bool CheckNodePins(const UFunction* Function, const FJsonObject* In, const FJson
                 Problem = FString::Printf(TEXT("expected a variable name, not %s"),
                                           FGraphValues::DescribeKind(*Field.Value));
             }
-            else if (!Section.bVariables && IsWildcardPin(Function, Pin))
+            else if (!Section.bVariables && FScriptFunctionBuilder::IsWildcard(Function, Pin))
             {
                 Problem = TEXT("a wildcard pin takes a struct variable under \"from\", not a "
                                "literal");
@@ -546,13 +531,15 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
             {
                 Problem = FString::Printf(TEXT("unknown variable '%s'"), *VariableName);
             }
-            else if (IsWildcardPin(Function, Pin) ? !Argument.Variable->IsA<FStructProperty>()
-                                                  : !Argument.Variable->SameType(Pin))
+            else if (FScriptFunctionBuilder::IsWildcard(Function, Pin)
+                         ? !Argument.Variable->IsA<FStructProperty>()
+                         : !Argument.Variable->SameType(Pin))
             {
                 Problem = FString::Printf(TEXT("variable '%s' is %s, the pin takes %s"),
                                           *VariableName, *Argument.Variable->GetCPPType(),
-                                          IsWildcardPin(Function, Pin) ? TEXT("a struct")
-                                                                       : *Pin->GetCPPType());
+                                          FScriptFunctionBuilder::IsWildcard(Function, Pin)
+                                              ? TEXT("a struct")
+                                              : *Pin->GetCPPType());
             }
             if (!Problem.IsEmpty())
             {
@@ -561,7 +548,7 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
             }
             continue;
         }
-        if (IsWildcardPin(Function, Pin))
+        if (FScriptFunctionBuilder::IsWildcard(Function, Pin))
         {
             Fail(OutError,
                  PinPlace(PinName) + TEXT(": a wildcard pin must come from a struct variable "

@@ -114,10 +114,10 @@ FProperty* FScriptFunctionBuilder::NextParameter()
     return Parameter;
 }
 
-bool FScriptFunctionBuilder::IsWildcard(const FProperty* Parameter) const
+bool FScriptFunctionBuilder::IsWildcard(const UFunction* Function, const FProperty* Parameter)
 {
     TArray<FString> Names;
-    Callee->GetMetaData(TEXT("CustomStructureParam")).ParseIntoArray(Names, TEXT(","), true);
+    Function->GetMetaData(TEXT("CustomStructureParam")).ParseIntoArray(Names, TEXT(","), true);
     const FString ParameterName = Parameter->GetName();
     return Names.ContainsByPredicate([&ParameterName](const FString& Name)
                                      { return Name.TrimStartAndEnd() == ParameterName; });
@@ -140,7 +140,7 @@ void FScriptFunctionBuilder::AddVariableArgument(FProperty* Variable)
                              *Parameter->GetName()));
         return;
     }
-    if (!IsWildcard(Parameter) && !Variable->SameType(Parameter))
+    if (!IsWildcard(Callee, Parameter) && !Variable->SameType(Parameter))
     {
         Fail(FString::Printf(TEXT("variable '%s' is %s but parameter '%s' of '%s' is %s"),
                              *Variable->GetName(), *Variable->GetCPPType(), *Parameter->GetName(),
@@ -169,7 +169,7 @@ void FScriptFunctionBuilder::AddLiteralArgument(const FString& Literal)
                              *Callee->GetName()));
         return;
     }
-    if (IsWildcard(Parameter) || !EncodeLiteral(Parameter, Literal))
+    if (IsWildcard(Callee, Parameter) || !EncodeLiteral(Parameter, Literal))
     {
         Fail(FString::Printf(TEXT("'%s' is not a literal for parameter '%s' (%s) of '%s'"),
                              *Literal, *Parameter->GetName(), *Parameter->GetCPPType(),

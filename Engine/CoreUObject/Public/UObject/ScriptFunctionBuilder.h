@@ -47,10 +47,12 @@ public:
     /// The first error, empty when there was none.
     const FString& GetError() const { return Error; }
 
+    /// Whether Parameter of Function takes any struct variable (its CustomStructureParam names it).
+    static bool IsWildcard(const UFunction* Function, const FProperty* Parameter);
+
 private:
     /// The parameter the next argument is for; null (with an error) when there is none.
     FProperty* NextParameter();
-    bool IsWildcard(const FProperty* Parameter) const;
     bool EncodeLiteral(const FProperty* Parameter, const FString& Literal);
     void Fail(const FString& Message);
     void Write(const void* Data, int32 Size, TArray<uint8>& Target);
