@@ -24,6 +24,9 @@ protected:
     static void SetUpTestSuite() { ProcessNewlyLoadedUObjects(); }
 };
 
+/// The object flags of every type and function the generated code registers.
+constexpr EObjectFlags NativeObjectFlags = RF_Public | RF_Transient | RF_MarkAsNative;
+
 std::string Meta(const UField& Field, const TCHAR* Key)
 {
     return Field.HasMetaData(Key) ? ToUTF8(Field.GetMetaData(Key)) : "<absent>";
@@ -241,6 +244,8 @@ TEST_F(TesselRegistrationTest, EnumsRegisterQualifiedNamesValuesAndDisplayNames)
         EXPECT_EQ(Meta(*Enum, TEXT("BlueprintType")), "true");
         EXPECT_EQ(Meta(*Enum, TEXT("ModuleRelativePath")), "Public/TesselBPLibrary.h");
         EXPECT_EQ(Meta(*Enum, TEXT("ToolTip")), "<absent>");
+        EXPECT_EQ(Enum->GetEnumFlags(), EEnumFlags::None);
+        EXPECT_TRUE(Enum->HasAllFlags(NativeObjectFlags));
     }
 }
 
@@ -265,6 +270,8 @@ TEST_F(TesselRegistrationTest, StructsAreOpaqueValuesOfTheirNativeLayout)
         EXPECT_EQ(Case.Struct->GetStructureSize(), Case.Size);
         EXPECT_EQ(Case.Struct->GetMinAlignment(), 8);
         EXPECT_EQ(Case.Struct->GetSuperStruct(), nullptr);
+        EXPECT_EQ(Case.Struct->StructFlags, STRUCT_Native);
+        EXPECT_TRUE(Case.Struct->HasAllFlags(NativeObjectFlags));
         EXPECT_FALSE(TFieldIterator<FProperty>(Case.Struct));
         EXPECT_EQ(Meta(*Case.Struct, TEXT("BlueprintType")), "true");
         EXPECT_EQ(Meta(*Case.Struct, TEXT("ModuleRelativePath")), "Public/TesselBPLibrary.h");
@@ -300,6 +307,8 @@ TEST_F(TesselRegistrationTest, ClassRegistersInThePluginPackage)
     ASSERT_NE(Class, nullptr);
     EXPECT_EQ(ToUTF8(Class->GetPathName()), "/Script/Tessel.TesselBPLibrary");
     EXPECT_EQ(Class->GetSuperClass(), UBlueprintFunctionLibrary::StaticClass());
+    EXPECT_EQ(Class->ClassWithin, UObject::StaticClass());
+    EXPECT_TRUE(Class->GetOutermost()->HasAnyPackageFlags(PKG_CompiledIn));
     EXPECT_TRUE(Class->HasAllClassFlags(CLASS_Native | CLASS_MatchedSerializers |
                                         CLASS_RequiredAPI | CLASS_Intrinsic));
     EXPECT_EQ(ToUTF8(Class->ClassConfigName.ToString()), "Engine");
@@ -328,6 +337,9 @@ TEST_F(TesselRegistrationTest, TheCatalogueListsEveryFunctionWithItsPins)
         EXPECT_EQ(KindOf(*Found), Entry.Kind);
         EXPECT_TRUE(
             Found->HasAllFunctionFlags(FUNC_Static | FUNC_Final | FUNC_Native | FUNC_Public));
+        EXPECT_FALSE(Found->HasAnyFunctionFlags(FUNC_Net));
+        EXPECT_TRUE(Found->HasAllFlags(NativeObjectFlags));
+        EXPECT_EQ(Found->GetSuperStruct(), nullptr);
         EXPECT_NE(Found->GetNativeFunc(), nullptr);
         EXPECT_EQ(Meta(*Found, TEXT("Category")), Entry.Category ? Entry.Category : "<absent>");
         EXPECT_EQ(Meta(*Found, TEXT("ModuleRelativePath")), "Public/TesselBPLibrary.h");
@@ -398,6 +410,12 @@ TEST_F(TesselRegistrationTest, FunctionsCarryTheirMetadata)
          "\"PrepareStructToFillItWithJson\" is used to read the Struct from the cache. After the "
          "ID has been read from the cache, the struct is deleted from the cache.\n@param json The "
          "Json Object with the appropriate data for the Struct"},
+        // The comment keeps its markers and the layout it has in the header.
+        {"MakeString", TEXT("Comment"), "/** create variables */"},
+        {"StructToJsonObject", TEXT("Comment"),
+         "/**\n     * Reads a struct and returns a JsonObject that can be processed further\n     "
+         "* "
+         "@param Struct\n     */"},
         {"AddMapNumber", TEXT("ToolTip"), "<absent>"},
         {"BreakJson_Object", TEXT("ToolTip"), "<absent>"},
         {"getTesselBPLibrary", TEXT("ToolTip"), "<absent>"},
