@@ -100,64 +100,20 @@ void ExecCallMath(UObject* Context, FFrame& Stack, RESULT_DECL)
     CallNative(Function->GetOuterUClass()->GetDefaultObject(), Stack, RESULT_PARAM, Function);
 }
 
-void ExecIntConst(UObject* Context, FFrame& Stack, RESULT_DECL)
+/// A literal whose value follows the token in the code.
+template <typename T>
+void ExecReadConst(UObject* Context, FFrame& Stack, RESULT_DECL)
 {
     (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, Stack.Read<int32>());
+    StoreLiteral(Stack, RESULT_PARAM, Stack.Read<T>());
 }
 
-void ExecInt64Const(UObject* Context, FFrame& Stack, RESULT_DECL)
+/// A literal the token itself stands for.
+template <auto Value>
+void ExecFixedConst(UObject* Context, FFrame& Stack, RESULT_DECL)
 {
     (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, Stack.Read<int64>());
-}
-
-void ExecByteConst(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, Stack.Read<uint8>());
-}
-
-void ExecFloatConst(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, Stack.Read<float>());
-}
-
-void ExecDoubleConst(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, Stack.Read<double>());
-}
-
-void ExecTrue(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, true);
-}
-
-void ExecFalse(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, false);
-}
-
-void ExecNoObject(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, static_cast<UObject*>(nullptr));
-}
-
-void ExecObjectConst(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, Stack.Read<UObject*>());
-}
-
-void ExecNameConst(UObject* Context, FFrame& Stack, RESULT_DECL)
-{
-    (void)Context;
-    StoreLiteral(Stack, RESULT_PARAM, Stack.Read<FName>());
+    StoreLiteral(Stack, RESULT_PARAM, Value);
 }
 
 void ExecUnicodeStringConst(UObject* Context, FFrame& Stack, RESULT_DECL)
@@ -183,16 +139,16 @@ struct FTokenTable
         Natives[EX_Let] = &ExecLet;
         Natives[EX_FinalFunction] = &ExecFinalFunction;
         Natives[EX_CallMath] = &ExecCallMath;
-        Natives[EX_IntConst] = &ExecIntConst;
-        Natives[EX_Int64Const] = &ExecInt64Const;
-        Natives[EX_ByteConst] = &ExecByteConst;
-        Natives[EX_FloatConst] = &ExecFloatConst;
-        Natives[EX_DoubleConst] = &ExecDoubleConst;
-        Natives[EX_True] = &ExecTrue;
-        Natives[EX_False] = &ExecFalse;
-        Natives[EX_NoObject] = &ExecNoObject;
-        Natives[EX_ObjectConst] = &ExecObjectConst;
-        Natives[EX_NameConst] = &ExecNameConst;
+        Natives[EX_IntConst] = &ExecReadConst<int32>;
+        Natives[EX_Int64Const] = &ExecReadConst<int64>;
+        Natives[EX_ByteConst] = &ExecReadConst<uint8>;
+        Natives[EX_FloatConst] = &ExecReadConst<float>;
+        Natives[EX_DoubleConst] = &ExecReadConst<double>;
+        Natives[EX_True] = &ExecFixedConst<true>;
+        Natives[EX_False] = &ExecFixedConst<false>;
+        Natives[EX_NoObject] = &ExecFixedConst<static_cast<UObject*>(nullptr)>;
+        Natives[EX_ObjectConst] = &ExecReadConst<UObject*>;
+        Natives[EX_NameConst] = &ExecReadConst<FName>;
         Natives[EX_UnicodeStringConst] = &ExecUnicodeStringConst;
         Natives[EX_TextConst] = &ExecTextConst;
     }
