@@ -810,6 +810,26 @@ TEST(SJsonObject, CopiesShareTheEngineObjectAndElements)
     EXPECT_TRUE(Original.JsonObject->HasField(TEXT("added")));
 }
 
+TEST(SJsonObject, AssigningAValueToItselfLeavesItUnchanged)
+{
+    FSJsonObject Value = MixedArray({AppendObject(Parse(TEXT("{\"k\":1}")))});
+    Value.ObjectArray = {Parse(TEXT("{}"))};
+    Value.StringArray = {TEXT("s")};
+    Value.PaddingPrefix = TEXT("cb(");
+    const FSJsonObject Before = Value;
+
+    const FSJsonObject& Self = Value;
+    Value = Self;
+    EXPECT_EQ(Value.JsonObject, Before.JsonObject);
+    ASSERT_EQ(Value.JsonArray.Num(), 1);
+    EXPECT_EQ(Value.JsonArray[0], Before.JsonArray[0]);
+    ASSERT_EQ(Value.ObjectArray.Num(), 1);
+    EXPECT_EQ(Value.ObjectArray[0].JsonObject, Before.ObjectArray[0].JsonObject);
+    ASSERT_EQ(Value.StringArray.Num(), 1);
+    EXPECT_TRUE(SameText(Value.StringArray[0], TEXT("s")));
+    EXPECT_TRUE(SameText(Value.PaddingPrefix, TEXT("cb(")));
+}
+
 TEST(SJsonObject, AMovedFromValueIsEmpty)
 {
     FSJsonObject Source = MixedArray({AppendNumber(1.0f)});
