@@ -219,11 +219,49 @@ auto KeyEqualityOf(const FProperty* KeyProperty)
     return [KeyProperty](const void* A, const void* B) { return KeyProperty->Identical(A, B); };
 }
 
+auto DestroyerOf(const FProperty* Property)
+{
+    return [Property](void* Value) { Property->DestroyValue(Value); };
+}
+
 /// Zeroes an element's memory and default-constructs it through its property.
 void ConstructElement(const FProperty* Property, void* Element)
 {
     FMemory::Memzero(Element, static_cast<SIZE_T>(Property->ElementSize));
     Property->InitializeValue(Element);
+}
+
+/// Destroys the element in every live slot of a script set or map (DestroyElement takes its
+/// address), then empties the container, keeping room for Slack.
+template <typename TScriptContainer, typename TLayout, typename TDestroy>
+void DestroyAndEmpty(TScriptContainer& Container, const TLayout& Layout, int32 Slack,
+                     TDestroy DestroyElement)
+{
+    for (int32 Index = 0; Index < Container.GetMaxIndex(); ++Index)
+    {
+        if (Container.IsValidIndex(Index))
+        {
+            DestroyElement(Container.GetData(Index, Layout));
+        }
+    }
+    Container.Empty(Slack, Layout);
+}
+
+/// Destroys and removes Count live elements of a script set or map, starting at slot Index.
+template <typename TScriptContainer, typename TLayout, typename TDestroy>
+void DestroyAndRemove(TScriptContainer& Container, const TLayout& Layout, int32 Index, int32 Count,
+                      TDestroy DestroyElement)
+{
+    for (; Count > 0; ++Index)
+    {
+        check(Index < Container.GetMaxIndex());
+        if (Container.IsValidIndex(Index))
+        {
+            DestroyElement(Container.GetData(Index, Layout));
+            Container.RemoveAt(Index, Layout);
+            --Count;
+        }
+    }
 }
 } // namespace
 
@@ -433,14 +471,7 @@ uint8* FScriptSetHelper::GetElementPtr(int32 Index)
 
 void FScriptSetHelper::EmptyElements(int32 Slack)
 {
-    for (int32 Index = 0; Index < GetMaxIndex(); ++Index)
-    {
-        if (IsValidIndex(Index))
-        {
-            ElementProp->DestroyValue(GetElementPtr(Index));
-        }
-    }
-    Set->Empty(Slack, SetLayout);
+    DestroyAndEmpty(*Set, SetLayout, Slack, DestroyerOf(ElementProp));
 }
 
 int32 FScriptSetHelper::AddDefaultValue_Invalid_NeedsRehash()
@@ -457,16 +488,7 @@ void FScriptSetHelper::Rehash()
 
 void FScriptSetHelper::RemoveAt(int32 Index, int32 Count)
 {
-    for (; Count > 0; ++Index)
-    {
-        check(Index < GetMaxIndex());
-        if (IsValidIndex(Index))
-        {
-            ElementProp->DestroyValue(GetElementPtr(Index));
-            Set->RemoveAt(Index, SetLayout);
-            --Count;
-        }
-    }
+    DestroyAndRemove(*Set, SetLayout, Index, Count, DestroyerOf(ElementProp));
 }
 
 int32 FScriptSetHelper::FindElementIndex(const void* ElementToFind) const
@@ -484,7 +506,7 @@ int32 FScriptSetHelper::AddElement(const void* ElementToAdd)
             ConstructElement(ElementProp, Slot);
             ElementProp->CopySingleValue(Slot, ElementToAdd);
         },
-        [this](void* Slot) { ElementProp->DestroyValue(Slot); });
+        DestroyerOf(ElementProp));
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -506,22 +528,13 @@ uint8* FScriptMapHelper::GetPairPtr(int32 Index)
 
 void FScriptMapHelper::EmptyValues(int32 Slack)
 {
-    for (int32 Index = 0; Index < GetMaxIndex(); ++Index)
-    {
-        if (IsValidIndex(Index))
-        {
-            KeyProp->DestroyValue(GetKeyPtr(Index));
-            ValueProp->DestroyValue(GetValuePtr(Index));
-        }
-    }
-    Map->Empty(Slack, MapLayout);
+    DestroyAndEmpty(*Map, MapLayout, Slack, [this](void* Pair) { DestroyPair(Pair); });
 }
 
 int32 FScriptMapHelper::AddDefaultValue_Invalid_NeedsRehash()
 {
     const int32 Index = Map->AddUninitialized(MapLayout);
-    ConstructElement(KeyProp, GetKeyPtr(Index));
-    ConstructElement(ValueProp, GetValuePtr(Index));
+    ConstructPair(GetPairPtr(Index));
     return Index;
 }
 
@@ -532,17 +545,7 @@ void FScriptMapHelper::Rehash()
 
 void FScriptMapHelper::RemoveAt(int32 Index, int32 Count)
 {
-    for (; Count > 0; ++Index)
-    {
-        check(Index < GetMaxIndex());
-        if (IsValidIndex(Index))
-        {
-            KeyProp->DestroyValue(GetKeyPtr(Index));
-            ValueProp->DestroyValue(GetValuePtr(Index));
-            Map->RemoveAt(Index, MapLayout);
-            --Count;
-        }
-    }
+    DestroyAndRemove(*Map, MapLayout, Index, Count, [this](void* Pair) { DestroyPair(Pair); });
 }
 
 int32 FScriptMapHelper::FindMapIndexWithKey(const void* KeyPtr) const
@@ -558,19 +561,25 @@ uint8* FScriptMapHelper::FindValueFromKey(const void* KeyPtr)
 
 int32 FScriptMapHelper::AddPair(const void* KeyPtr, const void* ValuePtr)
 {
-    const int32 ValueOffset = MapLayout.ValueOffset;
     return Map->Add(
         KeyPtr, MapLayout, KeyHashOf(KeyProp), KeyEqualityOf(KeyProp),
-        [this, KeyPtr, ValuePtr, ValueOffset](void* Pair)
+        [this, KeyPtr, ValuePtr](void* Pair)
         {
-            ConstructElement(KeyProp, Pair);
-            ConstructElement(ValueProp, static_cast<uint8*>(Pair) + ValueOffset);
+            ConstructPair(Pair);
             KeyProp->CopySingleValue(Pair, KeyPtr);
-            ValueProp->CopySingleValue(static_cast<uint8*>(Pair) + ValueOffset, ValuePtr);
+            ValueProp->CopySingleValue(static_cast<uint8*>(Pair) + MapLayout.ValueOffset, ValuePtr);
         },
-        [this, ValueOffset](void* Pair)
-        {
-            KeyProp->DestroyValue(Pair);
-            ValueProp->DestroyValue(static_cast<uint8*>(Pair) + ValueOffset);
-        });
+        [this](void* Pair) { DestroyPair(Pair); });
+}
+
+void FScriptMapHelper::ConstructPair(void* Pair) const
+{
+    ConstructElement(KeyProp, Pair);
+    ConstructElement(ValueProp, static_cast<uint8*>(Pair) + MapLayout.ValueOffset);
+}
+
+void FScriptMapHelper::DestroyPair(void* Pair) const
+{
+    KeyProp->DestroyValue(Pair);
+    ValueProp->DestroyValue(static_cast<uint8*>(Pair) + MapLayout.ValueOffset);
 }

@@ -877,6 +877,10 @@ public:
     int32 AddPair(const void* KeyPtr, const void* ValuePtr);
 
 private:
+    /// Default-constructs, or destroys, the key and the value of the pair at Pair.
+    void ConstructPair(void* Pair) const;
+    void DestroyPair(void* Pair) const;
+
     FProperty* KeyProp;
     FProperty* ValueProp;
     FScriptMap* Map;
