@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 using StructTest::FCapturedStruct;
 using StructTest::SameJson;
@@ -295,27 +296,52 @@ TEST_F(StructBridge, PreparingCapturesTheVariableItselfUnderAFreshIdentifier)
 
 TEST_F(StructBridge, AnArgumentThatNamesNoVariableIsNotCaptured)
 {
-    // The argument expression is one that names no storage, then the end of the argument list.
-    uint8 Code[] = {EX_Nothing, EX_EndFunctionParms};
+    // An earlier argument of the same frame named this variable; a literal after it must not
+    // leave the wildcard capturing it.
+    FStructTestInner Earlier;
+    Earlier.Count = 4;
+    FStructProperty EarlierProperty(FFieldVariant(), FName(TEXT("Earlier")), RF_NoFlags,
+                                    FStructTestInner::StaticStruct());
+    struct FCase
+    {
+        const char* Label;
+        std::vector<uint8> Code;
+    };
+    const FCase Cases[] = {
+        {"nothing", {EX_Nothing, EX_EndFunctionParms}},
+        {"integer literal", {EX_IntConst, 5, 0, 0, 0, EX_EndFunctionParms}},
+        {"string literal", {EX_UnicodeStringConst, 'x', 0, 0, 0, EX_EndFunctionParms}},
+    };
     const int32 Entries = Library->StructCache.Num();
+    for (const FCase& Case : Cases)
     {
-        FFrame Stack(Library, LibraryFunction(TEXT("PrepareStructToFillItWithJson")), nullptr);
-        Stack.Code = Code;
-        FString Identifier;
-        UTesselBPLibrary::execPrepareStructToFillItWithJson(Library, Stack, &Identifier);
-        EXPECT_TRUE(Identifier.IsEmpty());
-        EXPECT_EQ(Stack.Code, Code + 2);
+        SCOPED_TRACE(Case.Label);
+        std::vector<uint8> Code = Case.Code;
+        const auto Frame = [&](const TCHAR* Name)
+        {
+            FFrame Stack(Library, LibraryFunction(Name), nullptr);
+            Stack.Code = Code.data();
+            Stack.MostRecentProperty = &EarlierProperty;
+            Stack.MostRecentPropertyAddress = reinterpret_cast<uint8*>(&Earlier);
+            return Stack;
+        };
+        {
+            FFrame Stack = Frame(TEXT("PrepareStructToFillItWithJson"));
+            FString Identifier;
+            UTesselBPLibrary::execPrepareStructToFillItWithJson(Library, Stack, &Identifier);
+            EXPECT_TRUE(Identifier.IsEmpty());
+            EXPECT_EQ(Stack.Code, Code.data() + Code.size());
+        }
+        {
+            FFrame Stack = Frame(TEXT("StructToJsonObject"));
+            FSJsonObject Json;
+            UTesselBPLibrary::execStructToJsonObject(Library, Stack, &Json);
+            ASSERT_TRUE(Json.JsonObject.IsValid());
+            EXPECT_EQ(Json.JsonObject->Values.Num(), 0);
+            EXPECT_EQ(Stack.Code, Code.data() + Code.size());
+        }
+        EXPECT_EQ(Library->StructCache.Num(), Entries);
     }
-    {
-        FFrame Stack(Library, LibraryFunction(TEXT("StructToJsonObject")), nullptr);
-        Stack.Code = Code;
-        FSJsonObject Json;
-        UTesselBPLibrary::execStructToJsonObject(Library, Stack, &Json);
-        ASSERT_TRUE(Json.JsonObject.IsValid());
-        EXPECT_EQ(Json.JsonObject->Values.Num(), 0);
-        EXPECT_EQ(Stack.Code, Code + 2);
-    }
-    EXPECT_EQ(Library->StructCache.Num(), Entries);
 }
 
 TEST_F(StructBridge, FillingConsumesTheEntryEvenWhenThereIsNothingToWrite)
