@@ -1,24 +1,30 @@
-// Parse and print speed of the JSON services over the shared benchmark corpus, in MB/s of the
-// files' UTF-8 size, with the installed peers measured in the same process on the same files.
-// After the usual report comes a table of our speed divided by each peer's, per file and median.
+// Speed and memory of the JSON services over the shared benchmark corpus, in MB/s of the files'
+// UTF-8 size, with the installed peers measured in the same process on the same files. After the
+// usual report come the ratio tables (our speed over each peer's, per file and median), the
+// memory each document keeps per input byte, and the cost per MB along a size sweep.
 //
-// Every benchmark checks each result (root size, text length) against the first run's, so a
-// broken path cannot be timed as a fast one.
+// Every benchmark checks each result (root size, text length) against the first run's, and the
+// first run is checked in depth (the document's count of values and string length against the
+// reference peer's; printed text parsed back to the same shape), so a broken path cannot be timed
+// as a fast one. Parse times exclude the document's destruction, which Destroy times alone.
 
-#include "Containers/StringConv.h"
+#include "BenchmarkSupport.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
+#include "TesselBPLibrary.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,333 +40,577 @@
 
 namespace
 {
-constexpr const char* Ours = "Tessel";
+using TesselBench::FCorpusFile;
 
-struct FCorpusFile
+/// Values in a document and UTF-16 units in its strings and field names: equal for two
+/// libraries that read the same text completely.
+struct FShape
 {
-    std::string Name;
-    std::string Utf8;
-    FString Text;
+    int64 Values = 0;
+    int64 StringUnits = 0;
+    bool operator==(const FShape&) const = default;
 };
 
-std::vector<FCorpusFile> LoadCorpus()
-{
-    const char* FromEnv = std::getenv("TESSEL_SHARED_DIR");
-    const std::filesystem::path Data =
-        std::filesystem::path(FromEnv && *FromEnv ? FromEnv : TESSEL_SHARED_DIR) / "bench" / "data";
-    std::vector<FCorpusFile> Files;
-    std::error_code Error;
-    for (const auto& Entry : std::filesystem::directory_iterator(Data, Error))
-    {
-        if (Entry.path().extension() != ".json")
-        {
-            continue;
-        }
-        std::ifstream In(Entry.path(), std::ios::binary);
-        std::ostringstream Bytes;
-        Bytes << In.rdbuf();
-        FCorpusFile& File = Files.emplace_back();
-        File.Name = Entry.path().filename().string();
-        File.Utf8 = Bytes.str();
-        StringConv::AppendUTF8(File.Text, File.Utf8.data(), static_cast<int32>(File.Utf8.size()));
-    }
-    std::sort(Files.begin(), Files.end(),
-              [](const FCorpusFile& A, const FCorpusFile& B) { return A.Name < B.Name; });
-    return Files;
-}
-
-/// Runs Body once per iteration; each result must equal the first one's.
-void Measure(benchmark::State& State, const FCorpusFile& File,
-             const std::function<int64(void)>& Body)
-{
-    const int64 Expected = Body();
-    if (Expected <= 0)
-    {
-        State.SkipWithError("the first run gave no result");
-        return;
-    }
-    for (auto _ : State)
-    {
-        if (Body() != Expected)
-        {
-            State.SkipWithError("a run gave a different result");
-            break;
-        }
-    }
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) *
-                            static_cast<int64_t>(File.Utf8.size()));
-}
-
-/// Parse/Library/File: each run parses the file into a new document (and destroys it).
-/// Parse(File, Document) gives the root's size, 0 when the file does not parse.
-template <class DocumentType, class ParseType>
-void RegisterParse(const std::string& Library, const FCorpusFile& File, ParseType Parse)
-{
-    benchmark::RegisterBenchmark(("Parse/" + Library + "/" + File.Name).c_str(),
-                                 [&File, Parse](benchmark::State& State)
-                                 {
-                                     Measure(State, File,
-                                             [&File, Parse]
-                                             {
-                                                 DocumentType Document;
-                                                 return Parse(File, Document);
-                                             });
-                                 });
-}
-
-/// Operation/Library/File: each run prints the document parsed once beforehand; Print gives
-/// the text's length.
-template <class DocumentType, class ParseType, class PrintType>
-void RegisterPrint(const std::string& Operation, const std::string& Library,
-                   const FCorpusFile& File, ParseType Parse, PrintType Print)
-{
-    benchmark::RegisterBenchmark((Operation + "/" + Library + "/" + File.Name).c_str(),
-                                 [&File, Parse, Print](benchmark::State& State)
-                                 {
-                                     DocumentType Document;
-                                     if (Parse(File, Document) == 0)
-                                     {
-                                         State.SkipWithError("the file does not parse");
-                                         return;
-                                     }
-                                     Measure(State, File,
-                                             [&Document, Print] { return Print(Document); });
-                                 });
-}
-
 // ---------------------------------------------------------------------------------------------
-// Tessel
+// Libraries. Each one gives its document type and Parse (the root's size, 0 on failure),
+// PrintPretty and PrintCondensed (the text's length) and Shape.
 
-/// The document of a file: an object or an array root.
-struct FDocument
+struct FOurs
 {
-    TSharedPtr<FJsonObject> Object;
-    TArray<TSharedPtr<FJsonValue>> Array;
+    /// The document of a file: an object or an array root.
+    struct FDocument
+    {
+        TSharedPtr<FJsonObject> Object;
+        TArray<TSharedPtr<FJsonValue>> Array;
+    };
+
+    /// Parses the file as the root kind it has, as a caller who knows the kind does.
+    static int64 Parse(const FCorpusFile& File, FDocument& Out)
+    {
+        const TSharedRef<TJsonReader<TCHAR>> Reader = FJsonStringReader::Create(File.Text);
+        if (File.bObjectRoot)
+        {
+            return FJsonSerializer::Deserialize(Reader, Out.Object) ? Out.Object->Values.Num() : 0;
+        }
+        return FJsonSerializer::Deserialize(Reader, Out.Array) ? Out.Array.Num() : 0;
+    }
+
+    template <class PrintPolicy>
+    static FString Print(const FDocument& Document)
+    {
+        FString Text;
+        const TSharedRef<TJsonWriter<TCHAR, PrintPolicy>> Writer =
+            TJsonWriterFactory<TCHAR, PrintPolicy>::Create(&Text);
+        const bool bWritten = Document.Object.IsValid()
+                                  ? FJsonSerializer::Serialize(Document.Object, Writer)
+                                  : FJsonSerializer::Serialize(Document.Array, Writer);
+        return bWritten ? Text : FString();
+    }
+    static int64 PrintPretty(const FDocument& Document)
+    {
+        return Print<TPrettyJsonPrintPolicy<TCHAR>>(Document).Len();
+    }
+    static int64 PrintCondensed(const FDocument& Document)
+    {
+        return Print<TCondensedJsonPrintPolicy<TCHAR>>(Document).Len();
+    }
+
+    static void AddShape(const FJsonValue* Value, FShape& Shape)
+    {
+        ++Shape.Values;
+        if (!Value)
+        {
+            return;
+        }
+        FString Text;
+        if (Value->Type == EJson::String && Value->TryGetString(Text))
+        {
+            Shape.StringUnits += Text.Len();
+        }
+        else if (Value->Type == EJson::Array)
+        {
+            AddShape(Value->AsArray(), Shape);
+        }
+        else if (Value->Type == EJson::Object && Value->AsObject().IsValid())
+        {
+            AddShape(*Value->AsObject(), Shape);
+        }
+    }
+    static void AddShape(const TArray<TSharedPtr<FJsonValue>>& Array, FShape& Shape)
+    {
+        for (const TSharedPtr<FJsonValue>& Element : Array)
+        {
+            AddShape(Element.Get(), Shape);
+        }
+    }
+    static void AddShape(const FJsonObject& Object, FShape& Shape)
+    {
+        for (const auto& Field : Object.Values)
+        {
+            Shape.StringUnits += Field.Key.Len();
+            AddShape(Field.Value.Get(), Shape);
+        }
+    }
+    static FShape Shape(const FDocument& Document)
+    {
+        FShape Result;
+        ++Result.Values; // the root
+        if (Document.Object.IsValid())
+        {
+            AddShape(*Document.Object, Result);
+        }
+        else
+        {
+            AddShape(Document.Array, Result);
+        }
+        return Result;
+    }
 };
 
-/// Parses the file as the root kind it has, as a caller who knows the kind does.
-int64 ParseOurs(const FCorpusFile& File, FDocument& Out)
+/// The plug-in's text functions over the same engine services, as a graph calls them.
+struct FOursThroughPlugin
 {
-    const size_t First = File.Utf8.find_first_not_of(" \t\r\n");
-    const TSharedRef<TJsonReader<TCHAR>> Reader = FJsonStringReader::Create(File.Text);
-    if (First != std::string::npos && File.Utf8[First] == '{')
+    using FDocument = FSJsonObject;
+
+    static int64 Parse(const FCorpusFile& File, FDocument& Out)
     {
-        return FJsonSerializer::Deserialize(Reader, Out.Object) ? Out.Object->Values.Num() : 0;
+        bool bParsed = false;
+        Out = UTesselBPLibrary::JsonStringToObject(File.Text, false, bParsed);
+        if (!bParsed)
+        {
+            return 0;
+        }
+        return Out.JsonObject.IsValid() ? Out.JsonObject->Values.Num()
+                                        : Out.ObjectArray.Num() + Out.StringArray.Num() +
+                                              Out.BoolArray.Num() + Out.NumberArray.Num();
     }
-    return FJsonSerializer::Deserialize(Reader, Out.Array) ? Out.Array.Num() : 0;
-}
-
-template <class PrintPolicy>
-int64 PrintOurs(const FDocument& Document)
-{
-    FString Text;
-    const TSharedRef<TJsonWriter<TCHAR, PrintPolicy>> Writer =
-        TJsonWriterFactory<TCHAR, PrintPolicy>::Create(&Text);
-    const bool bWritten = Document.Object.IsValid()
-                              ? FJsonSerializer::Serialize(Document.Object, Writer)
-                              : FJsonSerializer::Serialize(Document.Array, Writer);
-    return bWritten ? Text.Len() : 0;
-}
-
-void RegisterOurs(const FCorpusFile& File)
-{
-    RegisterParse<FDocument>(Ours, File, &ParseOurs);
-    RegisterPrint<FDocument>("PrintPretty", Ours, File, &ParseOurs,
-                             &PrintOurs<TPrettyJsonPrintPolicy<TCHAR>>);
-    RegisterPrint<FDocument>("PrintCondensed", Ours, File, &ParseOurs,
-                             &PrintOurs<TCondensedJsonPrintPolicy<TCHAR>>);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Peers
+    static int64 Print(const FDocument& Document, bool bRemoveLineBreaks)
+    {
+        bool bPrinted = false;
+        const FString Text =
+            UTesselBPLibrary::JsonObjectToString(bPrinted, Document, bRemoveLineBreaks, false);
+        return bPrinted ? Text.Len() : 0;
+    }
+    static int64 PrintPretty(const FDocument& Document) { return Print(Document, false); }
+    static int64 PrintCondensed(const FDocument& Document) { return Print(Document, true); }
+};
 
 #if TESSEL_BENCH_RAPIDJSON
-using FRapidUtf16Document = rapidjson::GenericDocument<rapidjson::UTF16<char16_t>>;
-
 template <class DocumentType>
-int64 RapidRootSize(const DocumentType& Document)
+struct TRapid
 {
-    if (Document.HasParseError())
+    using FDocument = DocumentType;
+    using FValue = typename DocumentType::ValueType;
+
+    static int64 Parse(const FCorpusFile& File, FDocument& Document)
     {
-        return 0;
+        if constexpr (std::is_same_v<typename DocumentType::Ch, char>)
+        {
+            Document.Parse(File.Utf8.data(), File.Utf8.size());
+        }
+        else
+        {
+            Document.Parse(*File.Text); // zero-terminated; the corpus holds no NUL
+        }
+        if (Document.HasParseError())
+        {
+            return 0;
+        }
+        return Document.IsObject() ? Document.MemberCount() : Document.Size();
     }
-    return Document.IsObject() ? Document.MemberCount() : Document.Size();
-}
 
-int64 ParseRapidUtf16(const FCorpusFile& File, FRapidUtf16Document& Document)
-{
-    Document.Parse(*File.Text); // zero-terminated; the corpus holds no NUL
-    return RapidRootSize(Document);
-}
-
-int64 ParseRapidUtf8(const FCorpusFile& File, rapidjson::Document& Document)
-{
-    Document.Parse(File.Utf8.data(), File.Utf8.size());
-    return RapidRootSize(Document);
-}
-
-template <template <class, class, class, class, unsigned> class WriterTemplate, class DocumentType>
-int64 PrintRapid(const DocumentType& Document)
-{
-    rapidjson::StringBuffer Buffer;
-    WriterTemplate<rapidjson::StringBuffer, typename DocumentType::EncodingType, rapidjson::UTF8<>,
-                   rapidjson::CrtAllocator, rapidjson::kWriteDefaultFlags>
-        Writer(Buffer);
-    if constexpr (requires { Writer.SetIndent('\t', 1); })
+    template <template <class, class, class, class, unsigned> class WriterTemplate>
+    static int64 Print(const FDocument& Document)
     {
-        Writer.SetIndent('\t', 1);
+        rapidjson::StringBuffer Buffer;
+        WriterTemplate<rapidjson::StringBuffer, typename DocumentType::EncodingType,
+                       rapidjson::UTF8<>, rapidjson::CrtAllocator, rapidjson::kWriteDefaultFlags>
+            Writer(Buffer);
+        if constexpr (requires { Writer.SetIndent('\t', 1); })
+        {
+            Writer.SetIndent('\t', 1);
+        }
+        Document.Accept(Writer);
+        return static_cast<int64>(Buffer.GetSize());
     }
-    Document.Accept(Writer);
-    return static_cast<int64>(Buffer.GetSize());
-}
+    static int64 PrintPretty(const FDocument& Document)
+    {
+        return Print<rapidjson::PrettyWriter>(Document);
+    }
+    static int64 PrintCondensed(const FDocument& Document)
+    {
+        return Print<rapidjson::Writer>(Document);
+    }
 
-void RegisterRapid(const FCorpusFile& File)
-{
-    RegisterParse<FRapidUtf16Document>("RapidJSON-UTF16", File, &ParseRapidUtf16);
-    RegisterParse<rapidjson::Document>("RapidJSON-UTF8", File, &ParseRapidUtf8);
-    RegisterPrint<FRapidUtf16Document>("PrintPretty", "RapidJSON-UTF16", File, &ParseRapidUtf16,
-                                       &PrintRapid<rapidjson::PrettyWriter, FRapidUtf16Document>);
-    RegisterPrint<rapidjson::Document>("PrintPretty", "RapidJSON-UTF8", File, &ParseRapidUtf8,
-                                       &PrintRapid<rapidjson::PrettyWriter, rapidjson::Document>);
-    RegisterPrint<rapidjson::Document>("PrintCondensed", "RapidJSON-UTF8", File, &ParseRapidUtf8,
-                                       &PrintRapid<rapidjson::Writer, rapidjson::Document>);
-}
+    static void AddShape(const FValue& Value, FShape& Shape)
+    {
+        ++Shape.Values;
+        if (Value.IsString())
+        {
+            Shape.StringUnits += Value.GetStringLength();
+        }
+        else if (Value.IsArray())
+        {
+            for (const FValue& Element : Value.GetArray())
+            {
+                AddShape(Element, Shape);
+            }
+        }
+        else if (Value.IsObject())
+        {
+            for (const auto& Member : Value.GetObject())
+            {
+                Shape.StringUnits += Member.name.GetStringLength();
+                AddShape(Member.value, Shape);
+            }
+        }
+    }
+    static FShape Shape(const FDocument& Document)
+    {
+        FShape Result;
+        AddShape(Document, Result);
+        return Result;
+    }
+};
+using FRapidUtf16 = TRapid<rapidjson::GenericDocument<rapidjson::UTF16<char16_t>>>;
+using FRapidUtf8 = TRapid<rapidjson::Document>;
 #endif
 
 #if TESSEL_BENCH_NLOHMANN
 template <class DocumentType>
-int64 ParseNlohmann(const FCorpusFile& File, DocumentType& Document)
+struct TNlohmann
 {
-    Document = DocumentType::parse(File.Utf8);
-    return static_cast<int64>(Document.size());
-}
+    using FDocument = DocumentType;
 
-template <class DocumentType>
-void RegisterNlohmann(const std::string& Library, const FCorpusFile& File)
-{
-    RegisterParse<DocumentType>(Library, File, &ParseNlohmann<DocumentType>);
-    RegisterPrint<DocumentType>("PrintPretty", Library, File, &ParseNlohmann<DocumentType>,
-                                [](const DocumentType& Document)
-                                { return static_cast<int64>(Document.dump(1, '\t').size()); });
-    RegisterPrint<DocumentType>("PrintCondensed", Library, File, &ParseNlohmann<DocumentType>,
-                                [](const DocumentType& Document)
-                                { return static_cast<int64>(Document.dump().size()); });
-}
+    static int64 Parse(const FCorpusFile& File, FDocument& Document)
+    {
+        Document = DocumentType::parse(File.Utf8, nullptr, false);
+        return Document.is_discarded() ? 0 : static_cast<int64>(Document.size());
+    }
+    static int64 PrintPretty(const FDocument& Document)
+    {
+        return static_cast<int64>(Document.dump(1, '\t').size());
+    }
+    static int64 PrintCondensed(const FDocument& Document)
+    {
+        return static_cast<int64>(Document.dump().size());
+    }
+};
 #endif
 
 // ---------------------------------------------------------------------------------------------
-// Ratios
+// Checks of the first run
 
-/// Keeps every run's throughput (the median when repetitions are asked for) for the ratio table.
-class FRatioReporter : public benchmark::ConsoleReporter
+/// Our document's shape against the reference peer's (when installed) for the same file.
+bool CheckParse(const FCorpusFile& File, const FOurs::FDocument& Document, std::string& Why)
 {
-public:
-    void ReportRuns(const std::vector<Run>& Reports) override
+#if TESSEL_BENCH_RAPIDJSON
+    FRapidUtf16::FDocument Reference;
+    if (FRapidUtf16::Parse(File, Reference) == 0 ||
+        !(FOurs::Shape(Document) == FRapidUtf16::Shape(Reference)))
     {
-        ConsoleReporter::ReportRuns(Reports);
-        for (const Run& Report : Reports)
-        {
-            const auto Rate = Report.counters.find("bytes_per_second");
-            const bool bUsable =
-                !Report.error_occurred && Rate != Report.counters.end() &&
-                (Report.run_type == Run::RT_Iteration || Report.aggregate_name == "median");
-            if (bUsable)
-            {
-                std::string Name = Report.run_name.function_name;
-                BytesPerSecond[Name] = Rate->second.value;
-            }
-        }
+        Why = "the document differs from the reference parser's";
+        return false;
     }
+#else
+    (void)File;
+    (void)Document;
+    (void)Why;
+#endif
+    return true;
+}
 
-    /// Per operation and peer: our speed over the peer's for each file, and the median.
-    void PrintRatios() const
+/// Printed text must parse back into a document of the same shape.
+template <class PrintPolicy>
+bool CheckPrint(const FOurs::FDocument& Document, std::string& Why)
+{
+    FCorpusFile Printed;
+    Printed.Text = FOurs::Print<PrintPolicy>(Document);
+    Printed.bObjectRoot = Document.Object.IsValid();
+    FOurs::FDocument Again;
+    if (FOurs::Parse(Printed, Again) == 0 || !(FOurs::Shape(Again) == FOurs::Shape(Document)))
     {
-        // Names are Operation/Library/File.
-        std::map<std::string, std::map<std::string, std::map<std::string, double>>> Speeds;
-        for (const auto& [Name, Rate] : BytesPerSecond)
+        Why = "the printed text does not read back as the same document";
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+using FCheck = std::function<bool(const FCorpusFile&, std::string&)>;
+
+/// Operation/Library/File benchmarks of one library: Parse (without destruction), Destroy, and
+/// the two prints of a document parsed once beforehand.
+template <class LibraryType>
+void RegisterLibrary(const std::string& Library, const FCorpusFile& File)
+{
+    using FDocument = typename LibraryType::FDocument;
+    const auto Name = [&](const char* Operation)
+    { return std::string(Operation) + "/" + Library + "/" + File.Name; };
+
+    benchmark::RegisterBenchmark(
+        Name("Parse").c_str(),
+        [&File](benchmark::State& State)
         {
-            const size_t First = Name.find('/');
-            const size_t Second = Name.find('/', First + 1);
-            if (First == std::string::npos || Second == std::string::npos)
+            std::optional<FDocument> Document;
+            const int64 Expected = LibraryType::Parse(File, Document.emplace());
+            if constexpr (std::is_same_v<LibraryType, FOurs>)
             {
+                std::string Why;
+                if (!CheckParse(File, *Document, Why))
+                {
+                    State.SkipWithError(Why.c_str());
+                    return;
+                }
+            }
+            if (Expected <= 0)
+            {
+                State.SkipWithError("the file does not parse");
+                return;
+            }
+            for (auto _ : State)
+            {
+                State.PauseTiming();
+                Document.reset();
+                State.ResumeTiming();
+                if (LibraryType::Parse(File, Document.emplace()) != Expected)
+                {
+                    State.SkipWithError("a run gave a different result");
+                    break;
+                }
+            }
+            TesselBench::SetBytes(State, File.Utf8.size());
+        });
+
+    benchmark::RegisterBenchmark(Name("Destroy").c_str(),
+                                 [&File](benchmark::State& State)
+                                 {
+                                     std::optional<FDocument> Document;
+                                     for (auto _ : State)
+                                     {
+                                         State.PauseTiming();
+                                         const bool bParsed =
+                                             LibraryType::Parse(File, Document.emplace()) > 0;
+                                         State.ResumeTiming();
+                                         Document.reset();
+                                         if (!bParsed)
+                                         {
+                                             State.SkipWithError("the file does not parse");
+                                             break;
+                                         }
+                                     }
+                                     TesselBench::SetBytes(State, File.Utf8.size());
+                                 })
+        // A fixed amount of parsing per file: a minimum time of destruction alone would mean
+        // parsing without end for a peer whose documents free in one step.
+        ->Iterations(std::max<int64>(5, (int64(50) << 20) / static_cast<int64>(File.Utf8.size())));
+
+    const auto RegisterPrint =
+        [&](const char* Operation, int64 (*Print)(const FDocument&), auto CheckFirst)
+    {
+        benchmark::RegisterBenchmark(
+            Name(Operation).c_str(),
+            [&File, Print, CheckFirst](benchmark::State& State)
+            {
+                FDocument Document;
+                std::string Why = "the file does not parse";
+                if (LibraryType::Parse(File, Document) == 0 || !CheckFirst(Document, Why))
+                {
+                    State.SkipWithError(Why.c_str());
+                    return;
+                }
+                TesselBench::Measure(State, File.Utf8.size(),
+                                     [&Document, Print] { return Print(Document); });
+            });
+    };
+    const auto NoCheck = [](const FDocument&, std::string&) { return true; };
+    if constexpr (std::is_same_v<LibraryType, FOurs>)
+    {
+        RegisterPrint("PrintPretty", &LibraryType::PrintPretty,
+                      &CheckPrint<TPrettyJsonPrintPolicy<TCHAR>>);
+        RegisterPrint("PrintCondensed", &LibraryType::PrintCondensed,
+                      &CheckPrint<TCondensedJsonPrintPolicy<TCHAR>>);
+    }
+    else
+    {
+        RegisterPrint("PrintPretty", &LibraryType::PrintPretty, NoCheck);
+        RegisterPrint("PrintCondensed", &LibraryType::PrintCondensed, NoCheck);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Memory kept by a document
+
+/// Resident bytes of this process.
+int64 ResidentBytes()
+{
+    std::ifstream Statm("/proc/self/statm");
+    int64 Pages = 0;
+    int64 Resident = 0;
+    Statm >> Pages >> Resident;
+    return Resident * sysconf(_SC_PAGESIZE);
+}
+
+/// Both allocators (FMemory's and the C library's, which the peers use) hand back what they keep
+/// for reuse, so resident memory is what live blocks hold.
+void ReturnFreeMemory()
+{
+    FMemory::Trim();
+    malloc_trim(0);
+}
+
+/// Resident memory a parsed document holds once the parser is gone, measured in a child process
+/// so that no earlier benchmark's freed memory hides it. -1 when the child fails.
+template <class LibraryType>
+int64 KeptMemory(const FCorpusFile& File)
+{
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+    {
+        return -1;
+    }
+    const pid_t Child = fork();
+    if (Child == 0)
+    {
+        close(Pipe[0]);
+        ReturnFreeMemory();
+        const int64 Before = ResidentBytes();
+        typename LibraryType::FDocument Document;
+        int64 Kept = -1;
+        if (LibraryType::Parse(File, Document) > 0)
+        {
+            ReturnFreeMemory();
+            Kept = ResidentBytes() - Before;
+        }
+        const ssize_t Written = write(Pipe[1], &Kept, sizeof(Kept));
+        _exit(Written == sizeof(Kept) ? 0 : 1);
+    }
+    close(Pipe[1]);
+    int64 Kept = -1;
+    if (Child < 0 || read(Pipe[0], &Kept, sizeof(Kept)) != sizeof(Kept))
+    {
+        Kept = -1;
+    }
+    close(Pipe[0]);
+    if (Child > 0)
+    {
+        waitpid(Child, nullptr, 0);
+    }
+    return Kept;
+}
+
+/// Per library: kept bytes per input byte for each file, and the median.
+void PrintMemory(const std::vector<FCorpusFile>& Corpus, TesselBench::FResults& Results)
+{
+    std::vector<std::pair<std::string, int64 (*)(const FCorpusFile&)>> Libraries = {
+        {TesselBench::Ours, &KeptMemory<FOurs>}};
+#if TESSEL_BENCH_RAPIDJSON
+    Libraries.emplace_back("RapidJSON-UTF16", &KeptMemory<FRapidUtf16>);
+    Libraries.emplace_back("RapidJSON-UTF8", &KeptMemory<FRapidUtf8>);
+#endif
+#if TESSEL_BENCH_NLOHMANN
+    Libraries.emplace_back("nlohmann-ordered", &KeptMemory<TNlohmann<nlohmann::ordered_json>>);
+    Libraries.emplace_back("nlohmann", &KeptMemory<TNlohmann<nlohmann::json>>);
+#endif
+    std::printf("\nMemory kept by the document (resident bytes per byte of UTF-8 input)\n");
+    for (const auto& [Library, Kept] : Libraries)
+    {
+        std::vector<double> PerByte;
+        std::printf("\n%s\n", Library.c_str());
+        for (const FCorpusFile& File : Corpus)
+        {
+            const int64 Bytes = Kept(File);
+            if (Bytes < 0)
+            {
+                std::printf("  %-24s failed\n", File.Name.c_str());
                 continue;
             }
-            Speeds[Name.substr(0, First)][Name.substr(First + 1, Second - First - 1)]
-                  [Name.substr(Second + 1)] = Rate;
+            PerByte.push_back(static_cast<double>(Bytes) / static_cast<double>(File.Utf8.size()));
+            Results.Memory[Library][File.Name] = PerByte.back();
+            std::printf("  %-24s %10lld bytes  %6.2fx\n", File.Name.c_str(),
+                        static_cast<long long>(Bytes), PerByte.back());
         }
-        std::printf("\nSpeed ratios (%s / peer, MB/s of UTF-8 input; above 1 is faster)\n", Ours);
-        for (const auto& [Operation, Libraries] : Speeds)
-        {
-            const auto OursIt = Libraries.find(Ours);
-            if (OursIt == Libraries.end())
-            {
-                continue;
-            }
-            for (const auto& [Library, Files] : Libraries)
-            {
-                if (Library == Ours)
-                {
-                    continue;
-                }
-                std::vector<double> Ratios;
-                std::printf("\n%s against %s\n", Operation.c_str(), Library.c_str());
-                for (const auto& [File, Rate] : Files)
-                {
-                    const auto Mine = OursIt->second.find(File);
-                    if (Mine == OursIt->second.end() || Rate <= 0)
-                    {
-                        continue;
-                    }
-                    Ratios.push_back(Mine->second / Rate);
-                    std::printf("  %-24s %8.1f MB/s %8.1f MB/s  %6.2fx\n", File.c_str(),
-                                Mine->second / 1e6, Rate / 1e6, Ratios.back());
-                }
-                if (!Ratios.empty())
-                {
-                    std::sort(Ratios.begin(), Ratios.end());
-                    const size_t Middle = Ratios.size() / 2;
-                    const double Median = Ratios.size() % 2
-                                              ? Ratios[Middle]
-                                              : (Ratios[Middle - 1] + Ratios[Middle]) / 2;
-                    std::printf("  %-24s %35.2fx\n", "median", Median);
-                }
-            }
-        }
+        std::printf("  %-24s %24.2fx\n", "median", TesselBench::Median(PerByte));
     }
+}
 
-private:
-    std::map<std::string, double> BytesPerSecond;
-};
+// ---------------------------------------------------------------------------------------------
+// Size sweep
+
+/// Sweep/Operation/Library/NNMB over generated documents of one fixed composition, so that the
+/// cost per byte stays flat when every step is linear.
+void RegisterSweep(const std::vector<FCorpusFile>& Sweep)
+{
+    for (const FCorpusFile& File : Sweep)
+    {
+        const auto Name = [&](const char* Operation, const char* Library)
+        { return std::string("Sweep") + Operation + "/" + Library + "/" + File.Name; };
+        benchmark::RegisterBenchmark(Name("Parse", TesselBench::Ours).c_str(),
+                                     [&File](benchmark::State& State)
+                                     {
+                                         TesselBench::Measure(State, File.Utf8.size(),
+                                                              [&File]
+                                                              {
+                                                                  FOurs::FDocument Document;
+                                                                  return FOurs::Parse(File,
+                                                                                      Document);
+                                                              });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("PrintPretty", TesselBench::Ours).c_str(),
+                                     [&File](benchmark::State& State)
+                                     {
+                                         FOurs::FDocument Document;
+                                         FOurs::Parse(File, Document);
+                                         TesselBench::Measure(
+                                             State, File.Utf8.size(),
+                                             [&Document] { return FOurs::PrintPretty(Document); });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+#if TESSEL_BENCH_RAPIDJSON
+        benchmark::RegisterBenchmark(Name("Parse", "RapidJSON-UTF16").c_str(),
+                                     [&File](benchmark::State& State)
+                                     {
+                                         TesselBench::Measure(State, File.Utf8.size(),
+                                                              [&File]
+                                                              {
+                                                                  FRapidUtf16::FDocument Document;
+                                                                  return FRapidUtf16::Parse(
+                                                                      File, Document);
+                                                              });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+#endif
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<FCorpusFile> Corpus = LoadCorpus();
+    const std::vector<FCorpusFile> Corpus = TesselBench::LoadCorpus();
     if (Corpus.empty())
     {
         std::fprintf(stderr, "No benchmark documents found: set TESSEL_SHARED_DIR to the folder "
                              "holding bench/data.\n");
         return 1;
     }
+    std::vector<FCorpusFile> Sweep;
+    for (int32 Megabytes = 1; Megabytes <= 64; Megabytes *= 2)
+    {
+        Sweep.push_back(TesselBench::MakeSweepDocument(Megabytes));
+    }
     for (const FCorpusFile& File : Corpus)
     {
-        RegisterOurs(File);
+        RegisterLibrary<FOurs>(TesselBench::Ours, File);
+        RegisterLibrary<FOursThroughPlugin>(TesselBench::OursThroughPlugin, File);
 #if TESSEL_BENCH_RAPIDJSON
-        RegisterRapid(File);
+        RegisterLibrary<FRapidUtf16>("RapidJSON-UTF16", File);
+        RegisterLibrary<FRapidUtf8>("RapidJSON-UTF8", File);
 #endif
 #if TESSEL_BENCH_NLOHMANN
-        RegisterNlohmann<nlohmann::ordered_json>("nlohmann-ordered", File);
-        RegisterNlohmann<nlohmann::json>("nlohmann", File);
+        RegisterLibrary<TNlohmann<nlohmann::ordered_json>>("nlohmann-ordered", File);
+        RegisterLibrary<TNlohmann<nlohmann::json>>("nlohmann", File);
 #endif
     }
+    RegisterSweep(Sweep);
+
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
     {
         return 1;
     }
-    FRatioReporter Reporter;
+    TesselBench::FResults Results;
+    if (!std::getenv("TESSEL_BENCH_NO_MEMORY"))
+    {
+        PrintMemory(Corpus, Results);
+    }
+    TesselBench::FRatioReporter Reporter(Results);
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     Reporter.PrintRatios();
+    Reporter.PrintSweep();
+    Results.WriteTable(std::getenv("TESSEL_BENCH_TABLE"));
     benchmark::Shutdown();
     return 0;
 }

@@ -54,7 +54,7 @@ FJsonReleaseScope::~FJsonReleaseScope()
     OutermostScope = nullptr;
 }
 
-void FJsonReleaseScope::Release(TSharedPtr<FJsonValue>& Value)
+void FJsonReleaseScope::ReleaseContainer(TSharedPtr<FJsonValue>& Value)
 {
     ReleaseOrQueue(Value, Outermost->PendingValues);
 }

@@ -18,11 +18,22 @@ public:
     FJsonReleaseScope(const FJsonReleaseScope&) = delete;
     FJsonReleaseScope& operator=(const FJsonReleaseScope&) = delete;
 
-    /// Releases the child now, or queues it when the destruction is already deep.
-    void Release(TSharedPtr<FJsonValue>& Value);
+    /// Releases the child now, or queues it when the destruction is already deep. A scalar has
+    /// no children, so releasing it never goes deeper and needs no bookkeeping.
+    FORCEINLINE void Release(TSharedPtr<FJsonValue>& Value)
+    {
+        if (!Value.IsValid() || Value->Type < EJson::Array)
+        {
+            Value.Reset();
+            return;
+        }
+        ReleaseContainer(Value);
+    }
     void Release(TSharedPtr<FJsonObject>& Object);
 
 private:
+    void ReleaseContainer(TSharedPtr<FJsonValue>& Value);
+
     // Only the outermost scope's queues are used. They live on its stack frame rather than in a
     // thread-local container, so no queue can be used after thread-local destruction at exit.
     TArray<TSharedPtr<FJsonValue>> PendingValues;

@@ -9,7 +9,47 @@ namespace
 {
 FORCEINLINE bool IsJsonWhitespace(TCHAR Char)
 {
-    return Char == ' ' || Char == '\n' || Char == '\r' || Char == '\t';
+    return Char <= ' ' && (Char == ' ' || Char == '\n' || Char == '\r' || Char == '\t');
+}
+
+/// Whether a string ends or needs decoding at Char: its closing quote, an escape, or a control
+/// character (which the grammar refuses).
+FORCEINLINE bool IsStringStop(TCHAR Char)
+{
+    return Char == '"' || Char == '\\' || Char < 0x20;
+}
+
+/// Whether any of the four UTF-16 units packed in Word is a string stop. Per 16-bit lane,
+/// (V - 1) & ~V keeps the top bit only where V was zero; a lane borrows from the next only when it
+/// is itself a hit, so the test for "any" is exact.
+FORCEINLINE bool HasStringStop(uint64 Word)
+{
+    constexpr uint64 Ones = 0x0001000100010001ull;
+    constexpr uint64 TopBits = 0x8000800080008000ull;
+    const uint64 Quote = Word ^ ('"' * Ones);
+    const uint64 Backslash = Word ^ ('\\' * Ones);
+    const uint64 Hits = ((Quote - Ones) & ~Quote) | ((Backslash - Ones) & ~Backslash) |
+                        ((Word - 0x20 * Ones) & ~Word);
+    return (Hits & TopBits) != 0;
+}
+
+/// The first string stop in [Scan, End), or End: four characters at a time, then one by one.
+FORCEINLINE const TCHAR* FindStringStop(const TCHAR* Scan, const TCHAR* End)
+{
+    for (; End - Scan >= 4; Scan += 4)
+    {
+        uint64 Word;
+        FMemory::Memcpy(&Word, Scan, sizeof(Word));
+        if (HasStringStop(Word))
+        {
+            break;
+        }
+    }
+    while (Scan < End && !IsStringStop(*Scan))
+    {
+        ++Scan;
+    }
+    return Scan;
 }
 
 int32 HexDigitValue(TCHAR Char)
@@ -287,12 +327,8 @@ bool TJsonReader<TCHAR>::ReadNumber()
 bool TJsonReader<TCHAR>::ReadString(FString& Out)
 {
     const TCHAR* const Start = ++Cursor; // past the opening quote
-    const TCHAR* Scan = Start;
     // Most strings have no escape: find the closing quote and copy them once at their size.
-    while (Scan < End && *Scan != '"' && *Scan != '\\' && *Scan >= 0x20)
-    {
-        ++Scan;
-    }
+    const TCHAR* Scan = FindStringStop(Start, End);
     if (Scan < End && *Scan == '"')
     {
         const int32 Length = static_cast<int32>(Scan - Start);
@@ -307,10 +343,7 @@ bool TJsonReader<TCHAR>::ReadString(FString& Out)
     for (;;)
     {
         const TCHAR* Run = Scan;
-        while (Scan < End && *Scan != '"' && *Scan != '\\' && *Scan >= 0x20)
-        {
-            ++Scan;
-        }
+        Scan = FindStringStop(Scan, End);
         Scratch.Append(Run, static_cast<int32>(Scan - Run));
         if (Scan == End)
         {

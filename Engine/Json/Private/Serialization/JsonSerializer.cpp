@@ -9,7 +9,13 @@ namespace
 class FJsonDocumentBuilder
 {
 public:
-    explicit FJsonDocumentBuilder(TJsonReader<TCHAR>& InReader) : Reader(InReader) {}
+    explicit FJsonDocumentBuilder(TJsonReader<TCHAR>& InReader) : Reader(InReader)
+    {
+        // Room for the waiting children of typical documents, so the stacks rarely regrow.
+        Frames.Reserve(InitialDepth);
+        Values.Reserve(InitialChildren);
+        Names.Reserve(InitialChildren);
+    }
 
     /// Reads the whole document; false on a reader fault or when the root is not of the kind
     /// RootStart announces (checked on the first event, before anything else is read).
@@ -61,6 +67,9 @@ public:
     TArray<TSharedPtr<FJsonValue>> RootArray;
 
 private:
+    static constexpr int32 InitialDepth = 32;
+    static constexpr int32 InitialChildren = 256;
+
     struct FFrame
     {
         int32 FirstValue;

@@ -251,6 +251,40 @@ TEST(JsonReaderTest, DecodesEscapesToUtf16CodeUnits)
     }
 }
 
+// Strings are scanned several characters at a time: an escape, a closing quote or a control
+// character must be found at every offset, between neighbours that differ from it by one bit or
+// sit in the upper byte of a unit.
+TEST(JsonReaderTest, FindsEveryStringStopAtEveryOffset)
+{
+    const TCHAR Fillers[] = {'a', '#', '!', 0x5D, 0x225C, 0x2200, 0xFF20, 0x7F, 0x20};
+    for (const TCHAR Filler : Fillers)
+    {
+        for (int32 Before = 0; Before < 9; ++Before)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "filler " << static_cast<int32>(Filler) << ", " << Before << " before");
+            FString Run;
+            for (int32 Index = 0; Index < Before; ++Index)
+            {
+                Run.AppendChar(Filler);
+            }
+            const TSharedPtr<FJsonValue> Escaped =
+                ParseSingleElement(TEXT("[\"") + Run + TEXT("\\n") + Run + TEXT("\"]"));
+            ASSERT_TRUE(Escaped.IsValid());
+            EXPECT_TRUE(Escaped->AsString().Equals(Run + TEXT("\n") + Run));
+            const TSharedPtr<FJsonValue> Plain =
+                ParseSingleElement(TEXT("[\"") + Run + TEXT("\", \"x\"]"));
+            EXPECT_FALSE(Plain.IsValid()) << "two elements read as one";
+            FString Control = TEXT("[\"") + Run;
+            Control.AppendChar(0x1F);
+            Control += Run + TEXT("\"]");
+            EJsonParseError Error = EJsonParseError::None;
+            EXPECT_FALSE(ReadsCompletely(Control, &Error));
+            EXPECT_EQ(Error, EJsonParseError::UnescapedControlCharacter);
+        }
+    }
+}
+
 struct FNumberCase
 {
     const char* Json;

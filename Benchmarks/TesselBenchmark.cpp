@@ -1,0 +1,365 @@
+// Speed of the plug-in's functions on large inputs, called as the script thunks call them:
+// breaking a large object into typed maps and making it again, whole text files (UTF-8 decode and
+// encode) and Base64 files of 50 MB, and a struct holding 100 000 records to JSON and back. Each
+// benchmark checks its result (a count, a size or a checksum) so it cannot time broken work.
+
+#include "BenchmarkStructs.h"
+#include "BenchmarkSupport.h"
+#include "Misc/Base64.h"
+#include "Misc/FileHelper.h"
+#include "TesselBPLibrary.h"
+#include "UObject/UObjectGlobals.h"
+#include "UObject/UnrealType.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace
+{
+constexpr int32 NumFields = 100000;
+constexpr int32 NumRecords = 100000;
+constexpr int32 FileMegabytes = 50;
+
+/// A folder of its own under the system's temporary folder, removed with this object.
+class FScratchFolder
+{
+public:
+    FScratchFolder()
+    {
+        std::string Pattern =
+            (std::filesystem::temp_directory_path() / "tessel-bench-XXXXXX").string();
+        if (mkdtemp(Pattern.data()))
+        {
+            Folder = Pattern;
+        }
+    }
+    ~FScratchFolder()
+    {
+        std::error_code Error;
+        std::filesystem::remove_all(Folder, Error);
+    }
+    FScratchFolder(const FScratchFolder&) = delete;
+    FScratchFolder& operator=(const FScratchFolder&) = delete;
+
+    bool IsValid() const { return !Folder.empty(); }
+    FString Path(const char* Name) const { return FString((Folder / Name).string().c_str()); }
+
+private:
+    std::filesystem::path Folder;
+};
+
+/// The file's size, 0 when it is missing.
+int64 FileBytes(const FString& Path)
+{
+    std::error_code Error;
+    const std::uintmax_t Bytes = std::filesystem::file_size(TCHAR_TO_UTF8(*Path), Error);
+    return Error ? 0 : static_cast<int64>(Bytes);
+}
+
+int64 PrintedLength(const FSJsonObject& Value)
+{
+    bool bPrinted = false;
+    return UTesselBPLibrary::JsonObjectToString(bPrinted, Value, true, false).Len();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects and typed maps
+
+/// An object of NumFields fields, a quarter of each kind: strings, numbers, booleans and small
+/// objects.
+FSJsonObject MakeLargeObject()
+{
+    FSJsonObject Value;
+    Value.JsonObject = MakeShared<FJsonObject>();
+    FJsonObject& Object = *Value.JsonObject;
+    Object.Values.Reserve(NumFields);
+    for (int32 Index = 0; Index < NumFields; ++Index)
+    {
+        const FString Key = FString::Printf(TEXT("field%d"), Index);
+        switch (Index % 4)
+        {
+            case 0:
+                Object.SetStringField(Key, FString::Printf(TEXT("value %d"), Index));
+                break;
+            case 1:
+                Object.SetNumberField(Key, Index * 0.5);
+                break;
+            case 2:
+                Object.SetBoolField(Key, Index % 3 == 0);
+                break;
+            default:
+            {
+                const TSharedPtr<FJsonObject> Inner = MakeShared<FJsonObject>();
+                Inner->SetNumberField(TEXT("x"), Index);
+                Object.SetObjectField(Key, Inner);
+                break;
+            }
+        }
+    }
+    return Value;
+}
+
+struct FTypedMaps
+{
+    TMap<FString, FSJsonObject> ObjectMap;
+    TMap<FString, bool> BoolMap;
+    TMap<FString, float> NumberMap;
+    TMap<FString, FString> StringMap;
+    TArray<FSJsonObject> ObjectArray;
+    TArray<bool> BoolArray;
+    TArray<float> NumberArray;
+    TArray<FString> StringArray;
+
+    int64 Break(const FSJsonObject& Value)
+    {
+        UTesselBPLibrary::BreakJson_Object(Value, ObjectMap, BoolMap, NumberMap, StringMap,
+                                           ObjectArray, BoolArray, NumberArray, StringArray);
+        return ObjectMap.Num() + BoolMap.Num() + NumberMap.Num() + StringMap.Num();
+    }
+
+    FSJsonObject Make() const
+    {
+        return UTesselBPLibrary::MakeJson_Object(ObjectMap, BoolMap, NumberMap, StringMap,
+                                                 ObjectArray, BoolArray, NumberArray, StringArray);
+    }
+};
+
+void RegisterObjects()
+{
+    benchmark::RegisterBenchmark("BreakJson_Object/Tessel/object-100k",
+                                 [](benchmark::State& State)
+                                 {
+                                     const FSJsonObject Value = MakeLargeObject();
+                                     TesselBench::Measure(
+                                         State, PrintedLength(Value),
+                                         [&Value]
+                                         {
+                                             FTypedMaps Maps;
+                                             const int64 Fields = Maps.Break(Value);
+                                             return Fields == NumFields ? Fields : 0;
+                                         });
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MakeJson_Object/Tessel/object-100k",
+                                 [](benchmark::State& State)
+                                 {
+                                     const FSJsonObject Value = MakeLargeObject();
+                                     FTypedMaps Maps;
+                                     Maps.Break(Value);
+                                     TesselBench::Measure(
+                                         State, PrintedLength(Value),
+                                         [&Maps]
+                                         {
+                                             const FSJsonObject Made = Maps.Make();
+                                             return Made.JsonObject.IsValid()
+                                                        ? Made.JsonObject->Values.Num()
+                                                        : 0;
+                                         });
+                                 })
+        ->Unit(benchmark::kMillisecond);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+void RegisterFiles(const FScratchFolder& Scratch)
+{
+    benchmark::RegisterBenchmark(
+        "readStringFromFile/Tessel/text-50MB",
+        [&Scratch](benchmark::State& State)
+        {
+            const TesselBench::FCorpusFile Text = TesselBench::MakeSweepDocument(FileMegabytes);
+            const FString Path = Scratch.Path("read.json");
+            if (!FFileHelper::SaveStringToFile(Text.Text, *Path))
+            {
+                State.SkipWithError("cannot write the input file");
+                return;
+            }
+            TesselBench::Measure(State, Text.Utf8.size(),
+                                 [&Path, &Text]
+                                 {
+                                     FString Read;
+                                     UTesselBPLibrary::readStringFromFile(EJSONDirectoryType::E_ad,
+                                                                          Path, Read);
+                                     return Read.Equals(Text.Text) ? Read.Len() : 0;
+                                 });
+        })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "writeStringToFile/Tessel/text-50MB",
+        [&Scratch](benchmark::State& State)
+        {
+            const TesselBench::FCorpusFile Text = TesselBench::MakeSweepDocument(FileMegabytes);
+            const FString Path = Scratch.Path("written.json");
+            TesselBench::Measure(State, Text.Utf8.size(),
+                                 [&Path, &Text]
+                                 {
+                                     const bool bWritten = UTesselBPLibrary::writeStringToFile(
+                                         EJSONDirectoryType::E_ad, Text.Text, Path);
+                                     return bWritten ? FileBytes(Path) : 0;
+                                 });
+        })
+        ->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark(
+        "fileToBase64String/Tessel/bytes-50MB",
+        [&Scratch](benchmark::State& State)
+        {
+            TArray<uint8> Bytes;
+            Bytes.SetNumUninitialized(FileMegabytes << 20);
+            std::mt19937 Random(9);
+            for (uint8& Byte : Bytes)
+            {
+                Byte = static_cast<uint8>(Random());
+            }
+            const FString Path = Scratch.Path("bytes.bin");
+            if (!FFileHelper::SaveArrayToFile(Bytes, *Path))
+            {
+                State.SkipWithError("cannot write the input file");
+                return;
+            }
+            const FString Expected = FBase64::Encode(Bytes);
+            TesselBench::Measure(State, Bytes.Num(),
+                                 [&Path, &Expected]
+                                 {
+                                     FString Base64;
+                                     FString FileName;
+                                     UTesselBPLibrary::fileToBase64String(EJSONDirectoryType::E_ad,
+                                                                          Path, Base64, FileName);
+                                     return Base64.Equals(Expected) ? Base64.Len() : 0;
+                                 });
+        })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "base64StringToFile/Tessel/bytes-50MB",
+        [&Scratch](benchmark::State& State)
+        {
+            TArray<uint8> Bytes;
+            Bytes.SetNumUninitialized(FileMegabytes << 20);
+            std::mt19937 Random(11);
+            for (uint8& Byte : Bytes)
+            {
+                Byte = static_cast<uint8>(Random());
+            }
+            const FString Base64 = FBase64::Encode(Bytes);
+            const FString Path = Scratch.Path("decoded.bin");
+            TesselBench::Measure(State, Bytes.Num(),
+                                 [&Path, &Base64]
+                                 {
+                                     const bool bWritten = UTesselBPLibrary::base64StringToFile(
+                                         EJSONDirectoryType::E_ad, Base64, Path);
+                                     return bWritten ? FileBytes(Path) : 0;
+                                 });
+        })
+        ->Unit(benchmark::kMillisecond);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Structs
+
+FBenchSave MakeSave()
+{
+    FBenchSave Save;
+    Save.Title = TEXT("benchmark save");
+    Save.Records.Reserve(NumRecords);
+    for (int32 Index = 0; Index < NumRecords; ++Index)
+    {
+        FBenchRecord& Record = Save.Records.AddDefaulted_GetRef();
+        Record.Id = Index;
+        Record.Health = static_cast<float>(Index % 100) + 0.5f;
+        Record.bAlive = Index % 2 == 0;
+        Record.Name = FString::Printf(TEXT("unit %d"), Index);
+        Record.Position = FVector(Index, -Index, 0.25);
+    }
+    return Save;
+}
+
+int64 IdSum(const FBenchSave& Save)
+{
+    int64 Sum = 0;
+    for (const FBenchRecord& Record : Save.Records)
+    {
+        Sum += Record.Id;
+    }
+    return Sum;
+}
+
+void RegisterStructs()
+{
+    benchmark::RegisterBenchmark(
+        "StructToJsonObject/Tessel/records-100k",
+        [](benchmark::State& State)
+        {
+            FBenchSave Save = MakeSave();
+            FStructProperty Property(FFieldVariant(), FName(TEXT("Save")), RF_NoFlags,
+                                     FBenchSave::StaticStruct());
+            const FSJsonObject First =
+                UTesselBPLibrary::parseStructToFSJsonObject(&Property, &Save);
+            TesselBench::Measure(
+                State, PrintedLength(First),
+                [&Property, &Save]
+                {
+                    const FSJsonObject Json =
+                        UTesselBPLibrary::parseStructToFSJsonObject(&Property, &Save);
+                    return Json.JsonObject.IsValid()
+                               ? Json.JsonObject->GetArrayField(TEXT("Records")).Num()
+                               : 0;
+                });
+        })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "FillStructWithJson/Tessel/records-100k",
+        [](benchmark::State& State)
+        {
+            FBenchSave Source = MakeSave();
+            FStructProperty Property(FFieldVariant(), FName(TEXT("Save")), RF_NoFlags,
+                                     FBenchSave::StaticStruct());
+            const FSJsonObject Json =
+                UTesselBPLibrary::parseStructToFSJsonObject(&Property, &Source);
+            const int64 Expected = IdSum(Source);
+            TesselBench::Measure(
+                State, PrintedLength(Json),
+                [&Property, &Json, Expected]
+                {
+                    FBenchSave Target;
+                    FSFillStructWithJsonContainer Container;
+                    Container.Property = &Property;
+                    Container.StructMemory = &Target;
+                    const FString Identifier = TEXT("0123456789ABCDEF0123456789ABCDEF");
+                    UTesselBPLibrary::getTesselBPLibrary()->storeStruct(Identifier, Container);
+                    UTesselBPLibrary::FillStructWithJson(Identifier, Json);
+                    return Target.Records.Num() == NumRecords && IdSum(Target) == Expected
+                               ? Expected
+                               : 0;
+                });
+        })
+        ->Unit(benchmark::kMillisecond);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ProcessNewlyLoadedUObjects(); // the registered types and the library singleton
+    const FScratchFolder Scratch;
+    if (!Scratch.IsValid())
+    {
+        std::fprintf(stderr, "Cannot make a temporary folder.\n");
+        return 1;
+    }
+    RegisterObjects();
+    RegisterFiles(Scratch);
+    RegisterStructs();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
