@@ -7,6 +7,10 @@
 // first run is checked in depth (the document's count of values and string length against the
 // reference peer's; printed text parsed back to the same shape), so a broken path cannot be timed
 // as a fast one. Parse times exclude the document's destruction, which Destroy times alone.
+//
+// With TESSEL_BENCH_MEMORY set the program prints only the memory table (run it with the
+// allocators told to return freed pages at once, as Benchmarks/run.sh does). TESSEL_BENCH_TABLE
+// names a tab-separated file for the figures of the run (ratios per file, or memory).
 
 #include "BenchmarkSupport.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
@@ -602,9 +606,11 @@ int main(int argc, char** argv)
         return 1;
     }
     TesselBench::FResults Results;
-    if (!std::getenv("TESSEL_BENCH_NO_MEMORY"))
+    if (std::getenv("TESSEL_BENCH_MEMORY"))
     {
         PrintMemory(Corpus, Results);
+        Results.WriteTable(std::getenv("TESSEL_BENCH_TABLE"));
+        return 0;
     }
     TesselBench::FRatioReporter Reporter(Results);
     benchmark::RunSpecifiedBenchmarks(&Reporter);

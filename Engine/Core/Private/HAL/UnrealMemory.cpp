@@ -5,7 +5,6 @@
 // which the sanitizers watch.
 #include "HAL/UnrealMemory.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -32,26 +31,26 @@ void* Checked(void* Result, SIZE_T Count)
 }
 
 #if TESSEL_WITH_MIMALLOC
-// Its size classes below 16 bytes, and some above, are only 8-byte aligned: sizes rounded up to
-// the default alignment, asked for with it, take its fast path and keep every block aligned.
+// Every block is 8-byte aligned, but the size classes of 8, 24, 40 ... bytes are no more than
+// that: a block asked for with a larger alignment is rounded up to a multiple of 16, which the
+// aligned fast path then serves from a 16-aligned class. Blocks that need 8 keep their exact class.
+constexpr uint32 NaturalAlignment = 8;
+
 SIZE_T RoundUp(SIZE_T Count)
 {
     return (Count + DEFAULT_ALIGNMENT - 1) & ~static_cast<SIZE_T>(DEFAULT_ALIGNMENT - 1);
 }
 
-uint32 AtLeastDefault(uint32 Alignment)
-{
-    return std::max<uint32>(Alignment, DEFAULT_ALIGNMENT);
-}
-
 void* Allocate(SIZE_T Count, uint32 Alignment)
 {
-    return mi_malloc_aligned(RoundUp(Count), AtLeastDefault(Alignment));
+    return Alignment <= NaturalAlignment ? mi_malloc(Count)
+                                         : mi_malloc_aligned(RoundUp(Count), Alignment);
 }
 
 void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
 {
-    return mi_realloc_aligned(Original, RoundUp(Count), AtLeastDefault(Alignment));
+    return Alignment <= NaturalAlignment ? mi_realloc(Original, Count)
+                                         : mi_realloc_aligned(Original, RoundUp(Count), Alignment);
 }
 
 void Release(void* Original)

@@ -185,7 +185,8 @@ struct FPointerAccess
         {
             return nullptr;
         }
-        FReferenceControllerBase* Controller = new TRawReferenceController<ObjectType>(InObject);
+        FReferenceControllerBase* Controller =
+            NewController<TRawReferenceController<ObjectType>>(InObject);
         EnableSharedFromThis<Mode>(Controller, InObject, InObject);
         return Controller;
     }
@@ -489,7 +490,8 @@ template <typename ObjectType, ESPMode Mode = ESPMode::Fast, typename... ArgType
 [[nodiscard]] TSharedRef<ObjectType, Mode> MakeShared(ArgTypes&&... Args)
 {
     return SharedPointerInternals::FPointerAccess::MakeSharedRef<Mode>(
-        new SharedPointerInternals::TIntrusiveReferenceController<ObjectType>(
+        SharedPointerInternals::NewController<
+            SharedPointerInternals::TIntrusiveReferenceController<ObjectType>>(
             Forward<ArgTypes>(Args)...));
 }
 

@@ -33,14 +33,10 @@ public:
     virtual ~FReferenceControllerBase() = default;
 
     // Controllers (with the objects MakeShared puts inside them) are the bulk of a document's
-    // small blocks, so they come from FMemory like every container's storage.
-    static void* operator new(SIZE_T Size) { return FMemory::Malloc(Size); }
-    static void* operator new(SIZE_T Size, std::align_val_t Alignment)
-    {
-        return FMemory::Malloc(Size, static_cast<uint32>(Alignment));
-    }
+    // small blocks: NewController makes each in an FMemory block of exactly its alignment, and
+    // deleting one gives the block back there.
+    static void* operator new(SIZE_T) = delete;
     static void operator delete(void* Memory) { FMemory::Free(Memory); }
-    static void operator delete(void* Memory, std::align_val_t) { FMemory::Free(Memory); }
 
     /// Destroys the object; the controller itself stays until the last weak reference goes.
     virtual void DestroyObject() = 0;
@@ -48,6 +44,14 @@ public:
     int32 SharedReferenceCount = 1;
     int32 WeakReferenceCount = 1;
 };
+
+/// A new controller in an FMemory block of its own size and alignment.
+template <typename ControllerType, typename... ArgTypes>
+ControllerType* NewController(ArgTypes&&... Args)
+{
+    void* Memory = FMemory::Malloc(sizeof(ControllerType), alignof(ControllerType));
+    return ::new (Memory) ControllerType(Forward<ArgTypes>(Args)...);
+}
 
 /// Controller of an object allocated elsewhere with new (MakeShareable, raw pointer constructors).
 template <typename ObjectType>
