@@ -56,6 +56,15 @@ int32 LengthOf(const TCHAR* Str)
 {
     return Str ? FCString::Strlen(Str) : 0;
 }
+
+/// The length of two texts joined, checked (room for the terminator included) before the sum
+/// could overflow.
+int32 JoinedLength(int32 LhsLen, int32 RhsLen)
+{
+    const int64 Joined = static_cast<int64>(LhsLen) + RhsLen;
+    check(Joined < MAX_int32);
+    return static_cast<int32>(Joined);
+}
 } // namespace
 
 namespace StringPrivate
@@ -162,7 +171,7 @@ FString& FString::Append(const TCHAR* Str, int32 Count)
 FString operator+(const FString& Lhs, const FString& Rhs)
 {
     FString Result;
-    Result.Reserve(Lhs.Len() + Rhs.Len());
+    Result.Reserve(JoinedLength(Lhs.Len(), Rhs.Len()));
     Result.Append(Lhs);
     Result.Append(Rhs);
     return Result;
@@ -178,7 +187,7 @@ FString operator+(const FString& Lhs, const TCHAR* Rhs)
 {
     const int32 RhsLen = LengthOf(Rhs);
     FString Result;
-    Result.Reserve(Lhs.Len() + RhsLen);
+    Result.Reserve(JoinedLength(Lhs.Len(), RhsLen));
     Result.Append(Lhs);
     Result.Append(Rhs, RhsLen);
     return Result;
@@ -194,7 +203,7 @@ FString operator+(const TCHAR* Lhs, const FString& Rhs)
 {
     const int32 LhsLen = LengthOf(Lhs);
     FString Result;
-    Result.Reserve(LhsLen + Rhs.Len());
+    Result.Reserve(JoinedLength(LhsLen, Rhs.Len()));
     Result.Append(Lhs, LhsLen);
     Result.Append(Rhs);
     return Result;
