@@ -9,6 +9,70 @@
 #include "TesselBPLibrary.h"
 #include "TesselJsonValues.h"
 
+namespace
+{
+/// Whether the document printed for Value (its array when bArrayRoot, else its object) nests
+/// deeper than a reader accepts. Such text could not be read back, and its multi-line layout
+/// would grow with the square of the depth, so it is not printed. Walked without recursion,
+/// stopping at the first container too deep.
+bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
+{
+    struct FPending
+    {
+        const FJsonValue* Value;
+        int32 Depth;
+    };
+    TArray<FPending> Pending;
+    const auto AddElements = [&Pending](const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Depth)
+    {
+        for (const TSharedPtr<FJsonValue>& Element : Elements)
+        {
+            Pending.Add({Element.Get(), Depth});
+        }
+    };
+    const auto AddFields = [&Pending](const FJsonObject& Object, int32 Depth)
+    {
+        for (const auto& Field : Object.Values)
+        {
+            Pending.Add({Field.Value.Get(), Depth});
+        }
+    };
+    if (bArrayRoot)
+    {
+        AddElements(Value.JsonArray, 2);
+    }
+    else
+    {
+        AddFields(*Value.JsonObject, 2);
+    }
+    while (!Pending.IsEmpty())
+    {
+        const FPending Next = Pending.Pop(false);
+        const bool bArray = Next.Value && Next.Value->Type == EJson::Array;
+        const FJsonObject* Object = Next.Value && Next.Value->Type == EJson::Object
+                                        ? Next.Value->AsObject().Get()
+                                        : nullptr;
+        if (!bArray && !Object)
+        {
+            continue;
+        }
+        if (Next.Depth > JsonMaxNestingDepth)
+        {
+            return true;
+        }
+        if (bArray)
+        {
+            AddElements(Next.Value->AsArray(), Next.Depth + 1);
+        }
+        else
+        {
+            AddFields(*Object, Next.Depth + 1);
+        }
+    }
+    return false;
+}
+} // namespace
+
 FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject mainObject,
                                              bool removeLineBreaks, bool addPadding)
 {
@@ -20,7 +84,13 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
     {
         mainObject = generateFSJsonObject(MoveTemp(mainObject));
     }
-    if (mainObject.JsonObject->Values.Num() == 0 && mainObject.JsonArray.Num() > 0)
+    const bool bArrayRoot =
+        mainObject.JsonObject->Values.Num() == 0 && mainObject.JsonArray.Num() > 0;
+    if (NestsTooDeep(mainObject, bArrayRoot))
+    {
+        successful = false;
+    }
+    else if (bArrayRoot)
     {
         successful = FJsonSerializer::Serialize(mainObject.JsonArray, Writer, true);
     }
