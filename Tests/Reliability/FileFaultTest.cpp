@@ -1,0 +1,212 @@
+// The file writers under every fault the file system can throw at a save: each writer returns
+// false with its one message, the old file keeps its content and no temporary file stays behind.
+// Faults come from the failing file manager (open, each point of a write, flush, close, rename)
+// and from the targets themselves (read-only, a directory, missing directories, a zero character,
+// names and paths beyond the system's limits).
+
+#include "Containers/StringConv.h"
+#include "FileTestSupport.h"
+#include "LogCapture.h"
+#include "Misc/Base64.h"
+#include "StringTestUtils.h"
+#include "TesselBPLibrary.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using TesselTest::FFaultyFileManager;
+using TesselTest::ToUTF8;
+
+const std::string OldContent = "{\"old\": true}";
+
+/// A folder holding data.json (OldContent) and the empty folder dir.
+struct FTarget
+{
+    FTarget()
+    {
+        TesselTest::WriteFileBytes(Dir.Path() / "data.json", OldContent);
+        std::filesystem::create_directory(Dir.Path() / "dir");
+    }
+
+    std::string At(const std::string& Relative) const
+    {
+        return Dir.Path().string() + "/" + Relative;
+    }
+
+    TesselTest::FTempDir Dir;
+};
+
+/// The whole of Utf8 as text, zero characters included.
+FString Text(const std::string& Utf8)
+{
+    FString Result;
+    StringConv::AppendUTF8(Result, Utf8.data(), static_cast<int32>(Utf8.size()));
+    return Result;
+}
+
+/// Writes its content to an absolute path; the content is as long as the longest write budget.
+struct FWriter
+{
+    const char* Name;
+    std::function<bool(const FString& Path)> Write;
+    int32 Size;
+};
+
+const std::string NewText(64, 'n');
+const std::vector<FWriter> Writers = {
+    {"writeStringToFile",
+     [](const FString& Path)
+     {
+         return UTesselBPLibrary::writeStringToFile(EJSONDirectoryType::E_ad,
+                                                    Text("\"" + NewText + "\""), Path);
+     },
+     66},
+    {"writeBytesToFile",
+     [](const FString& Path)
+     {
+         return UTesselBPLibrary::writeBytesToFile(EJSONDirectoryType::E_ad,
+                                                   TesselTest::BytesOf(NewText), Path);
+     },
+     64},
+    {"base64StringToFile",
+     [](const FString& Path)
+     {
+         return UTesselBPLibrary::base64StringToFile(
+             EJSONDirectoryType::E_ad, FBase64::Encode(TesselTest::BytesOf(NewText)), Path);
+     },
+     64},
+};
+
+/// One fault: Arrange puts it in place and gives the path to write, Message the line expected.
+struct FFault
+{
+    std::string Name;
+    std::function<std::string(FFaultyFileManager&, const FTarget&, const FWriter&)> Arrange;
+    std::function<std::string(const FTarget&)> Message;
+};
+
+std::vector<FFault> Faults()
+{
+    auto SaveFails = [](const FTarget& T) { return "Can't save File: " + T.At("data.json"); };
+    auto Budget = [](std::function<int64(int32 Size)> Bytes)
+    {
+        return [Bytes](FFaultyFileManager& Manager, const FTarget& T, const FWriter& Writer)
+        {
+            Manager.WriteBudget = Bytes(Writer.Size);
+            return T.At("data.json");
+        };
+    };
+    auto Fails = [](bool FFaultyFileManager::*Flag)
+    {
+        return [Flag](FFaultyFileManager& Manager, const FTarget& T, const FWriter&)
+        {
+            Manager.*Flag = true;
+            return T.At("data.json");
+        };
+    };
+    std::vector<FFault> Rows = {
+        {"open fails", Fails(&FFaultyFileManager::bFailOpenWrite), SaveFails},
+        {"no byte can be written", Budget([](int32) { return 0; }), SaveFails},
+        {"the write stops after one byte", Budget([](int32) { return 1; }), SaveFails},
+        {"the write stops half-way", Budget([](int32 Size) { return Size / 2; }), SaveFails},
+        {"the write stops before the last byte", Budget([](int32 Size) { return Size - 1; }),
+         SaveFails},
+        {"flush fails", Fails(&FFaultyFileManager::bFailFlush), SaveFails},
+        {"close fails", Fails(&FFaultyFileManager::bFailClose), SaveFails},
+        {"rename fails", Fails(&FFaultyFileManager::bFailMove), SaveFails},
+        {"the target is read-only",
+         [](FFaultyFileManager&, const FTarget& T, const FWriter&)
+         {
+             std::filesystem::permissions(T.At("data.json"), std::filesystem::perms::owner_read);
+             return T.At("data.json");
+         },
+         SaveFails},
+        {"the target is a directory",
+         [](FFaultyFileManager&, const FTarget& T, const FWriter&) { return T.At("dir"); },
+         [](const FTarget& T) { return "Can't save File: " + T.At("dir"); }},
+        {"the path goes through a missing directory",
+         [](FFaultyFileManager&, const FTarget& T, const FWriter&)
+         { return T.At("missing/deeper/data.json"); },
+         [](const FTarget& T) { return "Directory not exists: " + T.At("missing/deeper/"); }},
+        // Cut at the zero, the path would name data.json; the message shows it up to the zero.
+        {"the path holds a zero character",
+         [](FFaultyFileManager&, const FTarget& T, const FWriter&)
+         { return T.At(std::string("data.json\0.new", 14)); },
+         [](const FTarget& T) { return "Directory not exists: " + T.At("data.json"); }},
+        {"the name is longer than the system allows",
+         [](FFaultyFileManager&, const FTarget& T, const FWriter&)
+         { return T.At(std::string(300, 'x')); },
+         [](const FTarget& T) { return "Can't save File: " + T.At(std::string(300, 'x')); }},
+    };
+    // Longer than any path the system takes, through directories that do not exist.
+    std::string Deep;
+    for (int32 Level = 0; Level < 40; ++Level)
+    {
+        Deep += std::string(120, static_cast<char>('a' + Level % 26)) + "/";
+    }
+    Rows.push_back({"the path is longer than the system allows",
+                    [Deep](FFaultyFileManager&, const FTarget& T, const FWriter&)
+                    { return T.At(Deep + "data.json"); },
+                    [Deep](const FTarget& T) { return "Directory not exists: " + T.At(Deep); }});
+    return Rows;
+}
+
+TEST(FileFaults, EveryWriterFailsWithItsMessageAndLosesNothing)
+{
+    for (const FFault& Fault : Faults())
+    {
+        for (const FWriter& Writer : Writers)
+        {
+            SCOPED_TRACE(Fault.Name + ", " + Writer.Name);
+            const FTarget Target;
+            bool bWritten = true;
+            TesselTest::FLogCapture Log;
+            {
+                FFaultyFileManager Manager;
+                const std::string Path = Fault.Arrange(Manager, Target, Writer);
+                bWritten = Writer.Write(Text(Path));
+            }
+            EXPECT_FALSE(bWritten);
+            ASSERT_EQ(Log.Lines().Num(), 1);
+            EXPECT_EQ(ToUTF8(Log.Lines()[0]), "LogTemp: Error: Tessel: " + Fault.Message(Target));
+            EXPECT_EQ(TesselTest::ReadFileBytes(Target.At("data.json")), OldContent);
+            EXPECT_EQ(TesselTest::NamesIn(Target.Dir.Path()),
+                      (std::vector<std::string>{"data.json", "dir"}));
+            EXPECT_TRUE(std::filesystem::is_empty(Target.At("dir")));
+        }
+    }
+}
+
+TEST(FileFaults, EveryReaderRefusesPathsBeyondTheSystemsLimits)
+{
+    const FTarget Target;
+    const std::string LongName = Target.At(std::string(300, 'x'));
+    const std::string LongPath = Target.At(std::string(5000, 'p') + "/data.json");
+    for (const std::string& Path : {LongName, LongPath})
+    {
+        TesselTest::FLogCapture Log;
+        FString String(TEXT("kept"));
+        UTesselBPLibrary::readStringFromFile(EJSONDirectoryType::E_ad, Text(Path), String);
+        TArray<uint8> Bytes = {7};
+        UTesselBPLibrary::readBytesFromFile(EJSONDirectoryType::E_ad, Text(Path), Bytes);
+        FString Base64(TEXT("kept")), Name(TEXT("kept"));
+        UTesselBPLibrary::fileToBase64String(EJSONDirectoryType::E_ad, Text(Path), Base64, Name);
+
+        const std::string Line = "LogTemp: Error: Tessel: File not found: " + Path;
+        ASSERT_EQ(Log.Lines().Num(), 3);
+        for (const FString& Logged : Log.Lines())
+        {
+            EXPECT_EQ(ToUTF8(Logged), Line);
+        }
+        EXPECT_EQ(ToUTF8(String) + ToUTF8(Base64) + ToUTF8(Name), "keptkeptkept");
+        EXPECT_EQ(Bytes, TArray<uint8>{7});
+    }
+}
+} // namespace
