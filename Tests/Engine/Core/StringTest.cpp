@@ -71,6 +71,14 @@ TEST(StringTest, ResetAndEmptyKeepOrFreeMemory)
     EXPECT_TRUE(SameText(Str, TEXT("x")));
 }
 
+TEST(StringTestDeathTest, RoomBeyondTheSizeLimitIsACheckedFailure)
+{
+    // The terminator would take the count past int32: a checked failure, not an overflow.
+    EXPECT_DEATH(FString().Reserve(MAX_int32), "Assertion failed");
+    EXPECT_DEATH(FString().Empty(MAX_int32), "Assertion failed");
+    EXPECT_DEATH(FString().Reset(MAX_int32), "Assertion failed");
+}
+
 TEST(StringTest, AppendsAllForms)
 {
     FString Str;

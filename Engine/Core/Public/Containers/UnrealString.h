@@ -511,11 +511,11 @@ public:
     const TCHAR* end() const { return Data.GetData() + Len(); }
 
     /// Makes room for CharacterCount characters without further allocation.
-    void Reserve(int32 CharacterCount) { Data.Reserve(CharacterCount ? CharacterCount + 1 : 0); }
+    void Reserve(int32 CharacterCount) { Data.Reserve(WithTerminator(CharacterCount)); }
     /// Empties the string, keeping room for Slack characters (freeing the memory for 0).
-    void Empty(int32 Slack = 0) { Data.Empty(Slack ? Slack + 1 : 0); }
+    void Empty(int32 Slack = 0) { Data.Empty(WithTerminator(Slack)); }
     /// Empties the string, keeping its memory.
-    void Reset(int32 NewReservedSize = 0) { Data.Reset(NewReservedSize ? NewReservedSize + 1 : 0); }
+    void Reset(int32 NewReservedSize = 0) { Data.Reset(WithTerminator(NewReservedSize)); }
     void Shrink() { Data.Shrink(); }
 
     // ---------------------------------------------------------------------------------------------
@@ -681,6 +681,14 @@ public:
     FString TrimStartAndEnd() && { return MoveWith<&FString::TrimStartAndEndInline>(); }
 
 private:
+    /// Room for Count characters and the terminating zero: the most a string can hold is one
+    /// character less than an array.
+    static int32 WithTerminator(int32 Count)
+    {
+        check(Count >= 0 && Count < MAX_int32);
+        return Count ? Count + 1 : 0;
+    }
+
     /// A changed copy, or this string changed and moved out, through one of the Inline edits.
     template <void (FString::*Edit)()>
     FString CopyWith() const
