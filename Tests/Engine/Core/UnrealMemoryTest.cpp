@@ -61,6 +61,31 @@ TEST(UnrealMemoryTest, BlocksKeepAlignmentAndContentThroughRealloc)
     FMemory::Trim();
 }
 
+TEST(UnrealMemoryTest, BlockGrownStepByStepPastMegabytesKeepsEveryByte)
+{
+    // The way a text grows while a document is printed into it: many reallocations, each keeping
+    // all that was written so far, then a shrink and a free.
+    SIZE_T Size = 1000;
+    uint8* Block = static_cast<uint8*>(FMemory::Malloc(Size));
+    SIZE_T Written = 0;
+    while (Size < (SIZE_T(24) << 20))
+    {
+        for (; Written < Size; ++Written)
+        {
+            Block[Written] = static_cast<uint8>(Written % 251);
+        }
+        Size += Size * 3 / 8 + 16;
+        Block = static_cast<uint8*>(FMemory::Realloc(Block, Size));
+        ASSERT_TRUE(IsAligned(Block, DEFAULT_ALIGNMENT));
+    }
+    Block = static_cast<uint8*>(FMemory::Realloc(Block, Written - 7));
+    for (SIZE_T Index = 0; Index < Written - 7; ++Index)
+    {
+        ASSERT_EQ(Block[Index], static_cast<uint8>(Index % 251)) << "at " << Index;
+    }
+    FMemory::Free(Block);
+}
+
 TEST(UnrealMemoryTest, SharedObjectsKeepTheirAlignment)
 {
     struct alignas(64) FWide

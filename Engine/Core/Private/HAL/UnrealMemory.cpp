@@ -7,10 +7,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 
 #if TESSEL_WITH_MIMALLOC
 #include <mimalloc.h>
+#include <mutex>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <unordered_map>
 #endif
 
 namespace
@@ -41,6 +46,109 @@ SIZE_T RoundUp(SIZE_T Count)
     return (Count + DEFAULT_ALIGNMENT - 1) & ~static_cast<SIZE_T>(DEFAULT_ALIGNMENT - 1);
 }
 
+// A block that Realloc grows to LargeBlockBytes or more moves to a mapping of its own, which then
+// grows with mremap: a text of many megabytes built by appending moves page tables instead of
+// copying everything it holds into fresh memory at each step. Blocks allocated at their final size
+// stay with mimalloc, which reuses freed memory without new page faults. A large block starts
+// LargeBlockOffset bytes into its mapping, so a pointer at any other page offset is mimalloc's
+// without a look at the table.
+constexpr SIZE_T LargeBlockBytes = SIZE_T(1) << 20;
+constexpr uintptr_t LargeBlockOffset = 64;
+
+class FLargeBlocks
+{
+public:
+    static bool IsCandidate(const void* Block)
+    {
+        return (reinterpret_cast<uintptr_t>(Block) & (PageBytes() - 1)) == LargeBlockOffset;
+    }
+
+    /// A new large block holding the first CopyBytes of Source, or null when no mapping is left.
+    void* Allocate(SIZE_T Count, const void* Source, SIZE_T CopyBytes)
+    {
+        const SIZE_T Bytes = MappedBytes(Count);
+        void* Base =
+            mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (Base == MAP_FAILED)
+        {
+            return nullptr;
+        }
+        void* Block = static_cast<char*>(Base) + LargeBlockOffset;
+        std::memcpy(Block, Source, CopyBytes);
+        std::lock_guard Lock(Mutex);
+        Blocks.emplace(reinterpret_cast<uintptr_t>(Block), Bytes);
+        return Block;
+    }
+
+    /// Whether Block is a large block; its mapped size then goes to OutBytes.
+    bool Find(const void* Block, SIZE_T& OutBytes)
+    {
+        std::lock_guard Lock(Mutex);
+        const auto Found = Blocks.find(reinterpret_cast<uintptr_t>(Block));
+        if (Found == Blocks.end())
+        {
+            return false;
+        }
+        OutBytes = Found->second;
+        return true;
+    }
+
+    /// Resizes a large block in place or elsewhere; null when the system refuses.
+    void* Resize(void* Block, SIZE_T OldBytes, SIZE_T Count)
+    {
+        const SIZE_T Bytes = MappedBytes(Count);
+        void* Base =
+            mremap(static_cast<char*>(Block) - LargeBlockOffset, OldBytes, Bytes, MREMAP_MAYMOVE);
+        if (Base == MAP_FAILED)
+        {
+            return nullptr;
+        }
+        void* Moved = static_cast<char*>(Base) + LargeBlockOffset;
+        std::lock_guard Lock(Mutex);
+        Blocks.erase(reinterpret_cast<uintptr_t>(Block));
+        Blocks.emplace(reinterpret_cast<uintptr_t>(Moved), Bytes);
+        return Moved;
+    }
+
+    void Release(void* Block, SIZE_T Bytes)
+    {
+        {
+            std::lock_guard Lock(Mutex);
+            Blocks.erase(reinterpret_cast<uintptr_t>(Block));
+        }
+        munmap(static_cast<char*>(Block) - LargeBlockOffset, Bytes);
+    }
+
+private:
+    static SIZE_T PageBytes()
+    {
+        static const SIZE_T Bytes = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
+        return Bytes;
+    }
+
+    static SIZE_T MappedBytes(SIZE_T Count)
+    {
+        return (Count + LargeBlockOffset + PageBytes() - 1) & ~(PageBytes() - 1);
+    }
+
+    std::mutex Mutex;
+    /// Block address to mapped bytes.
+    std::unordered_map<uintptr_t, SIZE_T> Blocks;
+};
+
+FLargeBlocks& LargeBlocks()
+{
+    static FLargeBlocks* const Blocks = new FLargeBlocks; // outlives every static's destructor
+    return *Blocks;
+}
+
+/// The mapped bytes of Block when it is a large block, else 0.
+SIZE_T LargeBlockBytesOf(const void* Block)
+{
+    SIZE_T Bytes = 0;
+    return FLargeBlocks::IsCandidate(Block) && LargeBlocks().Find(Block, Bytes) ? Bytes : 0;
+}
+
 void* Allocate(SIZE_T Count, uint32 Alignment)
 {
     return Alignment <= NaturalAlignment ? mi_malloc(Count)
@@ -49,12 +157,41 @@ void* Allocate(SIZE_T Count, uint32 Alignment)
 
 void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
 {
+    if (const SIZE_T Mapped = Original ? LargeBlockBytesOf(Original) : 0)
+    {
+        if (Count >= LargeBlockBytes)
+        {
+            return LargeBlocks().Resize(Original, Mapped, Count);
+        }
+        void* Result = Allocate(Count, Alignment);
+        if (Result)
+        {
+            std::memcpy(Result, Original, Count);
+            LargeBlocks().Release(Original, Mapped);
+        }
+        return Result;
+    }
+    if (Original && Count >= LargeBlockBytes && Alignment <= LargeBlockOffset)
+    {
+        const SIZE_T Held = mi_usable_size(Original);
+        void* Result = LargeBlocks().Allocate(Count, Original, Held < Count ? Held : Count);
+        if (Result)
+        {
+            mi_free(Original);
+        }
+        return Result;
+    }
     return Alignment <= NaturalAlignment ? mi_realloc(Original, Count)
                                          : mi_realloc_aligned(Original, RoundUp(Count), Alignment);
 }
 
 void Release(void* Original)
 {
+    if (const SIZE_T Mapped = LargeBlockBytesOf(Original))
+    {
+        LargeBlocks().Release(Original, Mapped);
+        return;
+    }
     mi_free(Original);
 }
 
