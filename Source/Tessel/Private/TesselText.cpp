@@ -137,21 +137,34 @@ FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSa
         }
     }
 
-    TArray<TSharedPtr<FJsonValue>> RootElements;
-    if (FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(JSON), RootElements))
+    // At most one of the two parses can succeed, and the first character that is not white space
+    // tells which: the text moves into that parse's reader instead of being copied for each.
+    const TCHAR* First = *JSON;
+    while (*First == TEXT(' ') || *First == TEXT('\t') || *First == TEXT('\r') ||
+           *First == TEXT('\n'))
     {
-        successful = true;
-        // Nested arrays and nulls have no typed counterpart; they stay in JsonArray only.
-        for (const TSharedPtr<FJsonValue>& Element : RootElements)
+        ++First;
+    }
+    if (*First == TEXT('['))
+    {
+        TArray<TSharedPtr<FJsonValue>> RootElements;
+        successful = FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(MoveTemp(JSON)),
+                                                  RootElements);
+        if (successful)
         {
-            TesselJsonValues::AppendTypedElement(Result, Element);
+            // Nested arrays and nulls have no typed counterpart; they stay in JsonArray only.
+            for (const TSharedPtr<FJsonValue>& Element : RootElements)
+            {
+                TesselJsonValues::AppendTypedElement(Result, Element);
+            }
+            Result.JsonArray = MoveTemp(RootElements);
         }
-        Result.JsonArray = MoveTemp(RootElements);
         return Result;
     }
 
     TSharedPtr<FJsonObject> RootObject;
-    successful = FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(JSON), RootObject);
+    successful =
+        FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(MoveTemp(JSON)), RootObject);
     if (successful)
     {
         Result.JsonObject = MoveTemp(RootObject);
