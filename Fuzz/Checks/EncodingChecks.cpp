@@ -11,15 +11,8 @@ namespace
 {
 constexpr TCHAR ReplacementChar = 0xFFFD;
 
-bool IsHighSurrogate(TCHAR Char)
-{
-    return Char >= 0xD800 && Char <= 0xDBFF;
-}
-
-bool IsLowSurrogate(TCHAR Char)
-{
-    return Char >= 0xDC00 && Char <= 0xDFFF;
-}
+using StringConv::IsHighSurrogate;
+using StringConv::IsLowSurrogate;
 
 bool IsValidUtf16(const FString& Text)
 {

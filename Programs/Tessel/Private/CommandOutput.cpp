@@ -6,16 +6,30 @@
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace
 {
+/// Converts and writes a piece at a time, so a printed document of many megabytes is never held
+/// twice; a piece never ends between the two halves of a surrogate pair.
 void WriteTo(std::FILE* Stream, const FString& Text)
 {
+    constexpr int32 PieceLength = 16 * 1024;
     std::string Bytes;
-    StringConv::AppendAsUTF8(Bytes, *Text, Text.Len());
-    std::fwrite(Bytes.data(), 1, Bytes.size(), Stream);
+    for (int32 Start = 0; Start < Text.Len();)
+    {
+        int32 Length = std::min(PieceLength, Text.Len() - Start);
+        if (Start + Length < Text.Len() && StringConv::IsHighSurrogate((*Text)[Start + Length - 1]))
+        {
+            --Length;
+        }
+        Bytes.clear();
+        StringConv::AppendAsUTF8(Bytes, *Text + Start, Length);
+        std::fwrite(Bytes.data(), 1, Bytes.size(), Stream);
+        Start += Length;
+    }
     std::fflush(Stream);
 }
 } // namespace

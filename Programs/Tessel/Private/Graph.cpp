@@ -693,9 +693,22 @@ TSharedPtr<FJsonObject> FTesselGraph::RenderOutputs() const
     TSharedPtr<FJsonObject> Outputs = MakeShared<FJsonObject>();
     for (const FString& Name : OutputNames)
     {
-        const FProperty* Variable = FindVariable(Name);
-        Outputs->SetField(Name, Values.Render(Variable, Variable->ContainerPtrToValuePtr<void>(
-                                                            Locals->GetStructMemory())));
+        Outputs->SetField(Name, RenderVariable(Name));
     }
     return Outputs;
+}
+
+TSharedPtr<FJsonValue> FTesselGraph::RenderVariable(const FString& Name) const
+{
+    const FProperty* Variable = FindVariable(Name);
+    check(Variable && Locals);
+    return Values.Render(Variable,
+                         Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
+}
+
+const void* FTesselGraph::FindVariableValue(const FString& Name, int32 Size) const
+{
+    const FProperty* Variable = FindVariable(Name);
+    check(Variable && Locals && Variable->ElementSize == Size);
+    return Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory());
 }

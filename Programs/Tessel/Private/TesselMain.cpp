@@ -221,11 +221,12 @@ ETesselExitCode PrintFile(const FTesselPlugin& Plugin, const FTesselArguments& A
         // The reader has said why on standard error.
         return ETesselExitCode::Unreadable;
     }
-    const TSharedPtr<FJsonObject> Outputs = Graph.RenderOutputs();
-    if (!Outputs->GetBoolField(TEXT("parsed")))
+    // The texts and the document are read in place: rendering them as outputs would copy them all.
+    if (!Graph.GetVariable<bool>(TEXT("parsed")))
     {
-        const TSharedPtr<FJsonObject>& Value = Outputs->GetObjectField(TEXT("value"));
-        const FString Text = Outputs->GetStringField(TEXT("text"));
+        const TSharedPtr<FJsonValue> Rendered = Graph.RenderVariable(TEXT("value"));
+        const TSharedPtr<FJsonObject>& Value = Rendered->AsObject();
+        const FString& Text = Graph.GetVariable<FString>(TEXT("text"));
         const FString Prefix = Value->GetStringField(TEXT("PaddingPrefix"));
         const FString Suffix = Value->GetStringField(TEXT("PaddingSuffix"));
         const FString Parsed = Text.Mid(Prefix.Len(), Text.Len() - Prefix.Len() - Suffix.Len());
@@ -233,12 +234,13 @@ ETesselExitCode PrintFile(const FTesselPlugin& Plugin, const FTesselArguments& A
                       FString::Printf(TEXT("%s does not parse as JSON: %s"), *Arguments.File,
                                       *DescribeParseError(Parsed, Prefix)));
     }
-    if (!Outputs->GetBoolField(TEXT("printedOk")))
+    if (!Graph.GetVariable<bool>(TEXT("printedOk")))
     {
         return Report(ETesselExitCode::InternalFailure,
                       FString::Printf(TEXT("%s parsed but could not be printed"), *Arguments.File));
     }
-    WriteToStdout(Outputs->GetStringField(TEXT("printed")) + TEXT("\n"));
+    WriteToStdout(Graph.GetVariable<FString>(TEXT("printed")));
+    WriteToStdout(TEXT("\n"));
     return ETesselExitCode::Success;
 }
 

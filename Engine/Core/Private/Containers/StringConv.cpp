@@ -7,17 +7,10 @@
 
 namespace
 {
+using StringConv::IsHighSurrogate;
+using StringConv::IsLowSurrogate;
+
 constexpr TCHAR ReplacementChar = 0xFFFD;
-
-FORCEINLINE bool IsHighSurrogate(uint32 C)
-{
-    return C >= 0xD800 && C <= 0xDBFF;
-}
-
-FORCEINLINE bool IsLowSurrogate(uint32 C)
-{
-    return C >= 0xDC00 && C <= 0xDFFF;
-}
 
 /// Encodes as UTF-8, or with bWrite false only counts the bytes, so that sizing and writing can
 /// never disagree.

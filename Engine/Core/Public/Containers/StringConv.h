@@ -22,6 +22,16 @@
 
 namespace StringConv
 {
+constexpr bool IsHighSurrogate(uint32 C)
+{
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+
+constexpr bool IsLowSurrogate(uint32 C)
+{
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
+
 /// Decodes SrcLen bytes of UTF-8 into Dest, which must hold SrcLen characters (the most it can
 /// take). Returns the number of characters written.
 CORE_API int32 UTF8ToTCHAR(TCHAR* Dest, const UTF8CHAR* Src, int32 SrcLen);
