@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -445,6 +446,9 @@ void ReturnFreeMemory()
     malloc_trim(0);
 }
 
+/// Input parsed for one memory figure: at least this much, in copies of the file.
+constexpr size_t MemoryMeasureBytes = size_t(32) << 20;
+
 /// Resident memory a parsed document holds once the parser is gone, measured in a child process
 /// so that no earlier benchmark's freed memory hides it. -1 when the child fails.
 template <class LibraryType>
@@ -459,14 +463,24 @@ int64 KeptMemory(const FCorpusFile& File)
     if (Child == 0)
     {
         close(Pipe[0]);
+        // A small file is parsed many times over, all its documents kept, so that the page
+        // granularity of resident memory does not decide its figure.
+        const size_t Copies = std::max<size_t>(1, MemoryMeasureBytes / File.Utf8.size());
+        std::vector<std::unique_ptr<typename LibraryType::FDocument>> Documents;
+        Documents.reserve(Copies);
         ReturnFreeMemory();
         const int64 Before = ResidentBytes();
-        typename LibraryType::FDocument Document;
         int64 Kept = -1;
-        if (LibraryType::Parse(File, Document) > 0)
+        bool bParsed = true;
+        while (bParsed && Documents.size() < Copies)
+        {
+            Documents.push_back(std::make_unique<typename LibraryType::FDocument>());
+            bParsed = LibraryType::Parse(File, *Documents.back()) > 0;
+        }
+        if (bParsed)
         {
             ReturnFreeMemory();
-            Kept = ResidentBytes() - Before;
+            Kept = (ResidentBytes() - Before) / static_cast<int64>(Copies);
         }
         const ssize_t Written = write(Pipe[1], &Kept, sizeof(Kept));
         _exit(Written == sizeof(Kept) ? 0 : 1);
