@@ -1,8 +1,11 @@
 // The document builder: a consumer of the reader's events that makes the values bottom-up. The
 // children of each open container wait on one value stack (field names on a name stack), so every
-// array and field map is made once, at its final size, when its container closes.
+// array and field map is made once, at its final size, when its container closes. Values never
+// change, so equal numbers, booleans and nulls of one document share one value.
 
 #include "Serialization/JsonSerializer.h"
+
+#include <bit>
 
 namespace
 {
@@ -48,13 +51,14 @@ public:
                     Push(MakeShared<FJsonValueString>(Reader.MoveValueAsString()));
                     break;
                 case EJsonNotation::Number:
-                    Push(MakeShared<FJsonValueNumber>(Reader.GetValueAsNumber()));
+                    Push(SharedNumber(Reader.GetValueAsNumber()));
                     break;
                 case EJsonNotation::Boolean:
-                    Push(MakeShared<FJsonValueBoolean>(Reader.GetValueAsBoolean()));
+                    Push(Reader.GetValueAsBoolean() ? SharedOnce<FJsonValueBoolean>(True, true)
+                                                    : SharedOnce<FJsonValueBoolean>(False, false));
                     break;
                 case EJsonNotation::Null:
-                    Push(MakeShared<FJsonValueNull>());
+                    Push(SharedOnce<FJsonValueNull>(Null));
                     break;
                 case EJsonNotation::Error:
                     checkNoEntry();
@@ -77,6 +81,48 @@ private:
         bool bArray;
     };
 
+    /// A number seen recently: direct-mapped by its bits, so a repeat costs one probe.
+    struct FCachedNumber
+    {
+        uint64 Bits = 0;
+        TSharedPtr<FJsonValue> Value;
+    };
+    // The cache starts small, for the many short documents, and grows while numbers keep missing.
+    static constexpr int32 FirstNumberCacheLog2 = 6;
+    static constexpr int32 MaxNumberCacheLog2 = 12;
+
+    TSharedPtr<FJsonValue> SharedNumber(double Number)
+    {
+        if (NumberCacheLog2 < MaxNumberCacheLog2 && NumberMisses >= 2 * NumberCache.Num())
+        {
+            NumberCacheLog2 = NumberCache.IsEmpty() ? FirstNumberCacheLog2 : NumberCacheLog2 + 2;
+            NumberCache.Empty();
+            NumberCache.SetNum(1 << NumberCacheLog2);
+            NumberMisses = 0;
+        }
+        const uint64 Bits = std::bit_cast<uint64>(Number);
+        FCachedNumber& Cached = NumberCache[static_cast<int32>((Bits * 0x9E3779B97F4A7C15ull) >>
+                                                               (64 - NumberCacheLog2))];
+        if (!Cached.Value.IsValid() || Cached.Bits != Bits)
+        {
+            Cached.Bits = Bits;
+            Cached.Value = MakeShared<FJsonValueNumber>(Number);
+            ++NumberMisses;
+        }
+        return Cached.Value;
+    }
+
+    /// The document's one value of a kind that has a single content.
+    template <typename ValueType, typename... ArgTypes>
+    const TSharedPtr<FJsonValue>& SharedOnce(TSharedPtr<FJsonValue>& Slot, ArgTypes... Args)
+    {
+        if (!Slot.IsValid())
+        {
+            Slot = MakeShared<ValueType>(Args...);
+        }
+        return Slot;
+    }
+
     void Open(bool bArray)
     {
         if (!Frames.IsEmpty() && !Frames.Last().bArray)
@@ -87,7 +133,7 @@ private:
     }
 
     /// Adds a scalar with its field name when inside an object.
-    void Push(TSharedPtr<FJsonValue>&& Value)
+    void Push(TSharedPtr<FJsonValue> Value)
     {
         if (!Frames.Last().bArray)
         {
@@ -142,6 +188,12 @@ private:
     TArray<FFrame> Frames;
     TArray<TSharedPtr<FJsonValue>> Values;
     TArray<FString> Names;
+    TArray<FCachedNumber> NumberCache;
+    int32 NumberCacheLog2 = 0;
+    int32 NumberMisses = 0;
+    TSharedPtr<FJsonValue> True;
+    TSharedPtr<FJsonValue> False;
+    TSharedPtr<FJsonValue> Null;
 };
 } // namespace
 

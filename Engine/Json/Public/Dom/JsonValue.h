@@ -12,7 +12,10 @@
 class FJsonObject;
 
 /// One JSON value. Values are made with MakeShared of a concrete kind and never change afterwards,
-/// so documents may share them freely (on one thread at a time: the counts are not atomic).
+/// so documents may share them freely (on one thread at a time: the counts are not atomic); the
+/// parser shares equal numbers, booleans and nulls within a document. A value has no virtual
+/// table: the kind is in Type, and a shared pointer destroys the kind it was made as (the base
+/// destructor is protected, so deleting through a FJsonValue pointer does not compile).
 ///
 /// Readers, the same for every kind and never logging:
 /// - AsString: a string as it is; a number as the writers print it ("%.17g", "null" when not
@@ -32,7 +35,6 @@ class JSON_API FJsonValue
 public:
     FJsonValue(const FJsonValue&) = delete;
     FJsonValue& operator=(const FJsonValue&) = delete;
-    virtual ~FJsonValue() = default;
 
     FString AsString() const;
     double AsNumber() const;
@@ -54,6 +56,7 @@ public:
 
 protected:
     explicit FJsonValue(EJson InType) : Type(InType) {}
+    ~FJsonValue() = default;
 };
 
 class JSON_API FJsonValueString final : public FJsonValue
@@ -105,7 +108,7 @@ public:
         : FJsonValue(EJson::Array), Value(MoveTemp(InValue))
     {
     }
-    ~FJsonValueArray() override;
+    ~FJsonValueArray();
 
 private:
     friend class FJsonValue;
@@ -122,7 +125,7 @@ public:
         : FJsonValue(EJson::Object), Value(MoveTemp(InValue))
     {
     }
-    ~FJsonValueObject() override;
+    ~FJsonValueObject();
 
 private:
     friend class FJsonValue;

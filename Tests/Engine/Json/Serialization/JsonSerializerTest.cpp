@@ -100,6 +100,29 @@ TEST(JsonSerializerTest, DuplicateNamesKeepTheFirstPlaceAndTheLastValue)
     EXPECT_TRUE(Text.Equals(TEXT(R"({"A":3,"b":2})"))) << JsonTest::ToUtf8(Text);
 }
 
+// Equal numbers, booleans and nulls of one document are one shared value; a repeated name that
+// drops the value it held leaves the other holders of that value intact.
+TEST(JsonSerializerTest, EqualScalarsOfADocumentShareOneValue)
+{
+    TArray<TSharedPtr<FJsonValue>> Array;
+    ASSERT_TRUE(FJsonSerializer::Deserialize(
+        FJsonStringReader::Create(FString(TEXT(
+            R"([1.5, 1.5, -0, 0, true, true, false, null, null, {"a": 7, "b": 7, "a": 8}, 7])"))),
+        Array));
+    ASSERT_EQ(Array.Num(), 11);
+    EXPECT_EQ(Array[0].Get(), Array[1].Get());
+    EXPECT_NE(Array[2].Get(), Array[3].Get()) << "-0 and 0 are different numbers";
+    EXPECT_TRUE(std::signbit(Array[2]->AsNumber()));
+    EXPECT_EQ(Array[4].Get(), Array[5].Get());
+    EXPECT_NE(Array[5].Get(), Array[6].Get());
+    EXPECT_EQ(Array[7].Get(), Array[8].Get());
+    const TSharedPtr<FJsonObject>& Object = Array[9]->AsObject();
+    EXPECT_EQ(Object->GetNumberField(TEXT("a")), 8.0);
+    EXPECT_EQ(Object->GetNumberField(TEXT("b")), 7.0);
+    EXPECT_EQ(Array[10]->AsNumber(), 7.0);
+    EXPECT_EQ(Object->Values.FindRef(TEXT("b")).Get(), Array[10].Get());
+}
+
 // Text printed and read again gives the same text: the reader and the writers agree on every
 // string and number they exchange.
 TEST(JsonSerializerTest, PrintedTextReadsBackToTheSameText)
