@@ -1,5 +1,6 @@
-// Number scanning and printing. Short numbers take an exact fast path; everything else goes
-// through std::from_chars, which rounds correctly, on an ASCII copy of the digits.
+// Number scanning and printing. Numbers of up to 19 significant digits with a small exponent take
+// exact fast paths; everything else goes through std::from_chars, which rounds correctly, on an
+// ASCII copy of the digits.
 
 #include "JsonNumbers.h"
 
@@ -7,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace JsonNumbers
@@ -30,6 +32,45 @@ constexpr int32 MaxGatheredDigits = 19;
 // Exponents beyond this are far outside the double range either way; saturating keeps the sums
 // below from overflowing.
 constexpr int64 ExponentLimit = 1000000000;
+
+// The 64-bit significand of the x87 extended format holds any 19-digit mantissa and every power
+// of ten up to 10^27 exactly, so Mantissa * 10^e is one correctly rounded operation. Rounding that
+// again to double gives the correctly rounded result unless the extended value lies exactly
+// halfway between two doubles (the true value is then on an unknown side of the halfway point).
+constexpr bool bHasExtendedPrecision =
+    std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::radix == 2;
+constexpr long double ExtendedPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                               1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                               1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                               1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+constexpr int64 MaxExtendedPower = UE_ARRAY_COUNT(ExtendedPowersOfTen) - 1;
+
+/// Mantissa * 10^DecimalExponent correctly rounded, when the extended path can tell; false
+/// leaves the number to the exact conversion.
+bool ConvertExtended(uint64 Mantissa, int64 DecimalExponent, double& OutValue)
+{
+    if constexpr (!bHasExtendedPrecision)
+    {
+        return false;
+    }
+    if (DecimalExponent < -MaxExtendedPower || DecimalExponent > MaxExtendedPower)
+    {
+        return false;
+    }
+    const long double Exact = static_cast<long double>(Mantissa);
+    const long double Rounded = DecimalExponent >= 0
+                                    ? Exact * ExtendedPowersOfTen[DecimalExponent]
+                                    : Exact / ExtendedPowersOfTen[-DecimalExponent];
+    uint64 Significand;
+    std::memcpy(&Significand, &Rounded, sizeof(Significand));
+    constexpr uint64 DroppedBits = (uint64(1) << 11) - 1; // below a double's 53 bits
+    if ((Significand & DroppedBits) == (uint64(1) << 10))
+    {
+        return false;
+    }
+    OutValue = static_cast<double>(Rounded);
+    return true;
+}
 
 double ConvertWithFromChars(const TCHAR* Begin, const TCHAR* End, bool bNegative,
                             int64 SignificantDigits, int64 DecimalExponent)
@@ -74,23 +115,11 @@ FScanResult Scan(const TCHAR* Begin, const TCHAR* End, double& OutValue)
         return {Cursor, false};
     }
 
+    // The mantissa's digits without leading zeros. Only up to 19 of them fit a uint64, and only
+    // then does a fast path use Mantissa (past that it wraps, unused).
     uint64 Mantissa = 0;
-    int64 SignificantDigits = 0; // digits after the leading zeros
+    int64 SignificantDigits = 0;
     int64 FractionDigits = 0;
-    const auto GatherDigit = [&](TCHAR Char)
-    {
-        const uint32 Digit = static_cast<uint32>(Char - '0');
-        if (SignificantDigits == 0 && Digit == 0)
-        {
-            return;
-        }
-        if (SignificantDigits < MaxGatheredDigits)
-        {
-            Mantissa = Mantissa * 10 + Digit;
-        }
-        ++SignificantDigits;
-    };
-
     if (*Cursor == '0')
     {
         ++Cursor;
@@ -101,24 +130,36 @@ FScanResult Scan(const TCHAR* Begin, const TCHAR* End, double& OutValue)
     }
     else
     {
+        const TCHAR* DigitsStart = Cursor;
         for (; Cursor < End && IsDigit(*Cursor); ++Cursor)
         {
-            GatherDigit(*Cursor);
+            Mantissa = Mantissa * 10 + static_cast<uint32>(*Cursor - '0');
         }
+        SignificantDigits = Cursor - DigitsStart;
     }
 
     if (Cursor < End && *Cursor == '.')
     {
         ++Cursor;
-        if (Cursor == End || !IsDigit(*Cursor))
+        const TCHAR* FractionStart = Cursor;
+        if (SignificantDigits == 0)
+        {
+            while (Cursor < End && *Cursor == '0')
+            {
+                ++Cursor;
+            }
+        }
+        const TCHAR* DigitsStart = Cursor;
+        for (; Cursor < End && IsDigit(*Cursor); ++Cursor)
+        {
+            Mantissa = Mantissa * 10 + static_cast<uint32>(*Cursor - '0');
+        }
+        if (Cursor == FractionStart)
         {
             return {Cursor, false};
         }
-        for (; Cursor < End && IsDigit(*Cursor); ++Cursor)
-        {
-            GatherDigit(*Cursor);
-            ++FractionDigits;
-        }
+        SignificantDigits += Cursor - DigitsStart;
+        FractionDigits = Cursor - FractionStart;
     }
 
     int64 Exponent = 0;
@@ -160,7 +201,8 @@ FScanResult Scan(const TCHAR* Begin, const TCHAR* End, double& OutValue)
         Value = DecimalExponent >= 0 ? Exact * ExactPowersOfTen[DecimalExponent]
                                      : Exact / ExactPowersOfTen[-DecimalExponent];
     }
-    else
+    else if (SignificantDigits > MaxGatheredDigits ||
+             !ConvertExtended(Mantissa, DecimalExponent, Value))
     {
         OutValue =
             ConvertWithFromChars(Begin, Cursor, bNegative, SignificantDigits, DecimalExponent);

@@ -302,7 +302,15 @@ TEST(JsonReaderTest, ConvertsNumbersCorrectlyRoundedAndOutOfRangeToInfinityOrZer
         {"[1E2]", 100.0},
         {"[1e+2]", 100.0},
         {"[25e-1]", 2.5},
-        {"[9007199254740993]", 9007199254740992.0}, // halfway: to even
+        {"[9007199254740993]", 9007199254740992.0},           // halfway: to even
+        {"[9007199254740995]", 9007199254740996.0},           // halfway: to even, upwards
+        {"[9007199254740993.000000001]", 9007199254740994.0}, // just past halfway
+        {"[90071992547409930e-1]", 9007199254740992.0},
+        {"[-65.613616999999977]", -65.613616999999977},
+        {"[0.30000000000000004]", 0.30000000000000004},
+        {"[0.0000000000000000000000000012345678901234567]", 1.2345678901234567e-27},
+        {"[9999999999999999999e27]", 9.999999999999999999e45},
+        {"[18446744073709551615]", 18446744073709551615.0},
         {"[123456789012345678901234567890]", 1.2345678901234568e29},
         {"[0.000000000000000000000000000001]", 1e-30},
         {"[1.7976931348623157e308]", 1.7976931348623157e308},
@@ -366,6 +374,54 @@ TEST(JsonReaderTest, NumbersAgreeWithAnIndependentConversion)
         const double Actual = Value->AsNumber();
         ASSERT_EQ(std::memcmp(&Actual, &Expected, sizeof(double)), 0)
             << Actual << " against " << Expected;
+    }
+}
+
+// Mantissas of 15 to 19 digits with exponents around the exact range of the extended fast path,
+// and numbers a hair above, at and below halfway between two doubles.
+TEST(JsonReaderTest, LongMantissasAgreeWithAnIndependentConversion)
+{
+    std::mt19937_64 Random(20261220);
+    const auto Check = [](const std::string& Number)
+    {
+        SCOPED_TRACE(Number);
+        const TSharedPtr<FJsonValue> Value =
+            ParseSingleElement(JsonTest::FromUtf8("[" + Number + "]"));
+        ASSERT_TRUE(Value.IsValid());
+        const double Expected = std::strtod(Number.c_str(), nullptr);
+        const double Actual = Value->AsNumber();
+        ASSERT_EQ(std::memcmp(&Actual, &Expected, sizeof(double)), 0)
+            << Actual << " against " << Expected;
+    };
+    for (int32 Round = 0; Round < 50000; ++Round)
+    {
+        const int32 DigitCount = 15 + static_cast<int32>(Random() % 5);
+        std::string Digits = std::to_string(Random() % 9 + 1);
+        while (static_cast<int32>(Digits.size()) < DigitCount)
+        {
+            Digits += static_cast<char>('0' + Random() % 10);
+        }
+        const int32 Point = static_cast<int32>(Random() % DigitCount) + 1;
+        std::string Number = Digits.substr(0, Point);
+        if (Point < DigitCount)
+        {
+            Number += "." + Digits.substr(Point);
+        }
+        Number += "e" + std::to_string(static_cast<int32>(Random() % 61) - 30);
+        Check(Number);
+    }
+    // From 2^53 up the halfway points between doubles are integers: each point, its neighbours,
+    // and a hair above it.
+    for (int32 Round = 0; Round < 2000; ++Round)
+    {
+        const uint64 Mantissa = (uint64(1) << 52) + Random() % (uint64(1) << 52);
+        const int32 Shift = 1 + static_cast<int32>(Random() % 11);
+        const uint64 Halfway = (2 * Mantissa + 1) << (Shift - 1);
+        for (const uint64 Point : {Halfway - 1, Halfway, Halfway + 1})
+        {
+            Check(std::to_string(Point));
+        }
+        Check(std::to_string(Halfway) + ".0000000000000000001");
     }
 }
 
