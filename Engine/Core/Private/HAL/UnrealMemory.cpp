@@ -58,9 +58,10 @@ constexpr uintptr_t LargeBlockOffset = 64;
 class FLargeBlocks
 {
 public:
-    static bool IsCandidate(const void* Block)
+    /// Mappings start on a page boundary, and pages are multiples of 4096 bytes.
+    static FORCEINLINE bool IsCandidate(const void* Block)
     {
-        return (reinterpret_cast<uintptr_t>(Block) & (PageBytes() - 1)) == LargeBlockOffset;
+        return (reinterpret_cast<uintptr_t>(Block) & 4095) == LargeBlockOffset;
     }
 
     /// A new large block holding the first CopyBytes of Source, or null when no mapping is left.
@@ -143,7 +144,7 @@ FLargeBlocks& LargeBlocks()
 }
 
 /// The mapped bytes of Block when it is a large block, else 0.
-SIZE_T LargeBlockBytesOf(const void* Block)
+FORCEINLINE SIZE_T LargeBlockBytesOf(const void* Block)
 {
     SIZE_T Bytes = 0;
     return FLargeBlocks::IsCandidate(Block) && LargeBlocks().Find(Block, Bytes) ? Bytes : 0;
@@ -157,7 +158,11 @@ void* Allocate(SIZE_T Count, uint32 Alignment)
 
 void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
 {
-    if (const SIZE_T Mapped = Original ? LargeBlockBytesOf(Original) : 0)
+    if (!Original)
+    {
+        return Allocate(Count, Alignment);
+    }
+    if (const SIZE_T Mapped = LargeBlockBytesOf(Original))
     {
         if (Count >= LargeBlockBytes)
         {
@@ -171,7 +176,7 @@ void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
         }
         return Result;
     }
-    if (Original && Count >= LargeBlockBytes && Alignment <= LargeBlockOffset)
+    if (Count >= LargeBlockBytes && Alignment <= LargeBlockOffset)
     {
         const SIZE_T Held = mi_usable_size(Original);
         void* Result = LargeBlocks().Allocate(Count, Original, Held < Count ? Held : Count);

@@ -757,9 +757,9 @@ private:
     void ResizeTo(int32 NewMax)
     {
         check(NewMax >= ArrayNum);
-        constexpr uint32 Alignment = alignof(ElementType) > DEFAULT_ALIGNMENT
-                                         ? static_cast<uint32>(alignof(ElementType))
-                                         : static_cast<uint32>(DEFAULT_ALIGNMENT);
+        // The element's own alignment: text and pointer arrays then take the allocator's exact
+        // small size classes instead of being rounded up to 16 bytes.
+        constexpr uint32 Alignment = static_cast<uint32>(alignof(ElementType));
         if constexpr (TCanBitwiseRelocate<ElementType>::Value)
         {
             FScriptArray::ResizeTo(NewMax, static_cast<int32>(sizeof(ElementType)), Alignment);
