@@ -5,6 +5,12 @@
 
 #include "JsonNumbers.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 FORCEINLINE bool IsJsonWhitespace(TCHAR Char)
@@ -33,9 +39,48 @@ FORCEINLINE bool HasStringStop(uint64 Word)
     return (Hits & TopBits) != 0;
 }
 
-/// The first string stop in [Scan, End), or End: four characters at a time, then one by one.
+#if defined(__SSE2__)
+/// Bit 2i set where lane i of Chars is a string stop.
+FORCEINLINE uint32 StringStopMask(__m128i Chars)
+{
+    // Below 0x20 exactly where the saturating 0x20 - Char is not zero.
+    const __m128i Control =
+        _mm_cmpeq_epi16(_mm_subs_epu16(_mm_set1_epi16(0x20), Chars), _mm_setzero_si128());
+    const __m128i Marks = _mm_or_si128(_mm_cmpeq_epi16(Chars, _mm_set1_epi16('"')),
+                                       _mm_cmpeq_epi16(Chars, _mm_set1_epi16('\\')));
+    return static_cast<uint32>(_mm_movemask_epi8(Marks)) |
+           (~static_cast<uint32>(_mm_movemask_epi8(Control)) & 0xFFFFu);
+}
+
+/// Bit 2i set where lane i of Chars is not JSON white space.
+FORCEINLINE uint32 NonWhitespaceMask(__m128i Chars)
+{
+    const __m128i Blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Chars, _mm_set1_epi16(' ')),
+                                                    _mm_cmpeq_epi16(Chars, _mm_set1_epi16('\t'))),
+                                       _mm_or_si128(_mm_cmpeq_epi16(Chars, _mm_set1_epi16('\n')),
+                                                    _mm_cmpeq_epi16(Chars, _mm_set1_epi16('\r'))));
+    return ~static_cast<uint32>(_mm_movemask_epi8(Blank)) & 0xFFFFu;
+}
+
+FORCEINLINE __m128i LoadEight(const TCHAR* Chars)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Chars));
+}
+#endif
+
+/// The first string stop in [Scan, End), or End: eight characters at a time where the processor
+/// has 128-bit vectors, four otherwise, then one by one.
 FORCEINLINE const TCHAR* FindStringStop(const TCHAR* Scan, const TCHAR* End)
 {
+#if defined(__SSE2__)
+    for (; End - Scan >= 8; Scan += 8)
+    {
+        if (const uint32 Mask = StringStopMask(LoadEight(Scan)))
+        {
+            return Scan + (std::countr_zero(Mask) >> 1);
+        }
+    }
+#endif
     for (; End - Scan >= 4; Scan += 4)
     {
         uint64 Word;
@@ -46,6 +91,30 @@ FORCEINLINE const TCHAR* FindStringStop(const TCHAR* Scan, const TCHAR* End)
         }
     }
     while (Scan < End && !IsStringStop(*Scan))
+    {
+        ++Scan;
+    }
+    return Scan;
+}
+
+/// The first character in [Scan, End) that is not white space, or End. Runs of white space are
+/// line breaks and indentation, so after the first blank they are skipped eight at a time.
+FORCEINLINE const TCHAR* SkipBlanks(const TCHAR* Scan, const TCHAR* End)
+{
+    if (Scan == End || !IsJsonWhitespace(*Scan))
+    {
+        return Scan;
+    }
+#if defined(__SSE2__)
+    for (++Scan; End - Scan >= 8; Scan += 8)
+    {
+        if (const uint32 Mask = NonWhitespaceMask(LoadEight(Scan)))
+        {
+            return Scan + (std::countr_zero(Mask) >> 1);
+        }
+    }
+#endif
+    while (Scan < End && IsJsonWhitespace(*Scan))
     {
         ++Scan;
     }
@@ -156,10 +225,7 @@ bool TJsonReader<TCHAR>::FailHere(EJsonParseError Kind)
 
 FORCEINLINE void TJsonReader<TCHAR>::SkipWhitespace()
 {
-    while (Cursor < End && IsJsonWhitespace(*Cursor))
-    {
-        ++Cursor;
-    }
+    Cursor = SkipBlanks(Cursor, End);
 }
 
 bool TJsonReader<TCHAR>::ReadNext(EJsonNotation& Notation)

@@ -252,14 +252,15 @@ TEST(JsonReaderTest, DecodesEscapesToUtf16CodeUnits)
 }
 
 // Strings are scanned several characters at a time: an escape, a closing quote or a control
-// character must be found at every offset, between neighbours that differ from it by one bit or
-// sit in the upper byte of a unit.
+// character must be found at every offset of two steps and a tail, between neighbours that differ
+// from it by one bit, sit in the upper byte of a unit, or read as negative in a signed lane.
 TEST(JsonReaderTest, FindsEveryStringStopAtEveryOffset)
 {
-    const TCHAR Fillers[] = {'a', '#', '!', 0x5D, 0x225C, 0x2200, 0xFF20, 0x7F, 0x20};
+    const TCHAR Fillers[] = {'a',    '#',  '!',  0x5D,   0x225C, 0x2200,
+                             0xFF20, 0x7F, 0x20, 0x8000, 0xFFFF};
     for (const TCHAR Filler : Fillers)
     {
-        for (int32 Before = 0; Before < 9; ++Before)
+        for (int32 Before = 0; Before < 20; ++Before)
         {
             SCOPED_TRACE(testing::Message()
                          << "filler " << static_cast<int32>(Filler) << ", " << Before << " before");
@@ -282,6 +283,29 @@ TEST(JsonReaderTest, FindsEveryStringStopAtEveryOffset)
             EXPECT_FALSE(ReadsCompletely(Control, &Error));
             EXPECT_EQ(Error, EJsonParseError::UnescapedControlCharacter);
         }
+    }
+}
+
+// White space is skipped several characters at a time after the first: runs of every length and
+// mix end exactly at the next token.
+TEST(JsonReaderTest, SkipsWhiteSpaceRunsOfEveryLength)
+{
+    const TCHAR Blanks[] = {' ', '\t', '\n', '\r'};
+    for (int32 Length = 0; Length < 20; ++Length)
+    {
+        FString Run;
+        for (int32 Index = 0; Index < Length; ++Index)
+        {
+            Run.AppendChar(Blanks[(Index * 7 + Length) % 4]);
+        }
+        SCOPED_TRACE(Length);
+        const TSharedPtr<FJsonValue> Value =
+            ParseSingleElement(TEXT("[") + Run + TEXT("-12") + Run + TEXT("]") + Run);
+        ASSERT_TRUE(Value.IsValid());
+        EXPECT_EQ(Value->AsNumber(), -12.0);
+        EJsonParseError Error = EJsonParseError::None;
+        EXPECT_FALSE(ReadsCompletely(TEXT("[1,") + Run + TEXT("\v2]"), &Error))
+            << "a vertical tab is not white space";
     }
 }
 
