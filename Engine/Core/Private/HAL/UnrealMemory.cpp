@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #if TESSEL_WITH_MIMALLOC
+#include <atomic>
 #include <mimalloc.h>
 #include <mutex>
 #include <sys/mman.h>
@@ -78,12 +79,18 @@ public:
         std::memcpy(Block, Source, CopyBytes);
         std::lock_guard Lock(Mutex);
         Blocks.emplace(reinterpret_cast<uintptr_t>(Block), Bytes);
+        NumBlocks.store(static_cast<int64>(Blocks.size()), std::memory_order_relaxed);
         return Block;
     }
 
     /// Whether Block is a large block; its mapped size then goes to OutBytes.
     bool Find(const void* Block, SIZE_T& OutBytes)
     {
+        // A live block was counted before its pointer reached the caller.
+        if (NumBlocks.load(std::memory_order_relaxed) == 0)
+        {
+            return false;
+        }
         std::lock_guard Lock(Mutex);
         const auto Found = Blocks.find(reinterpret_cast<uintptr_t>(Block));
         if (Found == Blocks.end())
@@ -116,6 +123,7 @@ public:
         {
             std::lock_guard Lock(Mutex);
             Blocks.erase(reinterpret_cast<uintptr_t>(Block));
+            NumBlocks.store(static_cast<int64>(Blocks.size()), std::memory_order_relaxed);
         }
         munmap(static_cast<char*>(Block) - LargeBlockOffset, Bytes);
     }
@@ -133,6 +141,7 @@ private:
     }
 
     std::mutex Mutex;
+    std::atomic<int64> NumBlocks{0};
     /// Block address to mapped bytes.
     std::unordered_map<uintptr_t, SIZE_T> Blocks;
 };
@@ -143,17 +152,52 @@ FLargeBlocks& LargeBlocks()
     return *Blocks;
 }
 
+/// The mapped bytes of a candidate block when it is a large block, else 0. Out of line: few
+/// blocks get this far, and the common path stays a mask test and a jump.
+[[gnu::noinline]] SIZE_T FindLargeBlock(const void* Block)
+{
+    SIZE_T Bytes = 0;
+    return LargeBlocks().Find(Block, Bytes) ? Bytes : 0;
+}
+
 /// The mapped bytes of Block when it is a large block, else 0.
 FORCEINLINE SIZE_T LargeBlockBytesOf(const void* Block)
 {
-    SIZE_T Bytes = 0;
-    return FLargeBlocks::IsCandidate(Block) && LargeBlocks().Find(Block, Bytes) ? Bytes : 0;
+    return FLargeBlocks::IsCandidate(Block) ? FindLargeBlock(Block) : 0;
 }
 
 void* Allocate(SIZE_T Count, uint32 Alignment)
 {
     return Alignment <= NaturalAlignment ? mi_malloc(Count)
                                          : mi_malloc_aligned(RoundUp(Count), Alignment);
+}
+
+/// Resizes a large block: it stays a mapping while it is large, else moves back to mimalloc.
+[[gnu::noinline]] void* ResizeLarge(void* Original, SIZE_T Mapped, SIZE_T Count, uint32 Alignment)
+{
+    if (Count >= LargeBlockBytes)
+    {
+        return LargeBlocks().Resize(Original, Mapped, Count);
+    }
+    void* Result = Allocate(Count, Alignment);
+    if (Result)
+    {
+        std::memcpy(Result, Original, Count);
+        LargeBlocks().Release(Original, Mapped);
+    }
+    return Result;
+}
+
+/// Moves a mimalloc block that grows past LargeBlockBytes into a mapping.
+[[gnu::noinline]] void* MoveToLarge(void* Original, SIZE_T Count)
+{
+    const SIZE_T Held = mi_usable_size(Original);
+    void* Result = LargeBlocks().Allocate(Count, Original, Held < Count ? Held : Count);
+    if (Result)
+    {
+        mi_free(Original);
+    }
+    return Result;
 }
 
 void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
@@ -164,37 +208,31 @@ void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
     }
     if (const SIZE_T Mapped = LargeBlockBytesOf(Original))
     {
-        if (Count >= LargeBlockBytes)
-        {
-            return LargeBlocks().Resize(Original, Mapped, Count);
-        }
-        void* Result = Allocate(Count, Alignment);
-        if (Result)
-        {
-            std::memcpy(Result, Original, Count);
-            LargeBlocks().Release(Original, Mapped);
-        }
-        return Result;
+        return ResizeLarge(Original, Mapped, Count, Alignment);
     }
     if (Count >= LargeBlockBytes && Alignment <= LargeBlockOffset)
     {
-        const SIZE_T Held = mi_usable_size(Original);
-        void* Result = LargeBlocks().Allocate(Count, Original, Held < Count ? Held : Count);
-        if (Result)
-        {
-            mi_free(Original);
-        }
-        return Result;
+        return MoveToLarge(Original, Count);
     }
     return Alignment <= NaturalAlignment ? mi_realloc(Original, Count)
                                          : mi_realloc_aligned(Original, RoundUp(Count), Alignment);
 }
 
-void Release(void* Original)
+[[gnu::noinline]] void ReleaseCandidate(void* Original)
 {
-    if (const SIZE_T Mapped = LargeBlockBytesOf(Original))
+    if (const SIZE_T Mapped = FindLargeBlock(Original))
     {
         LargeBlocks().Release(Original, Mapped);
+        return;
+    }
+    mi_free(Original);
+}
+
+void Release(void* Original)
+{
+    if (FLargeBlocks::IsCandidate(Original))
+    {
+        ReleaseCandidate(Original);
         return;
     }
     mi_free(Original);
