@@ -90,6 +90,10 @@ private:
     // The cache starts small, for the many short documents, and grows while numbers keep missing.
     static constexpr int32 FirstNumberCacheLog2 = 6;
     static constexpr int32 MaxNumberCacheLog2 = 12;
+    // Dropping a cache entry releases a value made long ago, whose count is no longer in the
+    // processor's caches. Released one by one between reads, each stalls the parse; dropped
+    // entries wait here and are released together in a tight loop, where the stalls overlap.
+    static constexpr int32 DroppedNumbersBatch = 1024;
 
     TSharedPtr<FJsonValue> SharedNumber(double Number)
     {
@@ -103,12 +107,21 @@ private:
         const uint64 Bits = std::bit_cast<uint64>(Number);
         FCachedNumber& Cached = NumberCache[static_cast<int32>((Bits * 0x9E3779B97F4A7C15ull) >>
                                                                (64 - NumberCacheLog2))];
-        if (!Cached.Value.IsValid() || Cached.Bits != Bits)
+        if (Cached.Value.IsValid())
         {
-            Cached.Bits = Bits;
-            Cached.Value = MakeShared<FJsonValueNumber>(Number);
-            ++NumberMisses;
+            if (Cached.Bits == Bits)
+            {
+                return Cached.Value;
+            }
+            DroppedNumbers.Add(MoveTemp(Cached.Value));
+            if (DroppedNumbers.Num() == DroppedNumbersBatch)
+            {
+                DroppedNumbers.Reset();
+            }
         }
+        Cached.Bits = Bits;
+        Cached.Value = MakeShared<FJsonValueNumber>(Number);
+        ++NumberMisses;
         return Cached.Value;
     }
 
@@ -191,6 +204,7 @@ private:
     TArray<FCachedNumber> NumberCache;
     int32 NumberCacheLog2 = 0;
     int32 NumberMisses = 0;
+    TArray<TSharedPtr<FJsonValue>> DroppedNumbers;
     TSharedPtr<FJsonValue> True;
     TSharedPtr<FJsonValue> False;
     TSharedPtr<FJsonValue> Null;
