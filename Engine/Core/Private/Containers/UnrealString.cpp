@@ -11,17 +11,25 @@
 
 namespace
 {
-/// Up to four characters as one word, the unused lanes zero.
+/// Up to four characters as one word, the unused lanes zero. A short tail is assembled in
+/// registers: a copy of a variable length through memory would make the word's load wait for
+/// the bytes to be stored first.
 FORCEINLINE uint64 LoadWord(const TCHAR* Chars, int32 Count)
 {
     uint64 Word = 0;
-    if (LIKELY(Count == 4))
+    switch (Count)
     {
-        std::memcpy(&Word, Chars, sizeof(Word));
-    }
-    else
-    {
-        std::memcpy(&Word, Chars, static_cast<SIZE_T>(Count) * sizeof(TCHAR));
+        case 4:
+            std::memcpy(&Word, Chars, sizeof(Word));
+            break;
+        case 3:
+            Word = static_cast<uint64>(Chars[2]) << 32;
+            [[fallthrough]];
+        case 2:
+            Word |= static_cast<uint64>(Chars[1]) << 16;
+            [[fallthrough]];
+        default:
+            Word |= Chars[0];
     }
     return Word;
 }
