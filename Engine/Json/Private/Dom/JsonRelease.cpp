@@ -8,9 +8,12 @@ namespace
 // never queue, shallow enough to cost a few kilobytes of stack at most.
 constexpr int32 MaxInlineDepth = 32;
 
-// Plain values: trivially destructible, so safe to read during any destruction at exit.
-thread_local FJsonReleaseScope* OutermostScope = nullptr;
-thread_local int32 ReleaseDepth = 0;
+// Plain values: trivially destructible, so safe to read during any destruction at exit. Every
+// container's destruction reads them, so they use the initial-exec model (one register-relative
+// access rather than a call to look the variable up); sixteen bytes fit the room the C library
+// keeps for libraries loaded later.
+thread_local FJsonReleaseScope* OutermostScope [[gnu::tls_model("initial-exec")]] = nullptr;
+thread_local int32 ReleaseDepth [[gnu::tls_model("initial-exec")]] = 0;
 
 template <typename PointerType>
 void ReleaseOrQueue(PointerType& Pointer, TArray<PointerType>& Queue)
