@@ -16,7 +16,7 @@ namespace
 /// twice; a piece never ends between the two halves of a surrogate pair.
 void WriteTo(std::FILE* Stream, const FString& Text)
 {
-    constexpr int32 PieceLength = 16 * 1024;
+    constexpr int32 PieceLength = 1024 * 1024;
     std::string Bytes;
     for (int32 Start = 0; Start < Text.Len();)
     {

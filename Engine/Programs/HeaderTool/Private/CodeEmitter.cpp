@@ -728,7 +728,10 @@ void EmitThunk(FCodeWriter& Writer, const FClassDecl& Class, const FFunctionDecl
     {
         const std::string Local = (Param.bReference ? "Z_Param_Out_" : "Z_Param_") + Param.Name;
         EmitParameterRead(Writer, Param, Local);
-        Arguments += (Arguments.empty() ? "" : ", ") + Local;
+        // A by-value local is the thunk's own copy and dies after the call: moving it into the
+        // function's by-value parameter saves a second copy of every text, array and map.
+        Arguments += (Arguments.empty() ? "" : ", ") +
+                     (Param.bReference ? Local : "MoveTemp(" + Local + ")");
     }
     Writer.Line("P_FINISH;");
     const std::string Callee =
