@@ -62,6 +62,9 @@ void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const FString& 
 
 void TJsonPrintPolicy<TCHAR>::WriteDouble(TArray<TCHAR>& Stream, double Value)
 {
-    TCHAR Text[JsonNumbers::MaxFormattedLength];
-    Stream.Append(Text, JsonNumbers::Format(Value, Text));
+    // Formatted in place at the end of the text: room for the longest form, then the unused tail
+    // given back (the capacity stays).
+    const int32 Start = Stream.AddUninitialized(JsonNumbers::MaxFormattedLength);
+    const int32 Length = JsonNumbers::Format(Value, Stream.GetData() + Start);
+    Stream.SetNumUninitialized(Start + Length, false);
 }
