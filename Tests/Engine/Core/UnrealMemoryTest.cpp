@@ -86,6 +86,55 @@ TEST(UnrealMemoryTest, BlockGrownStepByStepPastMegabytesKeepsEveryByte)
     FMemory::Free(Block);
 }
 
+TEST(UnrealMemoryTest, FreedLargeBlocksAreReusedWithTheRightContent)
+{
+    const auto Fill = [](uint8* Block, SIZE_T Size, uint8 Seed)
+    {
+        for (SIZE_T Index = 0; Index < Size; Index += 4093)
+        {
+            Block[Index] = static_cast<uint8>(Seed + Index);
+        }
+    };
+    const auto Holds = [](const uint8* Block, SIZE_T Size, uint8 Seed)
+    {
+        for (SIZE_T Index = 0; Index < Size; Index += 4093)
+        {
+            if (Block[Index] != static_cast<uint8>(Seed + Index))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Freed mappings of several sizes, then blocks of fixed and of growing size that may take
+    // them: each holds what was written into it, also across growth and shrinking.
+    for (const SIZE_T Size : {SIZE_T(5) << 20, SIZE_T(3) << 20, SIZE_T(9) << 20})
+    {
+        uint8* Block = static_cast<uint8*>(FMemory::Malloc(Size));
+        Fill(Block, Size, 1);
+        FMemory::Free(Block);
+    }
+    uint8* Fixed = static_cast<uint8*>(FMemory::Malloc(SIZE_T(4) << 20));
+    Fill(Fixed, SIZE_T(4) << 20, 2);
+    uint8* Growing = static_cast<uint8*>(FMemory::Malloc(100000));
+    Fill(Growing, 100000, 3);
+    for (const SIZE_T Size : {SIZE_T(2) << 20, SIZE_T(7) << 20, SIZE_T(12) << 20})
+    {
+        Growing = static_cast<uint8*>(FMemory::Realloc(Growing, Size));
+        ASSERT_TRUE(Holds(Growing, 100000, 3));
+    }
+    Fill(Growing, SIZE_T(12) << 20, 4);
+    for (const SIZE_T Size : {SIZE_T(11) << 20, SIZE_T(2) << 20, SIZE_T(300000)})
+    {
+        Growing = static_cast<uint8*>(FMemory::Realloc(Growing, Size));
+        ASSERT_TRUE(Holds(Growing, Size, 4)) << Size << " bytes";
+    }
+    EXPECT_TRUE(Holds(Fixed, SIZE_T(4) << 20, 2));
+    FMemory::Free(Fixed);
+    FMemory::Free(Growing);
+    FMemory::Trim();
+}
+
 TEST(UnrealMemoryTest, SharedObjectsKeepTheirAlignment)
 {
     struct alignas(64) FWide

@@ -17,6 +17,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 #endif
 
 namespace
@@ -47,17 +48,33 @@ SIZE_T RoundUp(SIZE_T Count)
     return (Count + DEFAULT_ALIGNMENT - 1) & ~static_cast<SIZE_T>(DEFAULT_ALIGNMENT - 1);
 }
 
-// A block that Realloc grows to LargeBlockBytes or more moves to a mapping of its own, which then
-// grows with mremap: a text of many megabytes built by appending moves page tables instead of
-// copying everything it holds into fresh memory at each step. Blocks allocated at their final size
-// stay with mimalloc, which reuses freed memory without new page faults. A large block starts
-// LargeBlockOffset bytes into its mapping, so a pointer at any other page offset is mimalloc's
-// without a look at the table.
+// Blocks of LargeBlockBytes or more are mappings of their own. A growing one grows with mremap: a
+// text of many megabytes built by appending moves page tables instead of copying everything it
+// holds into fresh memory at each step. A freed one is kept for the next large block (mimalloc
+// gives blocks that large back to the system at once): its pages are already present, and fresh
+// pages cost a fault each. A large block starts LargeBlockOffset bytes into its mapping, so a
+// pointer at any other page offset is mimalloc's without a look at the table.
 constexpr SIZE_T LargeBlockBytes = SIZE_T(1) << 20;
 constexpr uintptr_t LargeBlockOffset = 64;
+// What freed mappings may keep for reuse.
+constexpr int32 MaxKeptMappings = 4;
+constexpr SIZE_T MaxKeptBytes = SIZE_T(256) << 20;
 
 class FLargeBlocks
 {
+    struct FMapping
+    {
+        void* Base;
+        SIZE_T Bytes;
+    };
+
+    struct FBlock
+    {
+        SIZE_T Mapped;
+        /// What the block was last allocated or resized to hold.
+        SIZE_T Requested;
+    };
+
 public:
     /// Mappings start on a page boundary, and pages are multiples of 4096 bytes.
     static FORCEINLINE bool IsCandidate(const void* Block)
@@ -65,20 +82,30 @@ public:
         return (reinterpret_cast<uintptr_t>(Block) & 4095) == LargeBlockOffset;
     }
 
-    /// A new large block holding the first CopyBytes of Source, or null when no mapping is left.
-    void* Allocate(SIZE_T Count, const void* Source, SIZE_T CopyBytes)
+    /// A large block for Count bytes holding the first CopyBytes of Source, or null when no
+    /// mapping is left; bGrowing for a block on its way to a larger size.
+    void* Allocate(SIZE_T Count, const void* Source, SIZE_T CopyBytes, bool bGrowing)
     {
-        const SIZE_T Bytes = MappedBytes(Count);
-        void* Base =
-            mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (Base == MAP_FAILED)
+        const SIZE_T Wanted = MappedBytes(Count);
+        FMapping Mapping = TakeKept(Wanted, bGrowing);
+        if (!Mapping.Base)
         {
-            return nullptr;
+            Mapping = {
+                mmap(nullptr, Wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0),
+                Wanted};
+            if (Mapping.Base == MAP_FAILED)
+            {
+                return nullptr;
+            }
         }
-        void* Block = static_cast<char*>(Base) + LargeBlockOffset;
-        std::memcpy(Block, Source, CopyBytes);
+        const SIZE_T Bytes = Mapping.Bytes;
+        void* Block = static_cast<char*>(Mapping.Base) + LargeBlockOffset;
+        if (CopyBytes > 0)
+        {
+            std::memcpy(Block, Source, CopyBytes);
+        }
         std::lock_guard Lock(Mutex);
-        Blocks.emplace(reinterpret_cast<uintptr_t>(Block), Bytes);
+        Blocks.emplace(reinterpret_cast<uintptr_t>(Block), FBlock{Bytes, Count});
         NumBlocks.store(static_cast<int64>(Blocks.size()), std::memory_order_relaxed);
         return Block;
     }
@@ -97,14 +124,26 @@ public:
         {
             return false;
         }
-        OutBytes = Found->second;
+        OutBytes = Found->second.Mapped;
         return true;
     }
 
-    /// Resizes a large block in place or elsewhere; null when the system refuses.
+    /// Resizes a large block: within its mapping when that holds Count (unless the block shrinks
+    /// to under a quarter of it), else with mremap in place or elsewhere; null when the system
+    /// refuses.
     void* Resize(void* Block, SIZE_T OldBytes, SIZE_T Count)
     {
         const SIZE_T Bytes = MappedBytes(Count);
+        if (Bytes <= OldBytes)
+        {
+            std::lock_guard Lock(Mutex);
+            FBlock& Held = Blocks.at(reinterpret_cast<uintptr_t>(Block));
+            if (Count >= Held.Requested || OldBytes / 4 <= Bytes)
+            {
+                Held.Requested = Count;
+                return Block;
+            }
+        }
         void* Base =
             mremap(static_cast<char*>(Block) - LargeBlockOffset, OldBytes, Bytes, MREMAP_MAYMOVE);
         if (Base == MAP_FAILED)
@@ -114,21 +153,70 @@ public:
         void* Moved = static_cast<char*>(Base) + LargeBlockOffset;
         std::lock_guard Lock(Mutex);
         Blocks.erase(reinterpret_cast<uintptr_t>(Block));
-        Blocks.emplace(reinterpret_cast<uintptr_t>(Moved), Bytes);
+        Blocks.emplace(reinterpret_cast<uintptr_t>(Moved), FBlock{Bytes, Count});
         return Moved;
     }
 
+    /// Frees a large block, keeping its mapping for reuse while there is room.
     void Release(void* Block, SIZE_T Bytes)
     {
+        void* Base = static_cast<char*>(Block) - LargeBlockOffset;
         {
             std::lock_guard Lock(Mutex);
             Blocks.erase(reinterpret_cast<uintptr_t>(Block));
             NumBlocks.store(static_cast<int64>(Blocks.size()), std::memory_order_relaxed);
+            if (Kept.size() < MaxKeptMappings && KeptTotal + Bytes <= MaxKeptBytes)
+            {
+                Kept.push_back({Base, Bytes});
+                KeptTotal += Bytes;
+                return;
+            }
         }
-        munmap(static_cast<char*>(Block) - LargeBlockOffset, Bytes);
+        munmap(Base, Bytes);
+    }
+
+    /// Gives every kept mapping back to the system.
+    void Trim()
+    {
+        std::vector<FMapping> Released;
+        {
+            std::lock_guard Lock(Mutex);
+            Released.swap(Kept);
+            KeptTotal = 0;
+        }
+        for (const FMapping& Mapping : Released)
+        {
+            munmap(Mapping.Base, Mapping.Bytes);
+        }
     }
 
 private:
+    /// A kept mapping of at least Wanted bytes, no longer kept: for a growing block the largest
+    /// (the most room to grow into), else the smallest of at most twice Wanted. A null Base when
+    /// there is none.
+    FMapping TakeKept(SIZE_T Wanted, bool bGrowing)
+    {
+        std::lock_guard Lock(Mutex);
+        auto Best = Kept.end();
+        for (auto It = Kept.begin(); It != Kept.end(); ++It)
+        {
+            const bool bFits = It->Bytes >= Wanted && (bGrowing || It->Bytes <= 2 * Wanted);
+            if (bFits && (Best == Kept.end() ||
+                          (bGrowing ? It->Bytes > Best->Bytes : It->Bytes < Best->Bytes)))
+            {
+                Best = It;
+            }
+        }
+        if (Best == Kept.end())
+        {
+            return {nullptr, 0};
+        }
+        const FMapping Taken = *Best;
+        KeptTotal -= Taken.Bytes;
+        Kept.erase(Best);
+        return Taken;
+    }
+
     static SIZE_T PageBytes()
     {
         static const SIZE_T Bytes = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
@@ -142,8 +230,10 @@ private:
 
     std::mutex Mutex;
     std::atomic<int64> NumBlocks{0};
-    /// Block address to mapped bytes.
-    std::unordered_map<uintptr_t, SIZE_T> Blocks;
+    /// By block address.
+    std::unordered_map<uintptr_t, FBlock> Blocks;
+    std::vector<FMapping> Kept;
+    SIZE_T KeptTotal = 0;
 };
 
 FLargeBlocks& LargeBlocks()
@@ -166,8 +256,17 @@ FORCEINLINE SIZE_T LargeBlockBytesOf(const void* Block)
     return FLargeBlocks::IsCandidate(Block) ? FindLargeBlock(Block) : 0;
 }
 
+[[gnu::noinline]] void* AllocateLarge(SIZE_T Count)
+{
+    return LargeBlocks().Allocate(Count, nullptr, 0, false);
+}
+
 void* Allocate(SIZE_T Count, uint32 Alignment)
 {
+    if (Count >= LargeBlockBytes && Alignment <= LargeBlockOffset)
+    {
+        return AllocateLarge(Count);
+    }
     return Alignment <= NaturalAlignment ? mi_malloc(Count)
                                          : mi_malloc_aligned(RoundUp(Count), Alignment);
 }
@@ -192,7 +291,7 @@ void* Allocate(SIZE_T Count, uint32 Alignment)
 [[gnu::noinline]] void* MoveToLarge(void* Original, SIZE_T Count)
 {
     const SIZE_T Held = mi_usable_size(Original);
-    void* Result = LargeBlocks().Allocate(Count, Original, Held < Count ? Held : Count);
+    void* Result = LargeBlocks().Allocate(Count, Original, Held < Count ? Held : Count, true);
     if (Result)
     {
         mi_free(Original);
@@ -240,6 +339,7 @@ void Release(void* Original)
 
 void ReturnFreeMemory()
 {
+    LargeBlocks().Trim();
     mi_collect(true);
 }
 #else
