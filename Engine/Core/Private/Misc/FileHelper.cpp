@@ -26,6 +26,7 @@ bool LoadBytes(TArray<uint8>& Result, const TCHAR* Filename, uint32 ReadFlags, i
         return false;
     }
     TArray<uint8> Bytes;
+    Bytes.Reserve(static_cast<int32>(Size)); // exactly the file, without growth slack
     Bytes.SetNumUninitialized(static_cast<int32>(Size));
     Reader->Serialize(Bytes.GetData(), Size);
     if (!Reader->Close())
