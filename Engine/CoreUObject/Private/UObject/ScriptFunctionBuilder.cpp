@@ -41,7 +41,8 @@ bool ParseNumber(const FString& Literal, T& OutValue)
 
 FScriptFunctionBuilder::FScriptFunctionBuilder(UObject* Outer, FName FunctionName)
     : Function(NewObject<UFunction>(Outer, UFunction::StaticClass(), FunctionName,
-                                    RF_Public | RF_Transient))
+                                    RF_Public | RF_Transient)),
+      VariableTail(&Function->ChildProperties)
 {
 }
 
@@ -56,7 +57,7 @@ FProperty* FScriptFunctionBuilder::AddVariable(FName Name, const FString& TypeTe
     {
         return nullptr;
     }
-    if (Function->FindPropertyByName(Name))
+    if (VariableNames.Contains(Name))
     {
         Fail(FString::Printf(TEXT("a variable named '%s' already exists"), *Name.ToString()));
         return nullptr;
@@ -68,7 +69,11 @@ FProperty* FScriptFunctionBuilder::AddVariable(FName Name, const FString& TypeTe
         Fail(FString::Printf(TEXT("variable '%s': %s"), *Name.ToString(), *TypeError));
         return nullptr;
     }
-    Function->AddCppProperty(Variable);
+    // Appended as AddCppProperty would, without walking the list to its end.
+    check(Variable->Next == nullptr);
+    *VariableTail = Variable;
+    VariableTail = &Variable->Next;
+    VariableNames.Add(Name);
     return Variable;
 }
 

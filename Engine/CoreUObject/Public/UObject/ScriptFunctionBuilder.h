@@ -6,9 +6,12 @@
 #pragma once
 
 #include "Containers/Array.h"
+#include "Containers/Set.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "UObject/NameTypes.h"
+
+class FField;
 
 class FProperty;
 class UFunction;
@@ -63,6 +66,10 @@ private:
     }
 
     UFunction* Function;
+    /// The variables so far, by name, and where the next one is linked: a graph of thousands of
+    /// nodes adds as many variables, and a search of the list for each would take the square.
+    TSet<FName> VariableNames;
+    FField** VariableTail;
     TArray<uint8> Code;
     TArray<uint8> CallCode;
     UFunction* Callee = nullptr;
