@@ -36,6 +36,14 @@ TEST(ScriptFunctionBuilderTest, MismatchedCallsAreRejectedWithTheFirstError)
              B.AddVariable(TEXT("X"), TEXT("float"));
          },
          TEXT("a variable named 'X' already exists")},
+        {"variable defined twice in other letter case",
+         [](FScriptFunctionBuilder& B)
+         {
+             B.AddVariable(TEXT("Count"), TEXT("int32"));
+             B.AddVariable(TEXT("Total"), TEXT("int32"));
+             B.AddVariable(TEXT("COUNT"), TEXT("float"));
+         },
+         TEXT("a variable named 'COUNT' already exists")},
         {"variable of another type",
          [](FScriptFunctionBuilder& B)
          {
