@@ -112,7 +112,8 @@ inline void SetBytes(benchmark::State& State, size_t BytesPerRun)
                             static_cast<int64_t>(BytesPerRun));
 }
 
-/// Runs Body once per iteration; each result must be positive and equal the first one's.
+/// Runs Body once per iteration; each result must be positive and equal the first one's. A zero
+/// BytesPerRun reports no byte rate (the caller counts items instead).
 inline void Measure(benchmark::State& State, size_t BytesPerRun,
                     const std::function<int64(void)>& Body)
 {
@@ -130,7 +131,10 @@ inline void Measure(benchmark::State& State, size_t BytesPerRun,
             break;
         }
     }
-    SetBytes(State, BytesPerRun);
+    if (BytesPerRun > 0)
+    {
+        SetBytes(State, BytesPerRun);
+    }
 }
 
 inline double Median(std::vector<double> Values)

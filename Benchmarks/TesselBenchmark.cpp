@@ -1,13 +1,15 @@
 // Speed of the plug-in's functions on large inputs, called as the script thunks call them:
 // breaking a large object into typed maps and making it again, whole text files (UTF-8 decode and
-// encode) and Base64 files of 50 MB, and a struct holding 100 000 records to JSON and back. Each
-// benchmark checks its result (a count, a size or a checksum) so it cannot time broken work.
+// encode) and Base64 files of 50 MB, a struct holding 100 000 records to JSON and back, and the
+// script function a large graph compiles into. Each benchmark checks its result (a count, a size
+// or a checksum) so it cannot time broken work.
 
 #include "BenchmarkStructs.h"
 #include "BenchmarkSupport.h"
 #include "Misc/Base64.h"
 #include "Misc/FileHelper.h"
 #include "TesselBPLibrary.h"
+#include "UObject/ScriptFunctionBuilder.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
 
@@ -340,6 +342,38 @@ void RegisterStructs()
         })
         ->Unit(benchmark::kMillisecond);
 }
+/// A graph compiles into one script function with a variable per node output: the cost per
+/// variable must not grow with their number (items per second stay flat from 1 000 to 32 000).
+void RegisterScriptFunctions()
+{
+    for (const int32 NumVariables : {1000, 8000, 32000})
+    {
+        benchmark::RegisterBenchmark(
+            ("ScriptFunctionBuilder/Tessel/variables-" + std::to_string(NumVariables)).c_str(),
+            [NumVariables](benchmark::State& State)
+            {
+                TArray<FName> Names;
+                for (int32 Index = 0; Index < NumVariables; ++Index)
+                {
+                    Names.Add(FName(*FString::Printf(TEXT("Variable%d"), Index)));
+                }
+                TesselBench::Measure(State, 0,
+                                     [&Names]
+                                     {
+                                         FScriptFunctionBuilder Builder(nullptr, NAME_None);
+                                         int64 Added = 0;
+                                         for (const FName& Name : Names)
+                                         {
+                                             Added +=
+                                                 Builder.AddVariable(Name, TEXT("FString")) ? 1 : 0;
+                                         }
+                                         return Added;
+                                     });
+                State.SetItemsProcessed(State.iterations() * NumVariables);
+            })
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -354,6 +388,7 @@ int main(int argc, char** argv)
     RegisterObjects();
     RegisterFiles(Scratch);
     RegisterStructs();
+    RegisterScriptFunctions();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
     {
