@@ -51,8 +51,8 @@ SIZE_T RoundUp(SIZE_T Count)
 // Blocks of LargeBlockBytes or more are mappings of their own. A growing one grows with mremap: a
 // text of many megabytes built by appending moves page tables instead of copying everything it
 // holds into fresh memory at each step. A freed one is kept for the next large block (mimalloc
-// gives blocks that large back to the system at once): its pages are already present, and fresh
-// pages cost a fault each. A large block starts LargeBlockOffset bytes into its mapping, so a
+// hands its largest blocks, those of tens of megabytes, back to the system when they are freed):
+// its pages are already present, and fresh pages cost a fault each. A large block starts LargeBlockOffset bytes into its mapping, so a
 // pointer at any other page offset is mimalloc's without a look at the table.
 constexpr SIZE_T LargeBlockBytes = SIZE_T(1) << 20;
 constexpr uintptr_t LargeBlockOffset = 64;
