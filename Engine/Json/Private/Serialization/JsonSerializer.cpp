@@ -1,7 +1,9 @@
 // The document builder: a consumer of the reader's events that makes the values bottom-up. The
 // children of each open container wait on one value stack (field names on a name stack), so every
 // array and field map is made once, at its final size, when its container closes. Values never
-// change, so equal numbers, booleans and nulls of one document share one value.
+// change, so equal numbers, booleans and nulls of one document share one value. The stacks and
+// the number cache keep their memory from one parse to the next on the same thread, so parsing
+// many documents does not grow them again each time.
 
 #include "Serialization/JsonSerializer.h"
 
@@ -9,16 +11,95 @@
 
 namespace
 {
+struct FFrame
+{
+    int32 FirstValue;
+    int32 FirstName;
+    bool bArray;
+};
+
+/// A number seen recently: direct-mapped by its bits, so a repeat costs one probe.
+struct FCachedNumber
+{
+    uint64 Bits = 0;
+    TSharedPtr<FJsonValue> Value;
+};
+
+/// The builder's working memory. Between parses every stack is empty and every cache entry holds
+/// no value; only the allocations remain.
+struct FBuildStacks
+{
+    TArray<FFrame> Frames;
+    TArray<TSharedPtr<FJsonValue>> Values;
+    TArray<FString> Names;
+    TArray<FCachedNumber> NumberCache;
+    TArray<TSharedPtr<FJsonValue>> DroppedNumbers;
+};
+
+/// The stacks a thread keeps between parses. A parse takes them and gives them back, so a parse
+/// that begins while another is using them (or after the thread's exit destroyed them) starts
+/// with empty ones of its own.
+class FKeptStacks
+{
+public:
+    ~FKeptStacks() { bGone = true; }
+
+    static FBuildStacks Take() { return bGone ? FBuildStacks() : MoveTemp(Slot.Kept); }
+
+    /// Takes back empty stacks.
+    static void GiveBack(FBuildStacks&& Stacks)
+    {
+        // Stacks that held a very large document give their memory back rather than keep it.
+        constexpr int32 MaxKeptEntries = 1 << 16;
+        if (Stacks.Values.Max() > MaxKeptEntries)
+        {
+            Stacks.Values.Empty();
+        }
+        if (Stacks.Names.Max() > MaxKeptEntries)
+        {
+            Stacks.Names.Empty();
+        }
+        if (!bGone)
+        {
+            Slot.Kept = MoveTemp(Stacks);
+        }
+    }
+
+private:
+    FBuildStacks Kept;
+    static thread_local FKeptStacks Slot;
+    // Trivially destructible, so readable after Slot is destroyed at the thread's exit.
+    static thread_local bool bGone;
+};
+
+thread_local FKeptStacks FKeptStacks::Slot;
+thread_local bool FKeptStacks::bGone = false;
+
 class FJsonDocumentBuilder
 {
 public:
-    explicit FJsonDocumentBuilder(TJsonReader<TCHAR>& InReader) : Reader(InReader)
+    explicit FJsonDocumentBuilder(TJsonReader<TCHAR>& InReader)
+        : Reader(InReader), Stacks(FKeptStacks::Take())
     {
         // Room for the waiting children of typical documents, so the stacks rarely regrow.
-        Frames.Reserve(InitialDepth);
-        Values.Reserve(InitialChildren);
-        Names.Reserve(InitialChildren);
+        Stacks.Frames.Reserve(InitialDepth);
+        Stacks.Values.Reserve(InitialChildren);
+        Stacks.Names.Reserve(InitialChildren);
     }
+
+    ~FJsonDocumentBuilder()
+    {
+        // What a failed parse left waiting, and the cache's references to this document.
+        Stacks.Values.Reset();
+        Stacks.Names.Reset();
+        Stacks.Frames.Reset();
+        ClearNumberCache();
+        Stacks.DroppedNumbers.Reset();
+        FKeptStacks::GiveBack(MoveTemp(Stacks));
+    }
+
+    FJsonDocumentBuilder(const FJsonDocumentBuilder&) = delete;
+    FJsonDocumentBuilder& operator=(const FJsonDocumentBuilder&) = delete;
 
     /// Reads the whole document; false on a reader fault or when the root is not of the kind
     /// RootStart announces (checked on the first event, before anything else is read).
@@ -74,19 +155,6 @@ private:
     static constexpr int32 InitialDepth = 32;
     static constexpr int32 InitialChildren = 256;
 
-    struct FFrame
-    {
-        int32 FirstValue;
-        int32 FirstName;
-        bool bArray;
-    };
-
-    /// A number seen recently: direct-mapped by its bits, so a repeat costs one probe.
-    struct FCachedNumber
-    {
-        uint64 Bits = 0;
-        TSharedPtr<FJsonValue> Value;
-    };
     // The cache starts small, for the many short documents, and grows while numbers keep missing.
     static constexpr int32 FirstNumberCacheLog2 = 6;
     static constexpr int32 MaxNumberCacheLog2 = 12;
@@ -97,32 +165,46 @@ private:
 
     TSharedPtr<FJsonValue> SharedNumber(double Number)
     {
-        if (NumberCacheLog2 < MaxNumberCacheLog2 && NumberMisses >= 2 * NumberCache.Num())
+        if (NumberCacheLog2 < MaxNumberCacheLog2 && NumberMisses >= 2 * NumberCacheSize())
         {
-            NumberCacheLog2 = NumberCache.IsEmpty() ? FirstNumberCacheLog2 : NumberCacheLog2 + 2;
-            NumberCache.Empty();
-            NumberCache.SetNum(1 << NumberCacheLog2);
+            ClearNumberCache();
+            NumberCacheLog2 = NumberCacheLog2 == 0 ? FirstNumberCacheLog2 : NumberCacheLog2 + 2;
+            if (Stacks.NumberCache.Num() < NumberCacheSize())
+            {
+                Stacks.NumberCache.SetNum(NumberCacheSize());
+            }
             NumberMisses = 0;
         }
         const uint64 Bits = std::bit_cast<uint64>(Number);
-        FCachedNumber& Cached = NumberCache[static_cast<int32>((Bits * 0x9E3779B97F4A7C15ull) >>
-                                                               (64 - NumberCacheLog2))];
+        FCachedNumber& Cached = Stacks.NumberCache[static_cast<int32>(
+            (Bits * 0x9E3779B97F4A7C15ull) >> (64 - NumberCacheLog2))];
         if (Cached.Value.IsValid())
         {
             if (Cached.Bits == Bits)
             {
                 return Cached.Value;
             }
-            DroppedNumbers.Add(MoveTemp(Cached.Value));
-            if (DroppedNumbers.Num() == DroppedNumbersBatch)
+            Stacks.DroppedNumbers.Add(MoveTemp(Cached.Value));
+            if (Stacks.DroppedNumbers.Num() == DroppedNumbersBatch)
             {
-                DroppedNumbers.Reset();
+                Stacks.DroppedNumbers.Reset();
             }
         }
         Cached.Bits = Bits;
         Cached.Value = MakeShared<FJsonValueNumber>(Number);
         ++NumberMisses;
         return Cached.Value;
+    }
+
+    /// The entries in use; those past them (kept from earlier parses) hold no value.
+    int32 NumberCacheSize() const { return NumberCacheLog2 == 0 ? 0 : 1 << NumberCacheLog2; }
+
+    void ClearNumberCache()
+    {
+        for (int32 Index = 0; Index < NumberCacheSize(); ++Index)
+        {
+            Stacks.NumberCache[Index].Value.Reset();
+        }
     }
 
     /// The document's one value of a kind that has a single content.
@@ -138,30 +220,30 @@ private:
 
     void Open(bool bArray)
     {
-        if (!Frames.IsEmpty() && !Frames.Last().bArray)
+        if (!Stacks.Frames.IsEmpty() && !Stacks.Frames.Last().bArray)
         {
-            Names.Add(Reader.MoveIdentifier()); // the field that holds the new container
+            Stacks.Names.Add(Reader.MoveIdentifier()); // the field that holds the new container
         }
-        Frames.Add({Values.Num(), Names.Num(), bArray});
+        Stacks.Frames.Add({Stacks.Values.Num(), Stacks.Names.Num(), bArray});
     }
 
     /// Adds a scalar with its field name when inside an object.
     void Push(TSharedPtr<FJsonValue> Value)
     {
-        if (!Frames.Last().bArray)
+        if (!Stacks.Frames.Last().bArray)
         {
-            Names.Add(Reader.MoveIdentifier());
+            Stacks.Names.Add(Reader.MoveIdentifier());
         }
-        Values.Add(MoveTemp(Value));
+        Stacks.Values.Add(MoveTemp(Value));
     }
 
     /// Makes the innermost container from its waiting children; true when it was the root.
     bool Close()
     {
-        const FFrame Frame = Frames.Pop(false);
-        const int32 Count = Values.Num() - Frame.FirstValue;
-        TSharedPtr<FJsonValue>* Children = Values.GetData() + Frame.FirstValue;
-        const bool bRoot = Frames.IsEmpty();
+        const FFrame Frame = Stacks.Frames.Pop(false);
+        const int32 Count = Stacks.Values.Num() - Frame.FirstValue;
+        TSharedPtr<FJsonValue>* Children = Stacks.Values.GetData() + Frame.FirstValue;
+        const bool bRoot = Stacks.Frames.IsEmpty();
         if (Frame.bArray)
         {
             TArray<TSharedPtr<FJsonValue>> Elements;
@@ -170,41 +252,37 @@ private:
             {
                 Elements.Add(MoveTemp(Children[Index]));
             }
-            Values.SetNum(Frame.FirstValue, false);
+            Stacks.Values.SetNum(Frame.FirstValue, false);
             if (bRoot)
             {
                 RootArray = MoveTemp(Elements);
                 return true;
             }
-            Values.Add(MakeShared<FJsonValueArray>(MoveTemp(Elements))); // named when opened
+            Stacks.Values.Add(MakeShared<FJsonValueArray>(MoveTemp(Elements))); // named when opened
             return false;
         }
         TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
         Object->Values.Reserve(Count);
-        FString* FieldNames = Names.GetData() + Frame.FirstName;
+        FString* FieldNames = Stacks.Names.GetData() + Frame.FirstName;
         for (int32 Index = 0; Index < Count; ++Index)
         {
             Object->Values.Add(MoveTemp(FieldNames[Index]), MoveTemp(Children[Index]));
         }
-        Values.SetNum(Frame.FirstValue, false);
-        Names.SetNum(Frame.FirstName, false);
+        Stacks.Values.SetNum(Frame.FirstValue, false);
+        Stacks.Names.SetNum(Frame.FirstName, false);
         if (bRoot)
         {
             RootObject = MoveTemp(Object);
             return true;
         }
-        Values.Add(MakeShared<FJsonValueObject>(MoveTemp(Object))); // named when opened
+        Stacks.Values.Add(MakeShared<FJsonValueObject>(MoveTemp(Object))); // named when opened
         return false;
     }
 
     TJsonReader<TCHAR>& Reader;
-    TArray<FFrame> Frames;
-    TArray<TSharedPtr<FJsonValue>> Values;
-    TArray<FString> Names;
-    TArray<FCachedNumber> NumberCache;
+    FBuildStacks Stacks;
     int32 NumberCacheLog2 = 0;
     int32 NumberMisses = 0;
-    TArray<TSharedPtr<FJsonValue>> DroppedNumbers;
     TSharedPtr<FJsonValue> True;
     TSharedPtr<FJsonValue> False;
     TSharedPtr<FJsonValue> Null;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -121,6 +123,53 @@ TEST(JsonSerializerTest, EqualScalarsOfADocumentShareOneValue)
     EXPECT_EQ(Object->GetNumberField(TEXT("b")), 7.0);
     EXPECT_EQ(Array[10]->AsNumber(), 7.0);
     EXPECT_EQ(Object->Values.FindRef(TEXT("b")).Get(), Array[10].Get());
+}
+
+// A thread's parses reuse the builder's memory; no value of one parse, finished or failed, may be
+// held past it or turn up in the next one.
+TEST(JsonSerializerTest, ParsesKeepNoValueOfEarlierParses)
+{
+    FString Many = TEXT("[");
+    for (int32 Index = 0; Index < 5000; ++Index)
+    {
+        Many += FString::Printf(TEXT("%d.5,"), Index);
+    }
+    Many += TEXT("4.5]");
+    const auto ExpectOnlyHeldByTheArray = [](const TArray<TSharedPtr<FJsonValue>>& Array)
+    {
+        for (const TSharedPtr<FJsonValue>& Value : Array)
+        {
+            ASSERT_EQ(Value.GetSharedReferenceCount(), 1) << Value->AsNumber();
+        }
+    };
+    const auto ParseOnThisThread = [&]
+    {
+        TArray<TSharedPtr<FJsonValue>> Array;
+        ASSERT_TRUE(FJsonSerializer::Deserialize(FJsonStringReader::Create(Many), Array));
+        ASSERT_EQ(Array.Num(), 5001);
+        EXPECT_EQ(Array[4999]->AsNumber(), 4999.5);
+        ExpectOnlyHeldByTheArray(Array);
+
+        // A fault deep inside leaves values of every kind waiting on the stacks.
+        ASSERT_FALSE(FJsonSerializer::Deserialize(
+            FJsonStringReader::Create(FString(TEXT(R"([4.5, {"a": [4.5, "x", {"b": 4.5 ]}])"))),
+            Array));
+        ASSERT_TRUE(FJsonSerializer::Deserialize(
+            FJsonStringReader::Create(FString(TEXT(R"([4.5, {"a": 4.5}, "y"])"))), Array));
+        ASSERT_EQ(Array.Num(), 3);
+        EXPECT_EQ(Array[0].GetSharedReferenceCount(), 2); // and by the object's field
+        EXPECT_TRUE(Array[2]->AsString().Equals(TEXT("y")));
+    };
+    ParseOnThisThread();
+    std::vector<std::thread> Threads;
+    for (int32 Index = 0; Index < 4; ++Index)
+    {
+        Threads.emplace_back(ParseOnThisThread);
+    }
+    for (std::thread& Thread : Threads)
+    {
+        Thread.join();
+    }
 }
 
 // Text printed and read again gives the same text: the reader and the writers agree on every
