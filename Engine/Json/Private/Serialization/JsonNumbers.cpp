@@ -13,6 +13,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace JsonNumbers
 {
 namespace
@@ -20,6 +24,61 @@ namespace
 FORCEINLINE bool IsDigit(TCHAR Char)
 {
     return Char >= '0' && Char <= '9';
+}
+
+#if defined(__SSE2__)
+/// The value of eight decimal digits, one per byte of Word, the most significant in the lowest
+/// byte: pairs, then quads, then the eight, each step one multiplication.
+FORCEINLINE uint32 EightDigitsValue(uint64 Word)
+{
+    Word = Word * 10 + (Word >> 8); // each 16-bit lane's low byte: two digits
+    constexpr uint64 PairMask = 0x000000FF000000FFull;
+    constexpr uint64 HighPairs = 100 + (uint64(1000000) << 32);
+    constexpr uint64 LowPairs = 1 + (uint64(10000) << 32);
+    return static_cast<uint32>(
+        ((Word & PairMask) * HighPairs + ((Word >> 16) & PairMask) * LowPairs) >> 32);
+}
+
+constexpr uint64 SmallPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                       100000, 1000000, 10000000, 100000000};
+#endif
+
+/// Appends the run of digits at Cursor to Mantissa (wrapping past 19 digits, as the callers
+/// allow) and moves Cursor past it: eight characters per step where the processor has 128-bit
+/// vectors, then one by one.
+FORCEINLINE void GatherDigits(const TCHAR*& Cursor, const TCHAR* End, uint64& Mantissa)
+{
+#if defined(__SSE2__)
+    while (End - Cursor >= 8)
+    {
+        const __m128i Digits = _mm_sub_epi16(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cursor)), _mm_set1_epi16('0'));
+        // A lane holds a digit when its difference is below 10 unsigned: flipping the top bit
+        // turns that into a signed comparison.
+        const __m128i Flip = _mm_set1_epi16(static_cast<int16>(0x8000));
+        const __m128i IsDigit =
+            _mm_cmplt_epi16(_mm_xor_si128(Digits, Flip), _mm_add_epi16(Flip, _mm_set1_epi16(10)));
+        const int32 Count = std::countr_one(static_cast<uint32>(_mm_movemask_epi8(IsDigit))) >> 1;
+        if (Count == 0)
+        {
+            return;
+        }
+        // The digits as bytes; shifting left drops the lanes past them and puts leading zeros in
+        // front, which leave the value as it is.
+        const uint64 Word = static_cast<uint64>(_mm_cvtsi128_si64(_mm_packus_epi16(Digits, Digits)))
+                            << (8 * (8 - Count));
+        Mantissa = Mantissa * SmallPowersOfTen[Count] + EightDigitsValue(Word);
+        Cursor += Count;
+        if (Count < 8)
+        {
+            return;
+        }
+    }
+#endif
+    for (; Cursor < End && IsDigit(*Cursor); ++Cursor)
+    {
+        Mantissa = Mantissa * 10 + static_cast<uint32>(*Cursor - '0');
+    }
 }
 
 // Powers of ten that a double holds exactly: with a mantissa below 2^53 one multiplication or
@@ -133,10 +192,7 @@ FScanResult Scan(const TCHAR* Begin, const TCHAR* End, double& OutValue)
     else
     {
         const TCHAR* DigitsStart = Cursor;
-        for (; Cursor < End && IsDigit(*Cursor); ++Cursor)
-        {
-            Mantissa = Mantissa * 10 + static_cast<uint32>(*Cursor - '0');
-        }
+        GatherDigits(Cursor, End, Mantissa);
         SignificantDigits = Cursor - DigitsStart;
     }
 
@@ -152,10 +208,7 @@ FScanResult Scan(const TCHAR* Begin, const TCHAR* End, double& OutValue)
             }
         }
         const TCHAR* DigitsStart = Cursor;
-        for (; Cursor < End && IsDigit(*Cursor); ++Cursor)
-        {
-            Mantissa = Mantissa * 10 + static_cast<uint32>(*Cursor - '0');
-        }
+        GatherDigits(Cursor, End, Mantissa);
         if (Cursor == FractionStart)
         {
             return {Cursor, false};

@@ -361,6 +361,41 @@ TEST(JsonReaderTest, ConvertsNumbersCorrectlyRoundedAndOutOfRangeToInfinityOrZer
     }
 }
 
+// Digits are gathered several at a time: runs of every length end exactly at the first character
+// that is not a digit, including the digits' neighbours and characters whose low byte is a digit.
+TEST(JsonReaderTest, DigitRunsOfEveryLengthEndAtTheFirstNonDigit)
+{
+    const TCHAR Stops[] = {'/', ':', 0x0130, 0x8030, 0xFF35, 0x3939};
+    for (int32 Length = 1; Length <= 20; ++Length)
+    {
+        std::string Digits;
+        for (int32 Index = 0; Index < Length; ++Index)
+        {
+            Digits += static_cast<char>('1' + (Index * 7 + Length) % 9);
+        }
+        for (const bool bFraction : {false, true})
+        {
+            const std::string Number = bFraction ? "0." + Digits : Digits;
+            const double Expected = std::strtod(Number.c_str(), nullptr);
+            for (const TCHAR Stop : Stops)
+            {
+                SCOPED_TRACE(testing::Message() << Number << " then " << static_cast<int32>(Stop));
+                FString Text = JsonTest::FromUtf8("[" + Number);
+                Text.AppendChar(Stop);
+                Text += TEXT("          ]");
+                const TSharedRef<TJsonReader<TCHAR>> Reader = FJsonStringReader::Create(Text);
+                EJsonNotation Notation;
+                ASSERT_TRUE(Reader->ReadNext(Notation));
+                ASSERT_TRUE(Reader->ReadNext(Notation));
+                ASSERT_EQ(Notation, EJsonNotation::Number);
+                EXPECT_EQ(Reader->GetValueAsNumber(), Expected);
+                EXPECT_FALSE(Reader->ReadNext(Notation));
+                EXPECT_EQ(Reader->GetCharacterNumber(), static_cast<int32>(Number.size()) + 2);
+            }
+        }
+    }
+}
+
 // Random numbers of every shape against the C library's conversion (correctly rounded in glibc),
 // so that the exact fast path and the general path are both held to the same result.
 TEST(JsonReaderTest, NumbersAgreeWithAnIndependentConversion)
