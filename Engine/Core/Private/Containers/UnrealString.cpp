@@ -94,20 +94,45 @@ bool EqualsIgnoreCase(const TCHAR* A, const TCHAR* B, int32 Count)
 
 uint32 HashIgnoreCase(const TCHAR* Chars, int32 Count)
 {
-    // MurmurHash64A's block mix over the folded characters, eight bytes per block, then the
-    // 64-bit finaliser shared with the other hashes.
+    // MurmurHash64A's block mix over the folded characters, four per block, then the 64-bit
+    // finaliser shared with the other hashes. The blocks of up to sixteen characters are a fixed
+    // set per length range, the later ones overlapping the earlier ones (a field name is rarely
+    // longer): the branches follow the range, not the exact length, so they predict well.
     constexpr uint64 Multiplier = 0xc6a4a7935bd1e995ull;
     constexpr int32 Shift = 47;
     uint64 Hash = 0x9e3779b97f4a7c15ull ^ (static_cast<uint64>(Count) * Multiplier);
-    for (int32 Index = 0; Index < Count; Index += 4)
+    const auto Mix = [&Hash](uint64 Word)
     {
-        uint64 Block = FoldWord(LoadWord(Chars + Index, std::min(4, Count - Index)));
-        Block *= Multiplier;
+        uint64 Block = FoldWord(Word) * Multiplier;
         Block ^= Block >> Shift;
         Block *= Multiplier;
         Hash ^= Block;
         Hash *= Multiplier;
+    };
+    if (Count < 4)
+    {
+        if (Count > 0)
+        {
+            Mix(LoadWord(Chars, Count));
+        }
+        return MurmurFinalize64(Hash);
     }
+    const TCHAR* Last = Chars + Count - 4;
+    if (Count > 16)
+    {
+        for (; Chars < Last - 8; Chars += 4)
+        {
+            Mix(LoadWord(Chars, 4));
+        }
+    }
+    if (Count > 8)
+    {
+        Mix(LoadWord(Chars, 4));
+        Mix(LoadWord(Chars + 4, 4));
+        Chars = Last - 4;
+    }
+    Mix(LoadWord(Chars, 4));
+    Mix(LoadWord(Last, 4));
     return MurmurFinalize64(Hash);
 }
 } // namespace StringPrivate
