@@ -495,6 +495,22 @@ template <typename ObjectType, ESPMode Mode = ESPMode::Fast, typename... ArgType
             Forward<ArgTypes>(Args)...));
 }
 
+/// MakeShared with TailBytes more in the same allocation, directly after the object, for an object
+/// that keeps content of variable length there (it must be the last member of its class and know
+/// how much room it was given). The controller ends with the object, so the tail starts right at
+/// the object's end.
+template <typename ObjectType, ESPMode Mode = ESPMode::Fast, typename... ArgTypes>
+[[nodiscard]] TSharedRef<ObjectType, Mode> MakeSharedWithTail(SIZE_T TailBytes, ArgTypes&&... Args)
+{
+    using FController = SharedPointerInternals::TIntrusiveReferenceController<ObjectType>;
+    static_assert(sizeof(FController) ==
+                      sizeof(SharedPointerInternals::FReferenceControllerBase) + sizeof(ObjectType),
+                  "the tail must start where the object ends");
+    void* Memory = FMemory::Malloc(sizeof(FController) + TailBytes, alignof(FController));
+    return SharedPointerInternals::FPointerAccess::MakeSharedRef<Mode>(
+        ::new (Memory) FController(Forward<ArgTypes>(Args)...));
+}
+
 /// Wraps an object from new for a shared pointer or reference, which then owns it.
 template <typename ObjectType>
 [[nodiscard]] SharedPointerInternals::FRawPtrProxy<ObjectType> MakeShareable(ObjectType* InObject)

@@ -61,8 +61,11 @@ bool FJsonValue::TryGetString(FString& OutString) const
     switch (Type)
     {
         case EJson::String:
-            OutString = static_cast<const FJsonValueString*>(this)->Value;
+        {
+            const FJsonValueString& String = *static_cast<const FJsonValueString*>(this);
+            OutString = FString(String.Length, String.GetChars());
             return true;
+        }
         case EJson::Number:
         {
             TCHAR Text[JsonNumbers::MaxFormattedLength];
@@ -89,10 +92,10 @@ bool FJsonValue::TryGetNumber(double& OutNumber) const
             return true;
         case EJson::String:
         {
-            const FString& Text = static_cast<const FJsonValueString*>(this)->Value;
-            const TCHAR* End = *Text + Text.Len();
+            const FJsonValueString& String = *static_cast<const FJsonValueString*>(this);
+            const TCHAR* End = String.GetChars() + String.Length;
             double Number = 0.0;
-            const JsonNumbers::FScanResult Scan = JsonNumbers::Scan(*Text, End, Number);
+            const JsonNumbers::FScanResult Scan = JsonNumbers::Scan(String.GetChars(), End, Number);
             if (!Scan.bValid || Scan.Stop != End)
             {
                 return false;
@@ -133,6 +136,31 @@ bool FJsonValue::TryGetObject(const TSharedPtr<FJsonObject>*& OutObject) const
     }
     OutObject = &static_cast<const FJsonValueObject*>(this)->Value;
     return true;
+}
+
+FJsonValueString::FJsonValueString(FInlineTag, const TCHAR* Chars, int32 Count)
+    : FJsonValue(EJson::String), bInline(true), Length(Count)
+{
+    TCHAR* Inline = reinterpret_cast<TCHAR*>(&InlineChars);
+    FMemory::Memcpy(Inline, Chars, static_cast<SIZE_T>(Count) * sizeof(TCHAR));
+    Inline[Count] = 0;
+}
+
+FJsonValueString::~FJsonValueString()
+{
+    if (!bInline)
+    {
+        Owned.~FString();
+    }
+}
+
+TSharedRef<FJsonValueString> FJsonValueString::MakeCopy(const TCHAR* Chars, int32 Count)
+{
+    check(Count >= 0);
+    // The characters and their terminator, as far as they go past the union.
+    const SIZE_T Needed = (static_cast<SIZE_T>(Count) + 1) * sizeof(TCHAR);
+    const SIZE_T TailBytes = Needed > sizeof(InlineChars) ? Needed - sizeof(InlineChars) : 0;
+    return MakeSharedWithTail<FJsonValueString>(TailBytes, FInlineTag(), Chars, Count);
 }
 
 FJsonValueArray::~FJsonValueArray()

@@ -4,11 +4,11 @@
 
 #include "Serialization/JsonNumbers.h"
 
-void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const FString& String)
+void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const TCHAR* Chars, int32 Length)
 {
     static constexpr TCHAR HexDigits[] = TEXT("0123456789abcdef");
-    const TCHAR* Run = *String;
-    const TCHAR* const End = Run + String.Len();
+    const TCHAR* Run = Chars;
+    const TCHAR* const End = Run + Length;
     Stream.Add('"');
     for (const TCHAR* Scan = Run; Scan < End; ++Scan)
     {

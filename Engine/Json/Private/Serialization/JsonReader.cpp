@@ -5,6 +5,7 @@
 
 #include "JsonNumbers.h"
 
+#include <array>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -121,22 +122,39 @@ FORCEINLINE const TCHAR* SkipBlanks(const TCHAR* Scan, const TCHAR* End)
     return Scan;
 }
 
+/// Value of each ASCII hexadecimal digit, -1 for every other ASCII character.
+constexpr std::array<int8, 128> HexDigitValues = []
+{
+    std::array<int8, 128> Values{};
+    for (int32 Char = 0; Char < 128; ++Char)
+    {
+        Values[Char] = Char >= '0' && Char <= '9'   ? static_cast<int8>(Char - '0')
+                       : Char >= 'a' && Char <= 'f' ? static_cast<int8>(Char - 'a' + 10)
+                       : Char >= 'A' && Char <= 'F' ? static_cast<int8>(Char - 'A' + 10)
+                                                    : int8(-1);
+    }
+    return Values;
+}();
+
 int32 HexDigitValue(TCHAR Char)
 {
-    if (Char >= '0' && Char <= '9')
-    {
-        return Char - '0';
-    }
-    if (Char >= 'a' && Char <= 'f')
-    {
-        return Char - 'a' + 10;
-    }
-    if (Char >= 'A' && Char <= 'F')
-    {
-        return Char - 'A' + 10;
-    }
-    return -1;
+    return Char < 128 ? HexDigitValues[Char] : -1;
 }
+
+/// The character each one-letter escape stands for ('u' is not one), 0 for every other letter.
+constexpr std::array<TCHAR, 128> ShortEscapes = []
+{
+    std::array<TCHAR, 128> Units{};
+    Units['"'] = '"';
+    Units['\\'] = '\\';
+    Units['/'] = '/';
+    Units['b'] = '\b';
+    Units['f'] = '\f';
+    Units['n'] = '\n';
+    Units['r'] = '\r';
+    Units['t'] = '\t';
+    return Units;
+}();
 
 const TCHAR* Describe(EJsonParseError Kind)
 {
@@ -292,16 +310,36 @@ bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)
                            : EJsonParseError::ExpectedCommaOrObjectEnd);
 }
 
+const FString& TJsonReader<TCHAR>::GetValueAsString() const
+{
+    if (!bStringValueMade)
+    {
+        StringValue = FString(StringLength, StringChars);
+        bStringValueMade = true;
+    }
+    return StringValue;
+}
+
+FString TJsonReader<TCHAR>::MoveValueAsString()
+{
+    GetValueAsString();
+    return MoveTemp(StringValue);
+}
+
 bool TJsonReader<TCHAR>::ReadField(EJsonNotation& Notation)
 {
     if (Cursor == End || *Cursor != '"')
     {
         return FailHere(EJsonParseError::ExpectedFieldName);
     }
-    if (!ReadString(Identifier))
+    const TCHAR* Chars;
+    int32 Length;
+    if (!ReadString(Chars, Length, DecodedName))
     {
         return false;
     }
+    Identifier.Reset(Length);
+    Identifier.Append(Chars, Length);
     SkipWhitespace();
     if (Cursor == End || *Cursor != ':')
     {
@@ -327,7 +365,8 @@ bool TJsonReader<TCHAR>::ReadValue(EJsonNotation& Notation)
             return OpenContainer(Notation, true);
         case '"':
             Notation = EJsonNotation::String;
-            bRead = ReadString(StringValue);
+            bRead = ReadString(StringChars, StringLength, DecodedString);
+            bStringValueMade = false;
             break;
         case 't':
             Notation = EJsonNotation::Boolean;
@@ -390,27 +429,28 @@ bool TJsonReader<TCHAR>::ReadNumber()
     return true;
 }
 
-bool TJsonReader<TCHAR>::ReadString(FString& Out)
+bool TJsonReader<TCHAR>::ReadString(const TCHAR*& OutChars, int32& OutLength,
+                                    TArray<TCHAR>& Decoded)
 {
     const TCHAR* const Start = ++Cursor; // past the opening quote
-    // Most strings have no escape: find the closing quote and copy them once at their size.
+    // Most strings have no escape: their characters are those of the text.
     const TCHAR* Scan = FindStringStop(Start, End);
     if (Scan < End && *Scan == '"')
     {
-        const int32 Length = static_cast<int32>(Scan - Start);
-        Out.Reset(Length);
-        Out.Append(Start, Length);
+        OutChars = Start;
+        OutLength = static_cast<int32>(Scan - Start);
         Cursor = Scan + 1;
         return true;
     }
 
-    Scratch.Reset();
-    Scratch.Append(Start, static_cast<int32>(Scan - Start));
+    Decoded.Reset();
+    const TCHAR* Run = Start;
     for (;;)
     {
-        const TCHAR* Run = Scan;
-        Scan = FindStringStop(Scan, End);
-        Scratch.Append(Run, static_cast<int32>(Scan - Run));
+        if (Scan != Run)
+        {
+            Decoded.Append(Run, static_cast<int32>(Scan - Run));
+        }
         if (Scan == End)
         {
             return Fail(EJsonParseError::UnexpectedEndOfText, End);
@@ -429,61 +469,47 @@ bool TJsonReader<TCHAR>::ReadString(FString& Out)
         {
             return Fail(EJsonParseError::UnexpectedEndOfText, End);
         }
-        TCHAR Decoded;
-        switch (Escape[1])
+        TCHAR Unit;
+        if (Escape[1] != 'u')
         {
-            case '"':
-                Decoded = '"';
-                break;
-            case '\\':
-                Decoded = '\\';
-                break;
-            case '/':
-                Decoded = '/';
-                break;
-            case 'b':
-                Decoded = '\b';
-                break;
-            case 'f':
-                Decoded = '\f';
-                break;
-            case 'n':
-                Decoded = '\n';
-                break;
-            case 'r':
-                Decoded = '\r';
-                break;
-            case 't':
-                Decoded = '\t';
-                break;
-            case 'u':
+            Unit = Escape[1] < 128 ? ShortEscapes[Escape[1]] : 0;
+            if (Unit == 0)
             {
-                int32 Unit = 0;
-                for (int32 Index = 2; Index < 6; ++Index)
-                {
-                    if (Escape + Index == End)
-                    {
-                        return Fail(EJsonParseError::UnexpectedEndOfText, End);
-                    }
-                    const int32 Digit = HexDigitValue(Escape[Index]);
-                    if (Digit < 0)
-                    {
-                        return Fail(EJsonParseError::InvalidEscape, Escape);
-                    }
-                    Unit = Unit * 16 + Digit;
-                }
-                Decoded = static_cast<TCHAR>(Unit);
-                Scan += 4;
-                break;
-            }
-            default:
                 return Fail(EJsonParseError::InvalidEscape, Escape);
+            }
+            Scan += 2;
         }
-        Scratch.Add(Decoded);
-        Scan += 2;
+        else if (End - Escape >= 6 && (Escape[2] | Escape[3] | Escape[4] | Escape[5]) < 128)
+        {
+            // The four digits at once: a single test finds an invalid one.
+            const int32 Digits[4] = {HexDigitValues[Escape[2]], HexDigitValues[Escape[3]],
+                                     HexDigitValues[Escape[4]], HexDigitValues[Escape[5]]};
+            if ((Digits[0] | Digits[1] | Digits[2] | Digits[3]) < 0)
+            {
+                return Fail(EJsonParseError::InvalidEscape, Escape);
+            }
+            const int32 Code = Digits[0] << 12 | Digits[1] << 8 | Digits[2] << 4 | Digits[3];
+            Unit = static_cast<TCHAR>(Code);
+            Scan += 6;
+        }
+        else
+        {
+            // Near the end of the text, or not ASCII: the first digit missing or wrong decides.
+            const TCHAR* Digit = Escape + 2;
+            while (Digit < End && HexDigitValue(*Digit) >= 0)
+            {
+                ++Digit;
+            }
+            return Fail(Digit == End ? EJsonParseError::UnexpectedEndOfText
+                                     : EJsonParseError::InvalidEscape,
+                        Digit == End ? End : Escape);
+        }
+        Decoded.Add(Unit);
+        Run = Scan;
+        Scan = FindStringStop(Scan, End);
     }
-    Out.Reset(Scratch.Num());
-    Out.Append(Scratch.GetData(), Scratch.Num());
+    OutChars = Decoded.GetData();
+    OutLength = Decoded.Num();
     Cursor = Scan + 1;
     return true;
 }

@@ -129,7 +129,8 @@ public:
                     }
                     break;
                 case EJsonNotation::String:
-                    Push(MakeShared<FJsonValueString>(Reader.MoveValueAsString()));
+                    Push(FJsonValueString::MakeCopy(Reader.GetStringChars(),
+                                                    Reader.GetStringLength()));
                     break;
                 case EJsonNotation::Number:
                     Push(SharedNumber(Reader.GetValueAsNumber()));

@@ -61,15 +61,42 @@ protected:
 
 class JSON_API FJsonValueString final : public FJsonValue
 {
+    struct FInlineTag
+    {
+        explicit FInlineTag() = default;
+    };
+
 public:
-    explicit FJsonValueString(FString InValue) : FJsonValue(EJson::String), Value(MoveTemp(InValue))
+    explicit FJsonValueString(FString InValue)
+        : FJsonValue(EJson::String), bInline(false), Length(InValue.Len()), Owned(MoveTemp(InValue))
     {
     }
+    ~FJsonValueString();
+
+    /// A string value holding a copy of Count characters, kept inside the value's own block (one
+    /// allocation instead of two, as the parser makes its strings).
+    static TSharedRef<FJsonValueString> MakeCopy(const TCHAR* Chars, int32 Count);
+
+    /// MakeCopy's constructor, public only for MakeSharedWithTail (the tag is private).
+    FJsonValueString(FInlineTag, const TCHAR* Chars, int32 Count);
 
 private:
     friend class FJsonValue;
     friend class FJsonSerializer;
-    FString Value;
+
+    const TCHAR* GetChars() const
+    {
+        return bInline ? reinterpret_cast<const TCHAR*>(&InlineChars) : *Owned;
+    }
+
+    bool bInline;
+    int32 Length;
+    // Last, so that an inline string continues past the object into the block's tail.
+    union
+    {
+        FString Owned;
+        TCHAR InlineChars[sizeof(FString) / sizeof(TCHAR)];
+    };
 };
 
 class JSON_API FJsonValueNumber final : public FJsonValue

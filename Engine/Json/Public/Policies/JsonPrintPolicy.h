@@ -18,7 +18,11 @@ struct JSON_API TJsonPrintPolicy<TCHAR>
     /// The string between double quotes: '"' and '\' after a backslash; backspace, form feed,
     /// line feed, carriage return and tab as \b \f \n \r \t; every other character below U+0020
     /// as \u00XX with lower-case digits; everything else as it is.
-    static void WriteString(TArray<TCHAR>& Stream, const FString& String);
+    static void WriteString(TArray<TCHAR>& Stream, const TCHAR* Chars, int32 Length);
+    static void WriteString(TArray<TCHAR>& Stream, const FString& String)
+    {
+        WriteString(Stream, *String, String.Len());
+    }
 
     /// printf's "%.17g" form, or null for an infinity or a NaN, which have no JSON form.
     static void WriteDouble(TArray<TCHAR>& Stream, double Value);

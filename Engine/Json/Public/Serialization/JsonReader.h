@@ -45,14 +45,17 @@ public:
     /// The field name of the current event inside an object; empty inside an array.
     const FString& GetIdentifier() const { return Identifier; }
     /// The current String event's text.
-    const FString& GetValueAsString() const { return StringValue; }
+    const FString& GetValueAsString() const;
+    /// The same characters without a copy (not terminated), valid until the next ReadNext.
+    const TCHAR* GetStringChars() const { return StringChars; }
+    int32 GetStringLength() const { return StringLength; }
     double GetValueAsNumber() const { return NumberValue; }
     bool GetValueAsBoolean() const { return bBoolValue; }
 
     /// Hand the current field name or string over to a consumer that keeps it, without a copy;
     /// the reader's own copy is left empty.
     FString MoveIdentifier() { return MoveTemp(Identifier); }
-    FString MoveValueAsString() { return MoveTemp(StringValue); }
+    FString MoveValueAsString();
 
     /// Empty unless a fault was found.
     const FString& GetErrorMessage() const { return ErrorMessage; }
@@ -77,7 +80,9 @@ private:
     bool ReadToken(EJsonNotation& Notation);
     bool ReadValue(EJsonNotation& Notation);
     bool ReadField(EJsonNotation& Notation);
-    bool ReadString(FString& Out);
+    /// Reads the string at Cursor; its characters are then in the text or, when it has escapes,
+    /// decoded into Decoded.
+    bool ReadString(const TCHAR*& OutChars, int32& OutLength, TArray<TCHAR>& Decoded);
     bool ReadLiteral(const char* Word, int32 Length);
     bool ReadNumber();
     bool OpenContainer(EJsonNotation& Notation, bool bArray);
@@ -91,9 +96,15 @@ private:
     const TCHAR* Cursor;
     const TCHAR* End;
     FString Identifier;
-    FString StringValue;
-    /// Reused for strings with escapes, so decoding them allocates nothing per string.
-    TArray<TCHAR> Scratch;
+    const TCHAR* StringChars = nullptr;
+    int32 StringLength = 0;
+    /// The current string as an FString, made only when asked for.
+    mutable FString StringValue;
+    mutable bool bStringValueMade = false;
+    /// Reused for strings with escapes, so decoding them allocates nothing per string; names have
+    /// their own, so reading one leaves the last string value's characters in place.
+    TArray<TCHAR> DecodedName;
+    TArray<TCHAR> DecodedString;
     double NumberValue = 0.0;
     bool bBoolValue = false;
     EState State = EState::Root;

@@ -98,7 +98,7 @@ public:
                     InObject.Add(false);
                     break;
                 case EJsonNotation::String:
-                    Out.WriteValue(Reader->GetValueAsString());
+                    Out.WriteStringValue(Reader->GetStringChars(), Reader->GetStringLength());
                     break;
                 case EJsonNotation::Number:
                     Out.WriteValue(Reader->GetValueAsNumber());
@@ -179,8 +179,11 @@ private:
             switch (Value ? Value->Type : EJson::Null)
             {
                 case EJson::String:
-                    Writer.WriteValue(static_cast<const FJsonValueString*>(Value)->Value);
+                {
+                    const FJsonValueString* String = static_cast<const FJsonValueString*>(Value);
+                    Writer.WriteStringValue(String->GetChars(), String->Length);
                     break;
+                }
                 case EJson::Number:
                     Writer.WriteValue(static_cast<const FJsonValueNumber*>(Value)->Value);
                     break;

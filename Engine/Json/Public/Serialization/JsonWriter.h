@@ -91,10 +91,13 @@ public:
         PrintPolicy::WriteChar(Text, ']');
     }
 
-    void WriteValue(const FString& Value)
+    void WriteValue(const FString& Value) { WriteStringValue(*Value, Value.Len()); }
+
+    /// A string value from Length characters at Chars, for callers that hold no FString.
+    void WriteStringValue(const TCHAR* Chars, int32 Length)
     {
         BeginValue(EShape::String);
-        PrintPolicy::WriteString(Text, Value);
+        PrintPolicy::WriteString(Text, Chars, Length);
         Previous = EPrevious::LongValue;
     }
 

@@ -102,6 +102,26 @@ TEST(JsonValueTest, KindsCarryTheEngineNumbering)
     EXPECT_EQ(static_cast<int32>(EJson::Object), 6);
 }
 
+// A string copied into its value's own block reads as the same string made from an FString, at
+// every length around the room the value has before its block's tail.
+TEST(JsonValueTest, CopiedStringsReadAsStringsMadeFromAnFString)
+{
+    const FString Digits = TEXT("1234567890123456789012345");
+    for (int32 Length = 0; Length <= Digits.Len(); ++Length)
+    {
+        SCOPED_TRACE(Length);
+        const FString Text = Digits.Left(Length);
+        const TSharedPtr<FJsonValue> Copied = FJsonValueString::MakeCopy(*Text, Length);
+        const TSharedPtr<FJsonValue> Made = MakeShared<FJsonValueString>(Text);
+        ASSERT_EQ(Copied->Type, EJson::String);
+        EXPECT_TRUE(Copied->AsString().Equals(Text, ESearchCase::CaseSensitive));
+        double Number = -1.0;
+        double Expected = -1.0;
+        EXPECT_EQ(Copied->TryGetNumber(Number), Made->TryGetNumber(Expected));
+        EXPECT_EQ(Number, Expected);
+    }
+}
+
 TEST(JsonValueTest, ContainersShareTheirChildren)
 {
     const TSharedPtr<FJsonValue> Element = MakeShared<FJsonValueString>(TEXT("shared"));

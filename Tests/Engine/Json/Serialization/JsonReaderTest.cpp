@@ -105,6 +105,27 @@ TEST(JsonReaderTest, GivesTheEventsInDocumentOrder)
     EXPECT_FALSE(Reader->ReadNext(Notation));
 }
 
+// A string value is described until the next string value, however the names after it are
+// decoded; moving it out leaves the reader's own copy empty.
+TEST(JsonReaderTest, StringValueStaysUntilTheNextStringValue)
+{
+    const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(
+        FString(TEXT(R"({"a": "x\ty", "b\n\u0041": 1, "c": "plain"})")));
+    EJsonNotation Notation;
+    ASSERT_TRUE(Reader->ReadNext(Notation));
+    ASSERT_TRUE(Reader->ReadNext(Notation));
+    ASSERT_EQ(Notation, EJsonNotation::String);
+    ASSERT_TRUE(Reader->ReadNext(Notation));
+    ASSERT_EQ(Notation, EJsonNotation::Number);
+    EXPECT_TRUE(Reader->GetIdentifier().Equals(TEXT("b\nA"), ESearchCase::CaseSensitive));
+    EXPECT_TRUE(Reader->GetValueAsString().Equals(TEXT("x\ty")));
+    EXPECT_TRUE(FString(Reader->GetStringLength(), Reader->GetStringChars()).Equals(TEXT("x\ty")));
+    ASSERT_TRUE(Reader->ReadNext(Notation));
+    ASSERT_EQ(Notation, EJsonNotation::String);
+    EXPECT_TRUE(Reader->MoveValueAsString().Equals(TEXT("plain")));
+    EXPECT_TRUE(Reader->GetValueAsString().IsEmpty());
+}
+
 struct FFaultCase
 {
     const TCHAR* Text;
@@ -164,6 +185,10 @@ TEST(JsonReaderTest, RefusesWithTheKindAndPositionOfTheFault)
         {TEXT("[\"\\u12G4\"]"), E::InvalidEscape, 1, 3},
         {TEXT("[\"\\U0041\"]"), E::InvalidEscape, 1, 3},
         {TEXT("[\"\\u00"), E::UnexpectedEndOfText, 1, 7},
+        {TEXT("[\"\\u1G"), E::InvalidEscape, 1, 3},
+        {TEXT("[\"\\u00\xFF10\x31\"]"), E::InvalidEscape, 1, 3},
+        {TEXT("[\"\\\x00E9\"]"), E::InvalidEscape, 1, 3},
+        {TEXT("[\"\\n\\u004"), E::UnexpectedEndOfText, 1, 10},
         {TEXT("[\"\\"), E::UnexpectedEndOfText, 1, 4},
         {TEXT("[\"a\tb\"]"), E::UnescapedControlCharacter, 1, 4},
         {TEXT("[\"a\\n\nb\"]"), E::UnescapedControlCharacter, 1, 6},
