@@ -157,22 +157,37 @@ public:
         return Moved;
     }
 
-    /// Frees a large block, keeping its mapping for reuse while there is room.
+    /// Frees a large block, keeping its mapping for reuse: when the room is taken, the mappings
+    /// kept longest go back to the system instead, so a program that moves on to blocks of other
+    /// sizes keeps those it uses now.
     void Release(void* Block, SIZE_T Bytes)
     {
         void* Base = static_cast<char*>(Block) - LargeBlockOffset;
+        std::vector<FMapping> Released;
         {
             std::lock_guard Lock(Mutex);
             Blocks.erase(reinterpret_cast<uintptr_t>(Block));
             NumBlocks.store(static_cast<int64>(Blocks.size()), std::memory_order_relaxed);
-            if (Kept.size() < MaxKeptMappings && KeptTotal + Bytes <= MaxKeptBytes)
+            if (Bytes > MaxKeptBytes)
             {
+                Released.push_back({Base, Bytes});
+            }
+            else
+            {
+                while (Kept.size() == MaxKeptMappings || KeptTotal + Bytes > MaxKeptBytes)
+                {
+                    Released.push_back(Kept.front());
+                    KeptTotal -= Kept.front().Bytes;
+                    Kept.erase(Kept.begin());
+                }
                 Kept.push_back({Base, Bytes});
                 KeptTotal += Bytes;
-                return;
             }
         }
-        munmap(Base, Bytes);
+        for (const FMapping& Mapping : Released)
+        {
+            munmap(Mapping.Base, Mapping.Bytes);
+        }
     }
 
     /// Gives every kept mapping back to the system.
@@ -232,6 +247,7 @@ private:
     std::atomic<int64> NumBlocks{0};
     /// By block address.
     std::unordered_map<uintptr_t, FBlock> Blocks;
+    /// Oldest first.
     std::vector<FMapping> Kept;
     SIZE_T KeptTotal = 0;
 };
