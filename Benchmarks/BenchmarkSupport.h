@@ -302,13 +302,23 @@ public:
                     std::printf("\n%s: %s against %s\n", Operation.c_str(), Mine.c_str(),
                                 Peer.c_str());
                     std::vector<double> Ratios;
+                    std::vector<double> MySpeeds;
+                    std::vector<double> PeerSpeeds;
                     for (const auto& [Case, Ratio] : Results.Ratios(Operation, Mine, Peer))
                     {
                         Ratios.push_back(Ratio);
+                        MySpeeds.push_back(MyCases.at(Case));
+                        PeerSpeeds.push_back(PeerCases.at(Case));
                         std::printf("  %-24s %8.1f MB/s %8.1f MB/s  %6.2fx\n", Case.c_str(),
                                     MyCases.at(Case) / 1e6, PeerCases.at(Case) / 1e6, Ratio);
                     }
-                    std::printf("  %-24s %35.2fx\n", "median", Median(Ratios));
+                    std::printf("  %-24s %35.2fx\n", "median of the ratios", Median(Ratios));
+                    // Each library's corpus median, as peers' published figures are given.
+                    const double MyMedian = Median(MySpeeds);
+                    const double PeerMedian = Median(PeerSpeeds);
+                    std::printf("  %-24s %8.1f MB/s %8.1f MB/s  %6.2fx\n", "corpus medians",
+                                MyMedian / 1e6, PeerMedian / 1e6,
+                                PeerMedian > 0 ? MyMedian / PeerMedian : 0.0);
                 }
             }
         }

@@ -194,6 +194,12 @@ struct FPointerAccess
     template <ESPMode Mode, typename ObjectType>
     static TSharedRef<ObjectType, Mode>
     MakeSharedRef(TIntrusiveReferenceController<ObjectType>* Controller);
+
+    /// A reference to Object taking over the first shared reference of a controller made
+    /// elsewhere, for layouts that keep several shared objects in one allocation.
+    template <ESPMode Mode, typename ObjectType>
+    static TSharedRef<ObjectType, Mode> AdoptController(ObjectType* Object,
+                                                        FReferenceControllerBase* Controller);
 };
 } // namespace SharedPointerInternals
 
@@ -481,6 +487,15 @@ TSharedRef<ObjectType, Mode> SharedPointerInternals::FPointerAccess::MakeSharedR
     TIntrusiveReferenceController<ObjectType>* Controller)
 {
     ObjectType* Object = Controller->GetObjectPtr();
+    EnableSharedFromThis<Mode>(Controller, Object, Object);
+    return TSharedRef<ObjectType, Mode>(Object, TSharedReferencer<Mode>::Adopt(Controller));
+}
+
+template <ESPMode Mode, typename ObjectType>
+TSharedRef<ObjectType, Mode>
+SharedPointerInternals::FPointerAccess::AdoptController(ObjectType* Object,
+                                                        FReferenceControllerBase* Controller)
+{
     EnableSharedFromThis<Mode>(Controller, Object, Object);
     return TSharedRef<ObjectType, Mode>(Object, TSharedReferencer<Mode>::Adopt(Controller));
 }

@@ -6,6 +6,8 @@
 #include "JsonRelease.h"
 #include "Serialization/JsonNumbers.h"
 
+#include <new>
+
 namespace
 {
 const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
@@ -18,6 +20,56 @@ const TSharedPtr<FJsonObject>& NullObject()
 {
     static const TSharedPtr<FJsonObject> Null;
     return Null;
+}
+
+// An object value and its object in one block: the value's controller first, the object's after
+// it. The value's controller holds a weak reference on the object's, so the object's controller
+// goes last and gives the whole block back.
+using SharedPointerInternals::FReferenceControllerBase;
+using FFastOps = SharedPointerInternals::TReferenceControllerOps<ESPMode::Fast>;
+
+/// A controller with its object in its own storage, at a fixed place in a paired block.
+template <typename ObjectType>
+class TPairedController final : public FReferenceControllerBase
+{
+public:
+    template <typename... ArgTypes>
+    explicit TPairedController(ArgTypes&&... Args)
+    {
+        ::new (static_cast<void*>(Storage)) ObjectType(Forward<ArgTypes>(Args)...);
+    }
+
+    ObjectType* GetObjectPtr() { return std::launder(reinterpret_cast<ObjectType*>(Storage)); }
+
+    virtual void DestroyObject() override { GetObjectPtr()->~ObjectType(); }
+
+    /// The controller's memory is part of the block; what its deletion does depends on its part.
+    static void operator delete(void* Memory);
+
+private:
+    alignas(ObjectType) unsigned char Storage[sizeof(ObjectType)];
+};
+
+using FValuePart = TPairedController<FJsonValueObject>;
+using FObjectPart = TPairedController<FJsonObject>;
+constexpr SIZE_T ObjectPartOffset =
+    (sizeof(FValuePart) + alignof(FObjectPart) - 1) / alignof(FObjectPart) * alignof(FObjectPart);
+constexpr SIZE_T PairedBlockBytes = ObjectPartOffset + sizeof(FObjectPart);
+constexpr uint32 PairedBlockAlignment = alignof(FValuePart) > alignof(FObjectPart)
+                                            ? alignof(FValuePart)
+                                            : alignof(FObjectPart);
+
+template <>
+void FValuePart::operator delete(void* Memory)
+{
+    FFastOps::ReleaseWeakReference(
+        reinterpret_cast<FObjectPart*>(static_cast<unsigned char*>(Memory) + ObjectPartOffset));
+}
+
+template <>
+void FObjectPart::operator delete(void* Memory)
+{
+    FMemory::Free(static_cast<unsigned char*>(Memory) - ObjectPartOffset);
 }
 } // namespace
 
@@ -170,6 +222,19 @@ FJsonValueArray::~FJsonValueArray()
     {
         Scope.Release(Element);
     }
+}
+
+TSharedRef<FJsonValueObject> FJsonValueObject::MakeWithNewObject()
+{
+    unsigned char* Block =
+        static_cast<unsigned char*>(FMemory::Malloc(PairedBlockBytes, PairedBlockAlignment));
+    FObjectPart* ObjectPart = ::new (Block + ObjectPartOffset) FObjectPart();
+    FFastOps::AddWeakReference(ObjectPart); // the value's part, released when that part goes
+    FValuePart* ValuePart = ::new (Block)
+        FValuePart(SharedPointerInternals::FPointerAccess::AdoptController<ESPMode::Fast>(
+            ObjectPart->GetObjectPtr(), ObjectPart));
+    return SharedPointerInternals::FPointerAccess::AdoptController<ESPMode::Fast>(
+        ValuePart->GetObjectPtr(), ValuePart);
 }
 
 FJsonValueObject::~FJsonValueObject()

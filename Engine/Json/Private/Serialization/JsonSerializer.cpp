@@ -262,21 +262,31 @@ private:
             Stacks.Values.Add(MakeShared<FJsonValueArray>(MoveTemp(Elements))); // named when opened
             return false;
         }
-        TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
-        Object->Values.Reserve(Count);
+        // A nested object and its value share one allocation; the root stands alone.
+        TSharedPtr<FJsonValue> Value;
+        if (bRoot)
+        {
+            RootObject = MakeShared<FJsonObject>();
+        }
+        else
+        {
+            Value = FJsonValueObject::MakeWithNewObject();
+        }
+        TMap<FString, TSharedPtr<FJsonValue>>& Fields =
+            (bRoot ? RootObject : Value->AsObject())->Values;
+        Fields.Reserve(Count);
         FString* FieldNames = Stacks.Names.GetData() + Frame.FirstName;
         for (int32 Index = 0; Index < Count; ++Index)
         {
-            Object->Values.Add(MoveTemp(FieldNames[Index]), MoveTemp(Children[Index]));
+            Fields.Add(MoveTemp(FieldNames[Index]), MoveTemp(Children[Index]));
         }
         Stacks.Values.SetNum(Frame.FirstValue, false);
         Stacks.Names.SetNum(Frame.FirstName, false);
         if (bRoot)
         {
-            RootObject = MoveTemp(Object);
             return true;
         }
-        Stacks.Values.Add(MakeShared<FJsonValueObject>(MoveTemp(Object))); // named when opened
+        Stacks.Values.Add(MoveTemp(Value)); // named when opened
         return false;
     }
 

@@ -154,6 +154,10 @@ public:
     }
     ~FJsonValueObject();
 
+    /// An object value holding a new empty object, the two in one allocation (as the parser
+    /// makes them). Each keeps counts of its own: the object may outlive the value.
+    static TSharedRef<FJsonValueObject> MakeWithNewObject();
+
 private:
     friend class FJsonValue;
     friend class FJsonSerializer;

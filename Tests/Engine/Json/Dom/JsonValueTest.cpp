@@ -122,6 +122,51 @@ TEST(JsonValueTest, CopiedStringsReadAsStringsMadeFromAnFString)
     }
 }
 
+// An object value made with its object in one allocation: either may outlive the other, and weak
+// pointers to either may outlive both, in every order (the sanitizer runs see a block freed too
+// early, twice or never).
+TEST(JsonValueTest, ObjectMadeWithItsValueLivesAsLongAsEitherIsHeld)
+{
+    enum class EFirst
+    {
+        Value,
+        Object
+    };
+    for (const EFirst First : {EFirst::Value, EFirst::Object})
+    {
+        for (const bool bWeakValue : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << (First == EFirst::Value ? "value" : "object")
+                                            << " dropped first, weak value " << bWeakValue);
+            TSharedPtr<FJsonValue> Value = FJsonValueObject::MakeWithNewObject();
+            TSharedPtr<FJsonObject> Object = Value->AsObject();
+            ASSERT_TRUE(Object.IsValid());
+            Object->SetStringField(TEXT("name"), TEXT("kept"));
+            const TWeakPtr<FJsonObject> WeakObject = Object;
+            TWeakPtr<FJsonValue> WeakValue;
+            if (bWeakValue)
+            {
+                WeakValue = Value;
+            }
+            if (First == EFirst::Value)
+            {
+                Value.Reset();
+                EXPECT_FALSE(WeakValue.IsValid());
+                EXPECT_TRUE(Object->GetStringField(TEXT("name")).Equals(TEXT("kept")));
+                Object.Reset();
+            }
+            else
+            {
+                Object.Reset();
+                EXPECT_TRUE(Value->AsObject()->GetStringField(TEXT("name")).Equals(TEXT("kept")));
+                Value.Reset();
+            }
+            EXPECT_FALSE(WeakObject.IsValid());
+            EXPECT_FALSE(WeakValue.IsValid());
+        }
+    }
+}
+
 TEST(JsonValueTest, ContainersShareTheirChildren)
 {
     const TSharedPtr<FJsonValue> Element = MakeShared<FJsonValueString>(TEXT("shared"));
