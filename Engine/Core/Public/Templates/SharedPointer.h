@@ -200,6 +200,23 @@ struct FPointerAccess
     template <ESPMode Mode, typename ObjectType>
     static TSharedRef<ObjectType, Mode> AdoptController(ObjectType* Object,
                                                         FReferenceControllerBase* Controller);
+
+    /// The controller of a reference, for a holder that remembers the object without counting.
+    template <typename ObjectType, ESPMode Mode>
+    static FReferenceControllerBase* ControllerOf(const TSharedRef<ObjectType, Mode>& Reference)
+    {
+        return Reference.SharedReferenceCount.GetController();
+    }
+
+    /// A new counted reference to an object remembered that way; the object must still live.
+    template <ESPMode Mode, typename ObjectType>
+    static TSharedRef<ObjectType, Mode> ShareAgain(ObjectType* Object,
+                                                   FReferenceControllerBase* Controller)
+    {
+        check(TReferenceControllerOps<Mode>::GetSharedReferenceCount(Controller) > 0);
+        TReferenceControllerOps<Mode>::AddSharedReference(Controller);
+        return TSharedRef<ObjectType, Mode>(Object, TSharedReferencer<Mode>::Adopt(Controller));
+    }
 };
 } // namespace SharedPointerInternals
 

@@ -18,22 +18,27 @@ struct FFrame
     bool bArray;
 };
 
-/// A number seen recently: direct-mapped by its bits, so a repeat costs one probe.
+/// A number value seen recently, remembered without a count of its own: the document holds it.
 struct FCachedNumber
 {
-    uint64 Bits = 0;
-    TSharedPtr<FJsonValue> Value;
+    FJsonValue* Value;
+    SharedPointerInternals::FReferenceControllerBase* Controller;
 };
 
-/// The builder's working memory. Between parses every stack is empty and every cache entry holds
-/// no value; only the allocations remain.
+/// The bits of no number the reader gives (a NaN), marking an empty cache entry.
+constexpr uint64 NoNumberBits = 0x7FF8000000000001ull;
+
+/// The builder's working memory. Between parses every stack is empty and every cache entry is
+/// empty; only the allocations remain.
 struct FBuildStacks
 {
     TArray<FFrame> Frames;
     TArray<TSharedPtr<FJsonValue>> Values;
     TArray<FString> Names;
-    TArray<FCachedNumber> NumberCache;
-    TArray<TSharedPtr<FJsonValue>> DroppedNumbers;
+    /// The number cache, direct-mapped by the bits of the number: the bits of each entry apart
+    /// from its value, so that a probe reads eight bytes and a miss only writes.
+    TArray<uint64> NumberBits;
+    TArray<FCachedNumber> NumberValues;
 };
 
 /// The stacks a thread keeps between parses. A parse takes them and gives them back, so a parse
@@ -94,7 +99,6 @@ public:
         Stacks.Names.Reset();
         Stacks.Frames.Reset();
         ClearNumberCache();
-        Stacks.DroppedNumbers.Reset();
         FKeptStacks::GiveBack(MoveTemp(Stacks));
     }
 
@@ -159,52 +163,53 @@ private:
     // The cache starts small, for the many short documents, and grows while numbers keep missing.
     static constexpr int32 FirstNumberCacheLog2 = 6;
     static constexpr int32 MaxNumberCacheLog2 = 12;
-    // Dropping a cache entry releases a value made long ago, whose count is no longer in the
-    // processor's caches. Released one by one between reads, each stalls the parse; dropped
-    // entries wait here and are released together in a tight loop, where the stalls overlap.
-    static constexpr int32 DroppedNumbersBatch = 1024;
 
+    // The cache counts no references, so replacing an entry touches nothing of the value it held
+    // (a value made long ago, whose count would no longer be in the processor's caches). The
+    // document keeps every cached value alive until the parse ends; the one exception, a value
+    // a repeated field name drops, empties the cache (see Close).
     TSharedPtr<FJsonValue> SharedNumber(double Number)
     {
+        using SharedPointerInternals::FPointerAccess;
         if (NumberCacheLog2 < MaxNumberCacheLog2 && NumberMisses >= 2 * NumberCacheSize())
         {
             ClearNumberCache();
             NumberCacheLog2 = NumberCacheLog2 == 0 ? FirstNumberCacheLog2 : NumberCacheLog2 + 2;
-            if (Stacks.NumberCache.Num() < NumberCacheSize())
+            if (Stacks.NumberBits.Num() < NumberCacheSize())
             {
-                Stacks.NumberCache.SetNum(NumberCacheSize());
+                Stacks.NumberBits.Reserve(NumberCacheSize());
+                while (Stacks.NumberBits.Num() < NumberCacheSize())
+                {
+                    Stacks.NumberBits.Add(NoNumberBits);
+                }
+                Stacks.NumberValues.SetNumUninitialized(NumberCacheSize());
             }
             NumberMisses = 0;
         }
         const uint64 Bits = std::bit_cast<uint64>(Number);
-        FCachedNumber& Cached = Stacks.NumberCache[static_cast<int32>(
-            (Bits * 0x9E3779B97F4A7C15ull) >> (64 - NumberCacheLog2))];
-        if (Cached.Value.IsValid())
+        const int32 Index =
+            static_cast<int32>((Bits * 0x9E3779B97F4A7C15ull) >> (64 - NumberCacheLog2));
+        FCachedNumber& Cached = Stacks.NumberValues[Index];
+        if (Stacks.NumberBits[Index] == Bits)
         {
-            if (Cached.Bits == Bits)
-            {
-                return Cached.Value;
-            }
-            Stacks.DroppedNumbers.Add(MoveTemp(Cached.Value));
-            if (Stacks.DroppedNumbers.Num() == DroppedNumbersBatch)
-            {
-                Stacks.DroppedNumbers.Reset();
-            }
+            return FPointerAccess::ShareAgain<ESPMode::Fast>(Cached.Value, Cached.Controller);
         }
-        Cached.Bits = Bits;
-        Cached.Value = MakeShared<FJsonValueNumber>(Number);
+        TSharedRef<FJsonValueNumber> Made = MakeShared<FJsonValueNumber>(Number);
+        Stacks.NumberBits[Index] = Bits;
+        Cached = {&Made.Get(), FPointerAccess::ControllerOf(Made)};
         ++NumberMisses;
-        return Cached.Value;
+        return Made;
     }
 
-    /// The entries in use; those past them (kept from earlier parses) hold no value.
+    /// The entries in use; those past them (kept from earlier parses) are empty.
     int32 NumberCacheSize() const { return NumberCacheLog2 == 0 ? 0 : 1 << NumberCacheLog2; }
 
+    /// Forgets every cached value (none is counted, so none is released).
     void ClearNumberCache()
     {
         for (int32 Index = 0; Index < NumberCacheSize(); ++Index)
         {
-            Stacks.NumberCache[Index].Value.Reset();
+            Stacks.NumberBits[Index] = NoNumberBits;
         }
     }
 
@@ -279,6 +284,11 @@ private:
         for (int32 Index = 0; Index < Count; ++Index)
         {
             Fields.Add(MoveTemp(FieldNames[Index]), MoveTemp(Children[Index]));
+        }
+        if (Fields.Num() != Count)
+        {
+            // A repeated name dropped a value, which may be a cached number that no longer lives.
+            ClearNumberCache();
         }
         Stacks.Values.SetNum(Frame.FirstValue, false);
         Stacks.Names.SetNum(Frame.FirstName, false);

@@ -122,7 +122,26 @@ TEST(JsonSerializerTest, EqualScalarsOfADocumentShareOneValue)
     EXPECT_EQ(Object->GetNumberField(TEXT("a")), 8.0);
     EXPECT_EQ(Object->GetNumberField(TEXT("b")), 7.0);
     EXPECT_EQ(Array[10]->AsNumber(), 7.0);
-    EXPECT_EQ(Object->Values.FindRef(TEXT("b")).Get(), Array[10].Get());
+    EXPECT_EQ(Object->Values.Find(TEXT("b"))->GetSharedReferenceCount(), 1);
+}
+
+// A repeated field name can drop the only holder of a number (or of a container holding one);
+// the same number later in the document is then a value of its own (the sanitizer runs would see
+// a destroyed one handed out again).
+TEST(JsonSerializerTest, NumbersDroppedByARepeatedNameAreNotHandedOutAgain)
+{
+    for (const TCHAR* Text : {TEXT(R"([{"a": 4.5, "a": 1}, 4.5, 4.5])"),
+                              TEXT(R"([{"a": [[4.5]], "a": 1}, 4.5, 4.5])")})
+    {
+        SCOPED_TRACE(JsonTest::ToUtf8(Text));
+        TArray<TSharedPtr<FJsonValue>> Array;
+        ASSERT_TRUE(FJsonSerializer::Deserialize(FJsonStringReader::Create(FString(Text)), Array));
+        ASSERT_EQ(Array.Num(), 3);
+        EXPECT_EQ(Array[0]->AsObject()->GetNumberField(TEXT("a")), 1.0);
+        EXPECT_EQ(Array[1]->AsNumber(), 4.5);
+        EXPECT_EQ(Array[1].Get(), Array[2].Get());
+        EXPECT_EQ(Array[1].GetSharedReferenceCount(), 2);
+    }
 }
 
 // A thread's parses reuse the builder's memory; no value of one parse, finished or failed, may be
