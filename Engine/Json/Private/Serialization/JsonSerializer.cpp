@@ -162,7 +162,7 @@ private:
 
     // The cache starts small, for the many short documents, and grows while numbers keep missing.
     static constexpr int32 FirstNumberCacheLog2 = 6;
-    static constexpr int32 MaxNumberCacheLog2 = 12;
+    static constexpr int32 MaxNumberCacheLog2 = 10;
 
     // The cache counts no references, so replacing an entry touches nothing of the value it held
     // (a value made long ago, whose count would no longer be in the processor's caches). The
