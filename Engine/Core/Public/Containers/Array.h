@@ -55,7 +55,15 @@ public:
     FScriptArray() = default;
     FScriptArray(const FScriptArray&) = delete;
     FScriptArray& operator=(const FScriptArray&) = delete;
-    ~FScriptArray() { FMemory::Free(Data); }
+    // Moved-from and empty arrays (the many strings handed over by move) own no memory: the
+    // test spares them a call into the allocator.
+    ~FScriptArray()
+    {
+        if (Data)
+        {
+            FMemory::Free(Data);
+        }
+    }
 
     /// Moves take the memory only: a type-erased array never runs element destructors.
     FScriptArray(FScriptArray&& Other) noexcept
