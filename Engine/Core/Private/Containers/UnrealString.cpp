@@ -155,9 +155,17 @@ FString::FString(const ANSICHAR* Str)
 
 FString::FString(int32 Count, const TCHAR* Str)
 {
-    check(Count >= 0);
-    Reserve(Count);
-    Append(Str, Count);
+    // One allocation of the exact size and one copy: the readers make every name this way.
+    check(Count >= 0 && (Count == 0 || Str != nullptr));
+    if (Count == 0)
+    {
+        return;
+    }
+    Data.Reserve(Count + 1);
+    Data.SetNumUninitialized(Count + 1, false);
+    TCHAR* Chars = Data.GetData();
+    FMemory::Memcpy(Chars, Str, static_cast<SIZE_T>(Count) * sizeof(TCHAR));
+    Chars[Count] = 0;
 }
 
 FString& FString::operator=(const TCHAR* Str)

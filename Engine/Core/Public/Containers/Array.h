@@ -78,7 +78,10 @@ public:
     {
         if (this != &Other)
         {
-            FMemory::Free(Data);
+            if (Data)
+            {
+                FMemory::Free(Data);
+            }
             Data = Other.Data;
             ArrayNum = Other.ArrayNum;
             ArrayMax = Other.ArrayMax;

@@ -338,8 +338,7 @@ bool TJsonReader<TCHAR>::ReadField(EJsonNotation& Notation)
     {
         return false;
     }
-    Identifier.Reset(Length);
-    Identifier.Append(Chars, Length);
+    Identifier = FString(Length, Chars);
     SkipWhitespace();
     if (Cursor == End || *Cursor != ':')
     {
