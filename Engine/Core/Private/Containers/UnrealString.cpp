@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 /// Up to four characters as one word, the unused lanes zero. A short tail is assembled in
@@ -46,6 +50,24 @@ FORCEINLINE uint64 FoldWord(uint64 Word)
     const uint64 PastZ = Low + Lanes * (0x8000 - 'Z' - 1);
     const uint64 IsUpper = AtLeastA & ~PastZ & ~Word & TopBits;
     return Word | (IsUpper >> 10);
+}
+
+/// Eight characters folded as FoldWord folds them, as two words (the first four, then the next
+/// four): in one step where the processor has 128-bit vectors.
+FORCEINLINE void FoldEight(const TCHAR* Chars, uint64& OutFirst, uint64& OutSecond)
+{
+#if defined(__SSE2__)
+    const __m128i Word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Chars));
+    // Signed lanes: A-Z are the only ones above '@' and below '['.
+    const __m128i IsUpper = _mm_and_si128(_mm_cmpgt_epi16(Word, _mm_set1_epi16('A' - 1)),
+                                          _mm_cmplt_epi16(Word, _mm_set1_epi16('Z' + 1)));
+    const __m128i Folded = _mm_or_si128(Word, _mm_and_si128(IsUpper, _mm_set1_epi16(0x20)));
+    OutFirst = static_cast<uint64>(_mm_cvtsi128_si64(Folded));
+    OutSecond = static_cast<uint64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(Folded, Folded)));
+#else
+    OutFirst = FoldWord(LoadWord(Chars, 4));
+    OutSecond = FoldWord(LoadWord(Chars + 4, 4));
+#endif
 }
 
 std::u16string_view View(const TCHAR* Chars, int32 Count)
@@ -94,45 +116,47 @@ bool EqualsIgnoreCase(const TCHAR* A, const TCHAR* B, int32 Count)
 
 uint32 HashIgnoreCase(const TCHAR* Chars, int32 Count)
 {
-    // MurmurHash64A's block mix over the folded characters, four per block, then the 64-bit
-    // finaliser shared with the other hashes. The blocks of up to sixteen characters are a fixed
-    // set per length range, the later ones overlapping the earlier ones (a field name is rarely
-    // longer): the branches follow the range, not the exact length, so they predict well.
+    // MurmurHash64A's block mix over the folded characters, four per word, then the 64-bit
+    // finaliser shared with the other hashes. Beyond eight characters the words come eight
+    // characters at a time, the last eight overlapping the ones before: the branches follow the
+    // length's range, not its remainder, so they predict well.
     constexpr uint64 Multiplier = 0xc6a4a7935bd1e995ull;
     constexpr int32 Shift = 47;
     uint64 Hash = 0x9e3779b97f4a7c15ull ^ (static_cast<uint64>(Count) * Multiplier);
-    const auto Mix = [&Hash](uint64 Word)
+    const auto Mix = [&Hash](uint64 Folded)
     {
-        uint64 Block = FoldWord(Word) * Multiplier;
+        uint64 Block = Folded * Multiplier;
         Block ^= Block >> Shift;
         Block *= Multiplier;
         Hash ^= Block;
         Hash *= Multiplier;
     };
-    if (Count < 4)
+    const auto MixEight = [&Mix](const TCHAR* Eight)
     {
-        if (Count > 0)
-        {
-            Mix(LoadWord(Chars, Count));
-        }
-        return MurmurFinalize64(Hash);
-    }
-    const TCHAR* Last = Chars + Count - 4;
-    if (Count > 16)
-    {
-        for (; Chars < Last - 8; Chars += 4)
-        {
-            Mix(LoadWord(Chars, 4));
-        }
-    }
+        uint64 First;
+        uint64 Second;
+        FoldEight(Eight, First, Second);
+        Mix(First);
+        Mix(Second);
+    };
     if (Count > 8)
     {
-        Mix(LoadWord(Chars, 4));
-        Mix(LoadWord(Chars + 4, 4));
-        Chars = Last - 4;
+        const TCHAR* Last = Chars + Count - 8;
+        for (; Chars < Last; Chars += 8)
+        {
+            MixEight(Chars);
+        }
+        MixEight(Last);
     }
-    Mix(LoadWord(Chars, 4));
-    Mix(LoadWord(Last, 4));
+    else if (Count >= 4)
+    {
+        Mix(FoldWord(LoadWord(Chars, 4)));
+        Mix(FoldWord(LoadWord(Chars + Count - 4, 4)));
+    }
+    else if (Count > 0)
+    {
+        Mix(FoldWord(LoadWord(Chars, Count)));
+    }
     return MurmurFinalize64(Hash);
 }
 } // namespace StringPrivate
