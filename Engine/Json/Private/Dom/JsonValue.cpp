@@ -28,9 +28,10 @@ const TSharedPtr<FJsonObject>& NullObject()
 using SharedPointerInternals::FReferenceControllerBase;
 using FFastOps = SharedPointerInternals::TReferenceControllerOps<ESPMode::Fast>;
 
-/// A controller with its object in its own storage, at a fixed place in a paired block.
+/// A controller with its object in its own storage; its part of the block says what deleting it
+/// does.
 template <typename ObjectType>
-class TPairedController final : public FReferenceControllerBase
+class TPairedController : public FReferenceControllerBase
 {
 public:
     template <typename... ArgTypes>
@@ -43,15 +44,26 @@ public:
 
     virtual void DestroyObject() override { GetObjectPtr()->~ObjectType(); }
 
-    /// The controller's memory is part of the block; what its deletion does depends on its part.
-    static void operator delete(void* Memory);
-
 private:
     alignas(ObjectType) unsigned char Storage[sizeof(ObjectType)];
 };
 
-using FValuePart = TPairedController<FJsonValueObject>;
-using FObjectPart = TPairedController<FJsonObject>;
+/// The block's first part: deleting it gives up its weak reference on the object's part.
+class FValuePart final : public TPairedController<FJsonValueObject>
+{
+public:
+    using TPairedController::TPairedController;
+    static void operator delete(void* Memory);
+};
+
+/// The block's second part: deleting it gives the whole block back.
+class FObjectPart final : public TPairedController<FJsonObject>
+{
+public:
+    using TPairedController::TPairedController;
+    static void operator delete(void* Memory);
+};
+
 constexpr SIZE_T ObjectPartOffset =
     (sizeof(FValuePart) + alignof(FObjectPart) - 1) / alignof(FObjectPart) * alignof(FObjectPart);
 constexpr SIZE_T PairedBlockBytes = ObjectPartOffset + sizeof(FObjectPart);
@@ -59,14 +71,12 @@ constexpr uint32 PairedBlockAlignment = alignof(FValuePart) > alignof(FObjectPar
                                             ? alignof(FValuePart)
                                             : alignof(FObjectPart);
 
-template <>
 void FValuePart::operator delete(void* Memory)
 {
     FFastOps::ReleaseWeakReference(
         reinterpret_cast<FObjectPart*>(static_cast<unsigned char*>(Memory) + ObjectPartOffset));
 }
 
-template <>
 void FObjectPart::operator delete(void* Memory)
 {
     FMemory::Free(static_cast<unsigned char*>(Memory) - ObjectPartOffset);
