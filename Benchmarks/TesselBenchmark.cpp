@@ -9,6 +9,7 @@
 #include "Misc/Base64.h"
 #include "Misc/FileHelper.h"
 #include "TesselBPLibrary.h"
+#include "TesselParts.h"
 #include "UObject/ScriptFunctionBuilder.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
@@ -106,31 +107,6 @@ FSJsonObject MakeLargeObject()
     return Value;
 }
 
-struct FTypedMaps
-{
-    TMap<FString, FSJsonObject> ObjectMap;
-    TMap<FString, bool> BoolMap;
-    TMap<FString, float> NumberMap;
-    TMap<FString, FString> StringMap;
-    TArray<FSJsonObject> ObjectArray;
-    TArray<bool> BoolArray;
-    TArray<float> NumberArray;
-    TArray<FString> StringArray;
-
-    int64 Break(const FSJsonObject& Value)
-    {
-        UTesselBPLibrary::BreakJson_Object(Value, ObjectMap, BoolMap, NumberMap, StringMap,
-                                           ObjectArray, BoolArray, NumberArray, StringArray);
-        return ObjectMap.Num() + BoolMap.Num() + NumberMap.Num() + StringMap.Num();
-    }
-
-    FSJsonObject Make() const
-    {
-        return UTesselBPLibrary::MakeJson_Object(ObjectMap, BoolMap, NumberMap, StringMap,
-                                                 ObjectArray, BoolArray, NumberArray, StringArray);
-    }
-};
-
 void RegisterObjects()
 {
     benchmark::RegisterBenchmark("BreakJson_Object/Tessel/object-100k",
@@ -141,28 +117,30 @@ void RegisterObjects()
                                          State, PrintedLength(Value),
                                          [&Value]
                                          {
-                                             FTypedMaps Maps;
-                                             const int64 Fields = Maps.Break(Value);
+                                             const TesselChecks::FTypedParts Parts =
+                                                 TesselChecks::BreakParts(Value);
+                                             const int64 Fields =
+                                                 Parts.ObjectMap.Num() + Parts.BoolMap.Num() +
+                                                 Parts.NumberMap.Num() + Parts.StringMap.Num();
                                              return Fields == NumFields ? Fields : 0;
                                          });
                                  })
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("MakeJson_Object/Tessel/object-100k",
-                                 [](benchmark::State& State)
+    benchmark::RegisterBenchmark(
+        "MakeJson_Object/Tessel/object-100k",
+        [](benchmark::State& State)
+        {
+            const FSJsonObject Value = MakeLargeObject();
+            const TesselChecks::FTypedParts Parts = TesselChecks::BreakParts(Value);
+            TesselBench::Measure(State, PrintedLength(Value),
+                                 [&Parts]
                                  {
-                                     const FSJsonObject Value = MakeLargeObject();
-                                     FTypedMaps Maps;
-                                     Maps.Break(Value);
-                                     TesselBench::Measure(
-                                         State, PrintedLength(Value),
-                                         [&Maps]
-                                         {
-                                             const FSJsonObject Made = Maps.Make();
-                                             return Made.JsonObject.IsValid()
-                                                        ? Made.JsonObject->Values.Num()
-                                                        : 0;
-                                         });
-                                 })
+                                     const FSJsonObject Made = TesselChecks::MakeFromParts(Parts);
+                                     return Made.JsonObject.IsValid()
+                                                ? Made.JsonObject->Values.Num()
+                                                : 0;
+                                 });
+        })
         ->Unit(benchmark::kMillisecond);
 }
 

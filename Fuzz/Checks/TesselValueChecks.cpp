@@ -557,22 +557,6 @@ std::string CheckBreaking(const FSJsonObject& Value)
 }
 } // namespace
 
-FTypedParts BreakParts(const FSJsonObject& Value)
-{
-    FTypedParts Parts;
-    UTesselBPLibrary::BreakJson_Object(Value, Parts.ObjectMap, Parts.BoolMap, Parts.NumberMap,
-                                       Parts.StringMap, Parts.ObjectArray, Parts.BoolArray,
-                                       Parts.NumberArray, Parts.StringArray);
-    return Parts;
-}
-
-FSJsonObject MakeFromParts(const FTypedParts& Parts)
-{
-    return UTesselBPLibrary::MakeJson_Object(Parts.ObjectMap, Parts.BoolMap, Parts.NumberMap,
-                                             Parts.StringMap, Parts.ObjectArray, Parts.BoolArray,
-                                             Parts.NumberArray, Parts.StringArray);
-}
-
 std::string DescribeValueDifference(const FSJsonObject& Expected, const FSJsonObject& Actual)
 {
     return DescribeValueDifferenceAt("value", Expected, Actual);

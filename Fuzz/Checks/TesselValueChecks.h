@@ -7,27 +7,12 @@
 #include "Containers/Map.h"
 #include "Containers/UnrealString.h"
 #include "TesselBPLibrary.h"
+#include "TesselParts.h"
 
 #include <string>
 
 namespace TesselChecks
 {
-/// The eight inputs of MakeJson_Object, which are also the eight outputs of BreakJson_Object.
-struct FTypedParts
-{
-    TMap<FString, FSJsonObject> ObjectMap;
-    TMap<FString, bool> BoolMap;
-    TMap<FString, float> NumberMap;
-    TMap<FString, FString> StringMap;
-    TArray<FSJsonObject> ObjectArray;
-    TArray<bool> BoolArray;
-    TArray<float> NumberArray;
-    TArray<FString> StringArray;
-};
-
-FTypedParts BreakParts(const FSJsonObject& Value);
-FSJsonObject MakeFromParts(const FTypedParts& Parts);
-
 /// Where two values differ as values: the very same engine object and element values (shared,
 /// not equal copies), typed arrays element by element, padding letter for letter.
 std::string DescribeValueDifference(const FSJsonObject& Expected, const FSJsonObject& Actual);

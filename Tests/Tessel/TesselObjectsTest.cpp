@@ -14,12 +14,12 @@
 #include <sstream>
 #include <string>
 
+using TesselChecks::BreakParts;
+using TesselChecks::FTypedParts;
+using TesselChecks::MakeFromParts;
 using TesselTest::SameText;
 using TesselTest::ToUTF8;
-using TesselTestValues::Break;
-using TesselTestValues::FJsonParts;
 using TesselTestValues::IsEmptyValue;
-using TesselTestValues::Make;
 using TesselTestValues::Parse;
 using TesselTestValues::Print;
 
@@ -146,7 +146,7 @@ std::string Describe(const FSJsonObject& Value)
     return "(" + DescribeTypedArrays(Value) + ")";
 }
 
-std::string Describe(const FJsonParts& Broken)
+std::string Describe(const FTypedParts& Broken)
 {
     return DescribeMap("Objects", Broken.ObjectMap) + DescribeMap("Bools", Broken.BoolMap) +
            DescribeMap("Numbers", Broken.NumberMap) + DescribeMap("Strings", Broken.StringMap) +
@@ -174,7 +174,7 @@ FSJsonObject Holder(TArray<FString> Strings, TArray<float> Numbers,
 
 TEST(MakeJsonObject, WithNoInputGivesAnEmptyObjectAndNothingElse)
 {
-    const FSJsonObject Value = Make({});
+    const FSJsonObject Value = MakeFromParts({});
     ASSERT_TRUE(Value.JsonObject.IsValid());
     EXPECT_EQ(Value.JsonObject->Values.Num(), 0);
     FSJsonObject Rest = Value;
@@ -185,9 +185,9 @@ TEST(MakeJsonObject, WithNoInputGivesAnEmptyObjectAndNothingElse)
 
 TEST(MakeJsonObject, KeepsTheArrayTwiceAndPrintsItWhenTheObjectHasNoFields)
 {
-    FJsonParts In;
+    FTypedParts In;
     In.StringArray = {TEXT("a"), TEXT("b")};
-    const FSJsonObject Value = Make(In);
+    const FSJsonObject Value = MakeFromParts(In);
     EXPECT_EQ(Value.JsonObject->Values.Num(), 0);
     ASSERT_EQ(Value.JsonArray.Num(), 2);
     EXPECT_TRUE(SameText(Value.JsonArray[1]->AsString(), TEXT("b")));
@@ -197,12 +197,12 @@ TEST(MakeJsonObject, KeepsTheArrayTwiceAndPrintsItWhenTheObjectHasNoFields)
 
 TEST(MakeJsonObject, OrdersTheArrayFormByKindAndSkipsObjectsWithoutAnObject)
 {
-    FJsonParts In;
+    FTypedParts In;
     In.NumberArray = {2.5f};
     In.BoolArray = {true};
     In.StringArray = {TEXT("s")};
     In.ObjectArray = {FSJsonObject(), Parse(TEXT("{\"k\":1}"))};
-    const FSJsonObject Value = Make(In);
+    const FSJsonObject Value = MakeFromParts(In);
     EXPECT_EQ(Value.ObjectArray.Num(), 2);
     EXPECT_TRUE(IsEmptyValue(Value.ObjectArray[0]));
     ASSERT_EQ(Value.JsonArray.Num(), 4);
@@ -215,12 +215,12 @@ TEST(MakeJsonObject, AKeyInSeveralMapsTakesTheLastMapsValueAtTheFirstPosition)
     struct FCase
     {
         const char* Name;
-        std::function<void(FJsonParts&)> Fill;
+        std::function<void(FTypedParts&)> Fill;
         const TCHAR* Expected;
     };
     const FCase Cases[] = {
         {"string then number, case differs",
-         [](FJsonParts& In)
+         [](FTypedParts& In)
          {
              In.StringMap.Add(TEXT("Key"), TEXT("s"));
              In.StringMap.Add(TEXT("z"), TEXT("t"));
@@ -228,14 +228,14 @@ TEST(MakeJsonObject, AKeyInSeveralMapsTakesTheLastMapsValueAtTheFirstPosition)
          },
          TEXT("{\"key\": 2,\"z\": \"t\"}")},
         {"object then bool",
-         [](FJsonParts& In)
+         [](FTypedParts& In)
          {
              In.ObjectMap.Add(TEXT("k"), Parse(TEXT("{\"a\":1}")));
              In.BoolMap.Add(TEXT("k"), true);
          },
          TEXT("{\"k\": true}")},
         {"all four maps",
-         [](FJsonParts& In)
+         [](FTypedParts& In)
          {
              In.ObjectMap.Add(TEXT("k"), Parse(TEXT("{}")));
              In.StringMap.Add(TEXT("K"), TEXT("s"));
@@ -247,19 +247,19 @@ TEST(MakeJsonObject, AKeyInSeveralMapsTakesTheLastMapsValueAtTheFirstPosition)
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
-        FJsonParts In;
+        FTypedParts In;
         Case.Fill(In);
-        EXPECT_TRUE(SameText(Print(Make(In)), Case.Expected));
+        EXPECT_TRUE(SameText(Print(MakeFromParts(In)), Case.Expected));
     }
 }
 
 TEST(MakeJsonObject, ObjectMapValuesBecomeFieldsByTheirShape)
 {
     const FSJsonObject Object = Parse(TEXT("{\"a\":1}"));
-    FJsonParts WithArray;
+    FTypedParts WithArray;
     WithArray.NumberArray = {3.0f};
     WithArray.StringMap.Add(TEXT("f"), TEXT("v"));
-    const FSJsonObject ObjectWithArray = Make(WithArray);
+    const FSJsonObject ObjectWithArray = MakeFromParts(WithArray);
 
     struct FCase
     {
@@ -284,18 +284,18 @@ TEST(MakeJsonObject, ObjectMapValuesBecomeFieldsByTheirShape)
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
-        FJsonParts In;
+        FTypedParts In;
         In.ObjectMap.Add(TEXT("f"), Case.Value);
-        EXPECT_TRUE(SameText(Print(Make(In)), Case.Expected));
+        EXPECT_TRUE(SameText(Print(MakeFromParts(In)), Case.Expected));
     }
 }
 
 TEST(MakeJsonObject, AMixedArrayFieldHoldsTheVeryElements)
 {
     const FSJsonObject Mixed = MixedArray({AppendBool(true), AppendString(TEXT("a"))});
-    FJsonParts In;
+    FTypedParts In;
     In.ObjectMap.Add(TEXT("m"), Mixed);
-    const FSJsonObject Value = Make(In);
+    const FSJsonObject Value = MakeFromParts(In);
     const TArray<TSharedPtr<FJsonValue>> Field = Value.JsonObject->GetArrayField(TEXT("m"));
     ASSERT_EQ(Field.Num(), 2);
     EXPECT_EQ(Field[0], Mixed.JsonArray[0]);
@@ -305,18 +305,19 @@ TEST(MakeJsonObject, AMixedArrayFieldHoldsTheVeryElements)
 TEST(MakeJsonObject, AnObjectFieldSharesTheObject)
 {
     const FSJsonObject Object = Parse(TEXT("{\"a\":1}"));
-    FJsonParts In;
+    FTypedParts In;
     In.ObjectMap.Add(TEXT("o"), Object);
-    const FSJsonObject Value = Make(In);
+    const FSJsonObject Value = MakeFromParts(In);
     EXPECT_EQ(Value.JsonObject->GetObjectField(TEXT("o")), Object.JsonObject);
 }
 
 TEST(MakeJsonObject, NestedArrayHoldersSurviveBreakAndMake)
 {
-    const FJsonParts Broken = Break(Parse(TEXT("{\"a\":[[1,\"x\",[true]],[2],[]]}")));
-    FJsonParts In;
+    const FTypedParts Broken = BreakParts(Parse(TEXT("{\"a\":[[1,\"x\",[true]],[2],[]]}")));
+    FTypedParts In;
     In.ObjectMap = Broken.ObjectMap;
-    EXPECT_TRUE(SameText(Print(Make(In)), Print(Parse(TEXT("{\"a\":[[[true],\"x\",1],[2]]}")))));
+    EXPECT_TRUE(
+        SameText(Print(MakeFromParts(In)), Print(Parse(TEXT("{\"a\":[[[true],\"x\",1],[2]]}")))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -325,15 +326,15 @@ TEST(MakeJsonObject, NestedArrayHoldersSurviveBreakAndMake)
 
 TEST(BreakJsonObject, SortsFieldsByKindInFieldOrder)
 {
-    const FJsonParts Broken = Break(
+    const FTypedParts Broken = BreakParts(
         Parse(TEXT("{\"s\":\"x\",\"n\":1.5,\"o\":{\"k\":2},\"b\":true,\"z\":null,\"t\":\"y\"}")));
     EXPECT_EQ(Describe(Broken), "Objects{o={\"k\": 2}}Bools{b=true}Numbers{n=1.5}Strings{s=x,t=y}");
 }
 
 TEST(BreakJsonObject, AnArrayFieldBecomesAHolderSortedByKindWithNestedHolders)
 {
-    const FJsonParts Broken =
-        Break(Parse(TEXT("{\"a\":[1,\"x\",true,{\"k\":2},[3,\"y\"],null],\"e\":[]}")));
+    const FTypedParts Broken =
+        BreakParts(Parse(TEXT("{\"a\":[1,\"x\",true,{\"k\":2},[3,\"y\"],null],\"e\":[]}")));
     EXPECT_EQ(Describe(Broken), "Objects{a=(O[{\"k\": 2},(S[y]N[3])]S[x]B[true]N[1]),e=()}");
     EXPECT_TRUE(IsEmptyValue(Broken.ObjectMap[TEXT("e")]));
     const FSJsonObject& Nested = Broken.ObjectMap[TEXT("a")].ObjectArray[1];
@@ -344,14 +345,15 @@ TEST(BreakJsonObject, AnArrayFieldBecomesAHolderSortedByKindWithNestedHolders)
 TEST(BreakJsonObject, WithoutAnObjectGivesEmptyMapsAndTheTypedArrays)
 {
     const FSJsonObject Value = Holder({TEXT("s")}, {1.0f}, {Parse(TEXT("{}"))}, {true});
-    EXPECT_EQ(Describe(Break(Value)), "ObjectArray[{}]BoolArray[true]NumberArray[1]StringArray[s]");
-    EXPECT_EQ(Describe(Break(FSJsonObject())), "");
-    EXPECT_EQ(Describe(Break(Parse(TEXT("{\"a\":null}")))), "");
+    EXPECT_EQ(Describe(BreakParts(Value)),
+              "ObjectArray[{}]BoolArray[true]NumberArray[1]StringArray[s]");
+    EXPECT_EQ(Describe(BreakParts(FSJsonObject())), "");
+    EXPECT_EQ(Describe(BreakParts(Parse(TEXT("{\"a\":null}")))), "");
 }
 
 TEST(BreakJsonObject, DiscardsWhatTheOutputsHeld)
 {
-    FJsonParts Out;
+    FTypedParts Out;
     Out.ObjectMap.Add(TEXT("old"), FSJsonObject());
     Out.BoolMap.Add(TEXT("old"), true);
     Out.NumberMap.Add(TEXT("old"), 1.0f);
@@ -369,15 +371,15 @@ TEST(BreakJsonObject, DiscardsWhatTheOutputsHeld)
 TEST(BreakJsonObject, ReadsNeitherTheEngineArrayNorThePadding)
 {
     const FSJsonObject Mixed = MixedArray({AppendNumber(1.0f), AppendString(TEXT("a"))});
-    EXPECT_EQ(Describe(Break(Mixed)), "");
-    EXPECT_EQ(Describe(Break(Parse(TEXT("[1,\"a\",{\"k\":true},[2]]")))),
+    EXPECT_EQ(Describe(BreakParts(Mixed)), "");
+    EXPECT_EQ(Describe(BreakParts(Parse(TEXT("[1,\"a\",{\"k\":true},[2]]")))),
               "ObjectArray[{\"k\": true}]NumberArray[1]StringArray[a]");
 }
 
 TEST(BreakJsonObject, ObjectEntriesShareTheNestedObject)
 {
     const FSJsonObject Value = Parse(TEXT("{\"b\":{\"c\":1},\"a\":[{\"d\":2}]}"));
-    const FJsonParts Broken = Break(Value);
+    const FTypedParts Broken = BreakParts(Value);
 
     Broken.ObjectMap[TEXT("b")].JsonObject->SetBoolField(TEXT("added"), true);
     EXPECT_TRUE(Value.JsonObject->GetObjectField(TEXT("b"))->HasField(TEXT("added")));
@@ -389,7 +391,7 @@ TEST(BreakJsonObject, ObjectEntriesShareTheNestedObject)
 TEST(BreakJsonObject, TypedArrayElementsShareTheirObjects)
 {
     const FSJsonObject Element = Parse(TEXT("{}"));
-    const FJsonParts Broken = Break(Holder({}, {}, {Element}));
+    const FTypedParts Broken = BreakParts(Holder({}, {}, {Element}));
     EXPECT_EQ(Broken.ObjectArray[0].JsonObject, Element.JsonObject);
 }
 
@@ -407,12 +409,12 @@ TEST(MakeThenBreak, AgreesAsDocumented)
     struct FCase
     {
         const char* Name;
-        std::function<void(FJsonParts&)> Fill;
+        std::function<void(FTypedParts&)> Fill;
         std::string Expected;
     };
     const FCase Cases[] = {
         {"scalar maps come back, floats exactly",
-         [](FJsonParts& In)
+         [](FTypedParts& In)
          {
              In.StringMap.Add(TEXT("s"), TEXT("x"));
              In.BoolMap.Add(TEXT("b"), true);
@@ -420,7 +422,7 @@ TEST(MakeThenBreak, AgreesAsDocumented)
          },
          "Bools{b=true}Numbers{n=0.100000001}Strings{s=x}"},
         {"one key in several maps comes back once, from the last map written",
-         [](FJsonParts& In)
+         [](FTypedParts& In)
          {
              In.ObjectMap.Add(TEXT("k"), Parse(TEXT("{}")));
              In.StringMap.Add(TEXT("K"), TEXT("x"));
@@ -428,7 +430,7 @@ TEST(MakeThenBreak, AgreesAsDocumented)
          },
          "Numbers{k=2}"},
         {"arrays come back unchanged",
-         [](FJsonParts& In)
+         [](FTypedParts& In)
          {
              In.ObjectArray = {FSJsonObject()};
              In.BoolArray = {false, true};
@@ -437,38 +439,38 @@ TEST(MakeThenBreak, AgreesAsDocumented)
          },
          "ObjectArray[()]BoolArray[false,true]NumberArray[1.5]StringArray[x]"},
         {"an object value loses its typed arrays and padding",
-         [&](FJsonParts& In) { In.ObjectMap.Add(TEXT("o"), ObjectWithExtras); },
+         [&](FTypedParts& In) { In.ObjectMap.Add(TEXT("o"), ObjectWithExtras); },
          "Objects{o={\"a\": 1}}"},
         {"a mixed array comes back sorted by kind, nulls and the object's fields dropped",
-         [&](FJsonParts& In) { In.ObjectMap.Add(TEXT("m"), MixedWithFields); },
+         [&](FTypedParts& In) { In.ObjectMap.Add(TEXT("m"), MixedWithFields); },
          "Objects{m=(S[s]N[1])}"},
         {"a holder keeps only the kind that was written",
-         [](FJsonParts& In) {
+         [](FTypedParts& In) {
              In.ObjectMap.Add(TEXT("h"), Holder({TEXT("x")}, {}, {}, {true, false}));
          },
          "Objects{h=(B[true,false])}"},
         {"a holder of holders keeps its nesting",
-         [](FJsonParts& In)
+         [](FTypedParts& In)
          { In.ObjectMap.Add(TEXT("h"), Holder({}, {}, {Holder({TEXT("x")}, {1.0f})})); },
          "Objects{h=(O[(S[x]N[1])])}"},
         {"an empty value gives no entry",
-         [](FJsonParts& In) { In.ObjectMap.Add(TEXT("e"), FSJsonObject()); }, ""},
+         [](FTypedParts& In) { In.ObjectMap.Add(TEXT("e"), FSJsonObject()); }, ""},
     };
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
-        FJsonParts In;
+        FTypedParts In;
         Case.Fill(In);
-        EXPECT_EQ(Describe(Break(Make(In))), Case.Expected);
+        EXPECT_EQ(Describe(BreakParts(MakeFromParts(In))), Case.Expected);
     }
 }
 
 TEST(MakeThenBreak, AnObjectValueComesBackSharingItsObject)
 {
     const FSJsonObject Object = Parse(TEXT("{\"a\":1}"));
-    FJsonParts In;
+    FTypedParts In;
     In.ObjectMap.Add(TEXT("o"), Object);
-    const FJsonParts Broken = Break(Make(In));
+    const FTypedParts Broken = BreakParts(MakeFromParts(In));
     EXPECT_EQ(Broken.ObjectMap[TEXT("o")].JsonObject, Object.JsonObject);
 }
 
@@ -498,10 +500,10 @@ TEST(JsonNumbers, NarrowToTheNearestFloatOrAnInfinityOnEveryReadingPath)
     {
         SCOPED_TRACE(ToUTF8(Case.Number));
         const FString Number = Case.Number;
-        const FJsonParts Field = Break(Parse(*(TEXT("{\"n\":") + Number + TEXT("}"))));
+        const FTypedParts Field = BreakParts(Parse(*(TEXT("{\"n\":") + Number + TEXT("}"))));
         EXPECT_EQ(Field.NumberMap[TEXT("n")], Case.Expected);
 
-        const FJsonParts Element = Break(Parse(*(TEXT("{\"a\":[") + Number + TEXT("]}"))));
+        const FTypedParts Element = BreakParts(Parse(*(TEXT("{\"a\":[") + Number + TEXT("]}"))));
         EXPECT_EQ(Element.ObjectMap[TEXT("a")].NumberArray[0], Case.Expected);
 
         int32 LastIndex = -1;
@@ -518,10 +520,10 @@ TEST(JsonNumbers, NarrowToTheNearestFloatOrAnInfinityOnEveryReadingPath)
 
 TEST(JsonNumbers, AFloatIsWidenedExactlyWhereverItBecomesJson)
 {
-    FJsonParts In;
+    FTypedParts In;
     In.NumberMap.Add(TEXT("n"), 0.1f);
     In.NumberArray = {0.1f};
-    const FSJsonObject Made = Make(In);
+    const FSJsonObject Made = MakeFromParts(In);
     EXPECT_EQ(Made.JsonObject->GetNumberField(TEXT("n")), static_cast<double>(0.1f));
     EXPECT_EQ(Made.JsonArray[0]->AsNumber(), static_cast<double>(0.1f));
 

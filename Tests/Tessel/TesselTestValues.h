@@ -4,6 +4,7 @@
 
 #include "StringTestUtils.h"
 #include "TesselBPLibrary.h"
+#include "TesselParts.h"
 
 #include <gtest/gtest.h>
 
@@ -36,33 +37,4 @@ inline bool IsEmptyValue(const FSJsonObject& Value)
            Value.PaddingPrefix.IsEmpty() && Value.PaddingSuffix.IsEmpty();
 }
 
-/// The four typed maps and four typed arrays that MakeJson_Object takes and BreakJson_Object
-/// gives.
-struct FJsonParts
-{
-    TMap<FString, FSJsonObject> ObjectMap;
-    TMap<FString, bool> BoolMap;
-    TMap<FString, float> NumberMap;
-    TMap<FString, FString> StringMap;
-    TArray<FSJsonObject> ObjectArray;
-    TArray<bool> BoolArray;
-    TArray<float> NumberArray;
-    TArray<FString> StringArray;
-};
-
-inline FJsonParts Break(const FSJsonObject& Value)
-{
-    FJsonParts Out;
-    UTesselBPLibrary::BreakJson_Object(Value, Out.ObjectMap, Out.BoolMap, Out.NumberMap,
-                                       Out.StringMap, Out.ObjectArray, Out.BoolArray,
-                                       Out.NumberArray, Out.StringArray);
-    return Out;
-}
-
-inline FSJsonObject Make(const FJsonParts& In)
-{
-    return UTesselBPLibrary::MakeJson_Object(In.ObjectMap, In.BoolMap, In.NumberMap, In.StringMap,
-                                             In.ObjectArray, In.BoolArray, In.NumberArray,
-                                             In.StringArray);
-}
 } // namespace TesselTestValues

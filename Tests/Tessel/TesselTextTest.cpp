@@ -205,9 +205,9 @@ TEST(JsonRoundTrip, ParseBreakChangeMakePrint)
     EXPECT_TRUE(SameText(Parsed.PaddingPrefix, TEXT("callback(")));
     EXPECT_TRUE(SameText(Parsed.PaddingSuffix, TEXT(");")));
 
-    TesselTestValues::FJsonParts Parts = TesselTestValues::Break(Parsed);
+    TesselChecks::FTypedParts Parts = TesselChecks::BreakParts(Parsed);
     Parts.NumberMap = UTesselBPLibrary::ChangeMapNumber(Parts.NumberMap, TEXT("count"), 2.0f);
-    const FSJsonObject Made = TesselTestValues::Make(Parts);
+    const FSJsonObject Made = TesselChecks::MakeFromParts(Parts);
 
     const FString Text = UTesselBPLibrary::JsonObjectToString(bSuccessful, Made, true, true);
     EXPECT_TRUE(bSuccessful);
