@@ -3,6 +3,7 @@
 #include "Policies/JsonPrintPolicy.h"
 
 #include "Serialization/JsonNumbers.h"
+#include "Serialization/JsonStringScan.h"
 
 void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const TCHAR* Chars, int32 Length)
 {
@@ -10,15 +11,18 @@ void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const TCHAR* Ch
     const TCHAR* Run = Chars;
     const TCHAR* const End = Run + Length;
     Stream.Add('"');
-    for (const TCHAR* Scan = Run; Scan < End; ++Scan)
+    // Runs that need no escape are found several characters at a time and copied whole; the
+    // characters that need one are exactly where the reader stops in a string.
+    for (;;)
     {
-        const TCHAR Char = *Scan;
-        if (Char >= 0x20 && Char != '"' && Char != '\\')
+        const TCHAR* const Stop = JsonStringScan::FindStringStop(Run, End);
+        Stream.Append(Run, static_cast<int32>(Stop - Run));
+        if (Stop == End)
         {
-            continue;
+            break;
         }
-        Stream.Append(Run, static_cast<int32>(Scan - Run));
-        Run = Scan + 1;
+        const TCHAR Char = *Stop;
+        Run = Stop + 1;
         TCHAR Short = 0;
         switch (Char)
         {
@@ -56,7 +60,6 @@ void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const TCHAR* Ch
                            HexDigits[Char & 0xF]});
         }
     }
-    Stream.Append(Run, static_cast<int32>(End - Run));
     Stream.Add('"');
 }
 

@@ -99,6 +99,47 @@ TEST(JsonWriterTest, PrettyAndCondensedLayouts)
     }
 }
 
+// Runs without escapes are found several characters at a time: every character that needs one is
+// escaped at every offset of two steps and a tail, between neighbours that need none.
+TEST(JsonWriterTest, EscapesEveryCharacterThatNeedsOneAtEveryOffset)
+{
+    struct FEscape
+    {
+        TCHAR Char;
+        const TCHAR* Escaped;
+    };
+    const FEscape Escapes[] = {
+        {'"', TEXT("\\\"")}, {'\\', TEXT("\\\\")},    {'\n', TEXT("\\n")},
+        {'\t', TEXT("\\t")}, {0x01, TEXT("\\u0001")}, {0x1F, TEXT("\\u001f")},
+        {'\b', TEXT("\\b")}, {'\f', TEXT("\\f")},     {'\r', TEXT("\\r")}};
+    const TCHAR Fillers[] = {'a', 0x20, 0x7F, 0x225C, 0x8022, 0xFFFF};
+    for (const FEscape& Escape : Escapes)
+    {
+        for (const TCHAR Filler : Fillers)
+        {
+            for (int32 Before = 0; Before < 20; ++Before)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "char " << static_cast<int32>(Escape.Char) << ", filler "
+                             << static_cast<int32>(Filler) << ", " << Before << " before");
+                FString Run;
+                for (int32 Index = 0; Index < Before; ++Index)
+                {
+                    Run.AppendChar(Filler);
+                }
+                FString Value = Run;
+                Value.AppendChar(Escape.Char);
+                Value += Run;
+                TArray<TSharedPtr<FJsonValue>> Array = {MakeShared<FJsonValueString>(Value)};
+                const FString Printed =
+                    Print<TCondensedJsonPrintPolicy<TCHAR>>(MakeShared<FJsonValueArray>(Array));
+                EXPECT_TRUE(Printed.Equals(TEXT("[\"") + Run + Escape.Escaped + Run + TEXT("\"]"),
+                                           ESearchCase::CaseSensitive));
+            }
+        }
+    }
+}
+
 TEST(JsonWriterTest, NonFiniteNumbersAndNullPointersAreWrittenAsNull)
 {
     const TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
