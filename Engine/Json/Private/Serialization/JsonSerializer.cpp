@@ -94,7 +94,7 @@ public:
 
     ~FJsonDocumentBuilder()
     {
-        // What a failed parse left waiting, and the cache's references to this document.
+        // What a failed parse left waiting; the cache forgets this document's numbers.
         Stacks.Values.Reset();
         Stacks.Names.Reset();
         Stacks.Frames.Reset();
