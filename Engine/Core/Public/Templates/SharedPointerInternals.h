@@ -66,9 +66,10 @@ private:
     ObjectType* Object;
 };
 
-/// Controller that holds the object in its own storage, so MakeShared needs one allocation.
+/// Controller that holds the object in its own storage, so MakeShared needs one allocation. Layouts
+/// that keep several controllers in one block derive from it to say what deleting each one does.
 template <typename ObjectType>
-class TIntrusiveReferenceController final : public FReferenceControllerBase
+class TIntrusiveReferenceController : public FReferenceControllerBase
 {
 public:
     template <typename... ArgTypes>

@@ -25,42 +25,22 @@ const TSharedPtr<FJsonObject>& NullObject()
 // An object value and its object in one block: the value's controller first, the object's after
 // it. The value's controller holds a weak reference on the object's, so the object's controller
 // goes last and gives the whole block back.
-using SharedPointerInternals::FReferenceControllerBase;
 using FFastOps = SharedPointerInternals::TReferenceControllerOps<ESPMode::Fast>;
 
-/// A controller with its object in its own storage; its part of the block says what deleting it
-/// does.
-template <typename ObjectType>
-class TPairedController : public FReferenceControllerBase
-{
-public:
-    template <typename... ArgTypes>
-    explicit TPairedController(ArgTypes&&... Args)
-    {
-        ::new (static_cast<void*>(Storage)) ObjectType(Forward<ArgTypes>(Args)...);
-    }
-
-    ObjectType* GetObjectPtr() { return std::launder(reinterpret_cast<ObjectType*>(Storage)); }
-
-    virtual void DestroyObject() override { GetObjectPtr()->~ObjectType(); }
-
-private:
-    alignas(ObjectType) unsigned char Storage[sizeof(ObjectType)];
-};
-
 /// The block's first part: deleting it gives up its weak reference on the object's part.
-class FValuePart final : public TPairedController<FJsonValueObject>
+class FValuePart final
+    : public SharedPointerInternals::TIntrusiveReferenceController<FJsonValueObject>
 {
 public:
-    using TPairedController::TPairedController;
+    using TIntrusiveReferenceController::TIntrusiveReferenceController;
     static void operator delete(void* Memory);
 };
 
 /// The block's second part: deleting it gives the whole block back.
-class FObjectPart final : public TPairedController<FJsonObject>
+class FObjectPart final : public SharedPointerInternals::TIntrusiveReferenceController<FJsonObject>
 {
 public:
-    using TPairedController::TPairedController;
+    using TIntrusiveReferenceController::TIntrusiveReferenceController;
     static void operator delete(void* Memory);
 };
 

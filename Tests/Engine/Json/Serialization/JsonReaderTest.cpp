@@ -48,6 +48,19 @@ TSharedPtr<FJsonValue> ParseSingleElement(const FString& Text)
     return Elements[0];
 }
 
+/// The number text read as a document's element gives the very double the C library's
+/// conversion (correctly rounded in glibc) gives.
+void ExpectReadAsStrtodReads(const std::string& Number)
+{
+    SCOPED_TRACE(Number);
+    const TSharedPtr<FJsonValue> Value = ParseSingleElement(JsonTest::FromUtf8("[" + Number + "]"));
+    ASSERT_TRUE(Value.IsValid());
+    const double Expected = std::strtod(Number.c_str(), nullptr);
+    const double Actual = Value->AsNumber();
+    ASSERT_EQ(std::memcmp(&Actual, &Expected, sizeof(double)), 0)
+        << Actual << " against " << Expected;
+}
+
 TEST(JsonReaderTest, GivesTheEventsInDocumentOrder)
 {
     const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(
@@ -450,14 +463,7 @@ TEST(JsonReaderTest, NumbersAgreeWithAnIndependentConversion)
             Number += (Random() % 2 ? "e" : "E");
             Number += std::to_string(static_cast<int32>(Random() % 700) - 350);
         }
-        SCOPED_TRACE(Number);
-        const TSharedPtr<FJsonValue> Value =
-            ParseSingleElement(JsonTest::FromUtf8("[" + Number + "]"));
-        ASSERT_TRUE(Value.IsValid());
-        const double Expected = std::strtod(Number.c_str(), nullptr);
-        const double Actual = Value->AsNumber();
-        ASSERT_EQ(std::memcmp(&Actual, &Expected, sizeof(double)), 0)
-            << Actual << " against " << Expected;
+        ASSERT_NO_FATAL_FAILURE(ExpectReadAsStrtodReads(Number));
     }
 }
 
@@ -466,17 +472,7 @@ TEST(JsonReaderTest, NumbersAgreeWithAnIndependentConversion)
 TEST(JsonReaderTest, LongMantissasAgreeWithAnIndependentConversion)
 {
     std::mt19937_64 Random(20261220);
-    const auto Check = [](const std::string& Number)
-    {
-        SCOPED_TRACE(Number);
-        const TSharedPtr<FJsonValue> Value =
-            ParseSingleElement(JsonTest::FromUtf8("[" + Number + "]"));
-        ASSERT_TRUE(Value.IsValid());
-        const double Expected = std::strtod(Number.c_str(), nullptr);
-        const double Actual = Value->AsNumber();
-        ASSERT_EQ(std::memcmp(&Actual, &Expected, sizeof(double)), 0)
-            << Actual << " against " << Expected;
-    };
+    const auto Check = ExpectReadAsStrtodReads;
     for (int32 Round = 0; Round < 50000; ++Round)
     {
         const int32 DigitCount = 15 + static_cast<int32>(Random() % 5);
