@@ -819,7 +819,11 @@ void* FMemory::Realloc(void* Original, SIZE_T Count, uint32 Alignment)
         Free(Original);
         return nullptr;
     }
-    if (Original && Region::Owns(Original))
+    if (!Original)
+    {
+        return Malloc(Count, Alignment); // containers allocate this way: it may be carved
+    }
+    if (Region::Owns(Original))
     {
         return Region::Move(Original, Count, Alignment);
     }
