@@ -371,6 +371,72 @@ void ReturnFreeMemory()
     LargeBlocks().Trim();
     mi_collect(true);
 }
+#elif TESSEL_REGION_BLOCKS_OF_THEIR_OWN
+// Under AddressSanitizer every block is a C library block of its own, so that the sanitizer sees
+// each one (overruns, use after free, leaks), with a header before it: the C library's block and
+// the region chunk the block counts in (null when it was not carved).
+struct FBlockHeader
+{
+    void* Base;
+    void* Chunk;
+};
+constexpr SIZE_T HeaderBytes = 16;
+
+FBlockHeader& HeaderOf(void* Block)
+{
+    return *reinterpret_cast<FBlockHeader*>(static_cast<char*>(Block) - HeaderBytes);
+}
+
+/// Bytes that Block holds.
+SIZE_T HeldBytes(void* Block)
+{
+    void* Base = HeaderOf(Block).Base;
+    return malloc_usable_size(Base) -
+           static_cast<SIZE_T>(static_cast<char*>(Block) - static_cast<char*>(Base));
+}
+
+void* AllocateCounted(SIZE_T Count, uint32 Alignment, void* Chunk)
+{
+    const SIZE_T Offset = Alignment > HeaderBytes ? Alignment : HeaderBytes;
+    void* Base = nullptr;
+    if (posix_memalign(&Base, Offset, Count + Offset) != 0)
+    {
+        return nullptr;
+    }
+    char* Block = static_cast<char*>(Base) + Offset;
+    HeaderOf(Block) = {Base, Chunk};
+    return Block;
+}
+
+void* Allocate(SIZE_T Count, uint32 Alignment)
+{
+    return AllocateCounted(Count, Alignment, nullptr);
+}
+
+void* Reallocate(void* Original, SIZE_T Count, uint32 Alignment)
+{
+    void* Result = Checked(Allocate(Count, Alignment), Count);
+    if (Original)
+    {
+        const SIZE_T OldSize = HeldBytes(Original);
+        std::memcpy(Result, Original, OldSize < Count ? OldSize : Count);
+        std::free(HeaderOf(Original).Base);
+    }
+    return Result;
+}
+
+void Release(void* Original)
+{
+    if (Original)
+    {
+        std::free(HeaderOf(Original).Base);
+    }
+}
+
+void ReturnFreeMemory()
+{
+    malloc_trim(0);
+}
 #else
 void* Allocate(SIZE_T Count, uint32 Alignment)
 {
@@ -490,63 +556,9 @@ FORCEINLINE void Drop(FChunk* Chunk)
 }
 
 #if TESSEL_REGION_BLOCKS_OF_THEIR_OWN
-// Under AddressSanitizer every carved block is a C library block of its own, so that the sanitizer
-// sees each one (overruns, use after free, leaks); the chunks are bookkeeping only, filled by the
-// number of blocks, and counted, retired and released as in other builds.
-class FOwnBlocks
-{
-public:
-    void Add(void* Block, FChunk* Chunk)
-    {
-        std::lock_guard Lock(Mutex);
-        Blocks.emplace(Key(Block), Chunk);
-        NumBlocks.store(static_cast<int64>(Blocks.size()), std::memory_order_relaxed);
-    }
-
-    /// The chunk of a carved block, no longer recorded; null for another block.
-    FChunk* Remove(void* Block)
-    {
-        if (NumBlocks.load(std::memory_order_relaxed) == 0)
-        {
-            return nullptr;
-        }
-        std::lock_guard Lock(Mutex);
-        const auto Found = Blocks.find(Key(Block));
-        if (Found == Blocks.end())
-        {
-            return nullptr;
-        }
-        FChunk* Chunk = Found->second;
-        Blocks.erase(Found);
-        NumBlocks.store(static_cast<int64>(Blocks.size()), std::memory_order_relaxed);
-        return Chunk;
-    }
-
-    bool Contains(void* Block)
-    {
-        if (NumBlocks.load(std::memory_order_relaxed) == 0)
-        {
-            return false;
-        }
-        std::lock_guard Lock(Mutex);
-        return Blocks.count(Key(Block)) != 0;
-    }
-
-private:
-    /// Not the address itself, which would keep a leaked block reachable to the leak checker.
-    static uintptr_t Key(void* Block) { return ~reinterpret_cast<uintptr_t>(Block); }
-
-    std::mutex Mutex;
-    std::atomic<int64> NumBlocks{0};
-    std::unordered_map<uintptr_t, FChunk*> Blocks;
-};
-
-FOwnBlocks& OwnBlocks()
-{
-    static FOwnBlocks* const Blocks = new FOwnBlocks; // outlives every static's destructor
-    return *Blocks;
-}
-
+// Under AddressSanitizer a carved block is a C library block of its own like any other (see
+// FBlockHeader); the chunks are bookkeeping only, filled by a number of blocks, and counted,
+// retired and released as in other builds.
 void ReleaseChunk(FChunk* Chunk)
 {
     ChunksInUse.fetch_sub(1, std::memory_order_relaxed);
@@ -566,30 +578,28 @@ void* Carve(SIZE_T Count, uint32 Alignment)
         State.Chunk = new FChunk;
         ChunksInUse.fetch_add(1, std::memory_order_relaxed);
     }
-    void* Block = Allocate(Count, Alignment);
-    if (!Block)
+    void* Block = AllocateCounted(Count, Alignment, State.Chunk);
+    if (Block)
     {
-        return nullptr;
+        ++State.Carved;
     }
-    ++State.Carved;
-    OwnBlocks().Add(Block, State.Chunk);
     return Block;
 }
 
 bool Owns(void* Block)
 {
-    return OwnBlocks().Contains(Block);
+    return HeaderOf(Block).Chunk != nullptr;
 }
 
 /// Frees Block when it was carved; false for another block.
 bool TryFree(void* Block)
 {
-    FChunk* Chunk = OwnBlocks().Remove(Block);
-    if (!Chunk)
+    if (!Block || !Owns(Block))
     {
         return false;
     }
-    Release(Block);
+    FChunk* Chunk = static_cast<FChunk*>(HeaderOf(Block).Chunk);
+    std::free(HeaderOf(Block).Base);
     Drop(Chunk);
     return true;
 }
@@ -597,7 +607,7 @@ bool TryFree(void* Block)
 /// Bytes of Block that a move to a new block may copy.
 SIZE_T Readable(void* Block)
 {
-    return malloc_usable_size(Block);
+    return HeldBytes(Block);
 }
 
 void ReturnKept() {}
