@@ -240,41 +240,26 @@ const UEnum* EnumOf(const FProperty* Property)
     return nullptr;
 }
 
+/// The editor's pin colours of single values, by the property's kind.
+const struct
+{
+    EClassCastFlags Kinds;
+    const TCHAR* Colour;
+} PinColours[] = {
+    {CASTCLASS_FBoolProperty, TEXT("#950000")},
+    {CASTCLASS_FByteProperty | CASTCLASS_FEnumProperty, TEXT("#006f65")},
+    {CASTCLASS_FIntProperty, TEXT("#1fe3af")},
+    {CASTCLASS_FInt64Property, TEXT("#acf59b")},
+    {CASTCLASS_FFloatProperty | CASTCLASS_FDoubleProperty, TEXT("#a0ff39")},
+    {CASTCLASS_FStrProperty, TEXT("#ff00d4")},
+    {CASTCLASS_FNameProperty, TEXT("#c890ff")},
+    {CASTCLASS_FTextProperty, TEXT("#e5608e")},
+    {CASTCLASS_FObjectProperty, TEXT("#00a8f4")},
+};
+
 /// The editor's pin colour of a single value of the property's type.
 const TCHAR* ColourOf(const FProperty* Property)
 {
-    if (Property->IsA<FBoolProperty>())
-    {
-        return TEXT("#950000");
-    }
-    if (Property->IsA<FByteProperty>() || Property->IsA<FEnumProperty>())
-    {
-        return TEXT("#006f65");
-    }
-    if (Property->IsA<FIntProperty>())
-    {
-        return TEXT("#1fe3af");
-    }
-    if (Property->IsA<FInt64Property>())
-    {
-        return TEXT("#acf59b");
-    }
-    if (Property->IsA<FFloatProperty>() || Property->IsA<FDoubleProperty>())
-    {
-        return TEXT("#a0ff39");
-    }
-    if (Property->IsA<FStrProperty>())
-    {
-        return TEXT("#ff00d4");
-    }
-    if (Property->IsA<FNameProperty>())
-    {
-        return TEXT("#c890ff");
-    }
-    if (Property->IsA<FTextProperty>())
-    {
-        return TEXT("#e5608e");
-    }
     if (const FStructProperty* Struct = CastField<FStructProperty>(Property))
     {
         const FString Name = Struct->Struct->GetName();
@@ -283,9 +268,12 @@ const TCHAR* ColourOf(const FProperty* Property)
                : Name.Equals(TEXT("Transform")) ? TEXT("#ff7300")
                                                 : TEXT("#0b58c6");
     }
-    if (Property->IsA<FObjectProperty>())
+    for (const auto& Entry : PinColours)
     {
-        return TEXT("#00a8f4");
+        if (Property->GetClass()->HasAnyCastFlags(Entry.Kinds))
+        {
+            return Entry.Colour;
+        }
     }
     return TEXT("#8c8c8c");
 }
@@ -435,17 +423,18 @@ void AppendWidget(FString& Svg, const FDrawnPin& Pin, int32 X, int32 Y)
             }
             break;
         case FDrawnPin::EWidget::TextBox:
-            Svg.Appendf(TEXT("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"16\" rx=\"3\" "
-                             "fill=\"#0f0f0f\" stroke=\"#555\"/><text x=\"%d\" y=\"%d\" "
-                             "class=\"value\">%s</text>"),
-                        X, Y - 8, WidgetWidth(Pin) - 8, X + 6, Y + 4, *Escape(Pin.WidgetText));
-            break;
         case FDrawnPin::EWidget::DropDown:
+        {
+            // A drop-down is a lighter box with an arrow after its text.
+            const bool bDropDown = Pin.Widget == FDrawnPin::EWidget::DropDown;
             Svg.Appendf(TEXT("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"16\" rx=\"3\" "
-                             "fill=\"#2a2a2a\" stroke=\"#555\"/><text x=\"%d\" y=\"%d\" "
-                             "class=\"value\">%s \u25BE</text>"),
-                        X, Y - 8, WidgetWidth(Pin) - 8, X + 6, Y + 4, *Escape(Pin.WidgetText));
+                             "fill=\"%s\" stroke=\"#555\"/><text x=\"%d\" y=\"%d\" "
+                             "class=\"value\">%s%s</text>"),
+                        X, Y - 8, WidgetWidth(Pin) - 8,
+                        bDropDown ? TEXT("#2a2a2a") : TEXT("#0f0f0f"), X + 6, Y + 4,
+                        *Escape(Pin.WidgetText), bDropDown ? TEXT(" \u25BE") : TEXT(""));
             break;
+        }
         default:
             break;
     }
