@@ -240,11 +240,12 @@ bool ParseHelp(const TArray<FString>& Args, FTesselArguments& Out, FString& OutE
         return true;
     }
     const FCommandInfo* Info = FindCommand(Args[1]);
-    if (!Info)
+    if (!Info && !Args[1].Equals(TEXT("help")))
     {
         return Fail(OutError, TEXT("tessel help: ") + DescribeUnknownCommand(Args[1]));
     }
-    Out.Command = Info->Command;
+    // The usage of help is the program's.
+    Out.Command = Info ? Info->Command : ETesselCommand::Example;
     return Args.Num() == 2 ||
            Fail(OutError, FString::Printf(TEXT("tessel help: '%s' after %s"), *Args[2], *Args[1]));
 }

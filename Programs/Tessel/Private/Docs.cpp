@@ -69,10 +69,7 @@ const FFailureNote FailureNotes[] = {
     {TEXT("MakeString"), HelperNeverFails, {}},
     {TEXT("MakeNumber"), HelperNeverFails, {}},
     {TEXT("MakeBool"), HelperNeverFails, {}},
-    {TEXT("MakeJson_Object"),
-     TEXT("Nothing is reported. An element of ObjectArray without a JSON object of its own is "
-          "skipped."),
-     {}},
+    {TEXT("MakeJson_Object"), TEXT("Nothing is reported and nothing is logged."), {}},
     {TEXT("JsonObjectToString"),
      TEXT("Never fails on its own: successful is the writer's result (false for a value nested "
           "deeper than 512 levels, which no reader would take) and the text is returned in every "

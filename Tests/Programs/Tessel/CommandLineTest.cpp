@@ -19,6 +19,7 @@ TEST(CommandLineTest, HelpPrintsTheUsageOfEachCommand)
     } Cases[] = {
         {{"--help"}, "Usage: tessel [COMMAND] [OPTIONS]"},
         {{"help"}, "Usage: tessel [COMMAND] [OPTIONS]"},
+        {{"help", "help"}, "Usage: tessel [COMMAND] [OPTIONS]"},
         {{"run", "--help"}, "Usage: tessel run GRAPH.json [--project DIR] [--trace]"},
         {{"run", "graph.json", "-h"}, "Usage: tessel run GRAPH.json [--project DIR] [--trace]"},
         {{"help", "run"}, "Usage: tessel run GRAPH.json [--project DIR] [--trace]"},
