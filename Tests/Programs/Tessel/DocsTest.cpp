@@ -7,10 +7,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 using namespace TesselCommandTest;
@@ -141,15 +141,12 @@ TEST(DocsTest, ABrowserDrawsEveryNodePictureWithoutAScriptError)
     const FCommandResult Dom = RunChromium(Chromium, Dir, {"--dump-dom", Url});
     ASSERT_EQ(Dom.ExitCode, 0) << Dom.Stderr;
     EXPECT_EQ(Dom.Stdout.find("data-script-error=\""), std::string::npos) << Dom.Stdout;
-    std::smatch Match;
-    ASSERT_TRUE(std::regex_search(
-        Dom.Stdout, Match,
-        std::regex("id=\"page-check\" data-listed=\"(\\d+)\" data-drawn=\"(\\d+)\"")))
-        << "the page's check did not run";
     const int Registered = CountRegisteredFunctions();
     EXPECT_GE(Registered, 37);
-    EXPECT_EQ(std::stoi(Match[1]), Registered);
-    EXPECT_EQ(std::stoi(Match[2]), Registered);
+    const std::string Check = "<p id=\"page-check\" data-listed=\"" + std::to_string(Registered) +
+                              "\" data-drawn=\"" + std::to_string(Registered) + "\">";
+    EXPECT_NE(Dom.Stdout.find(Check), std::string::npos)
+        << Dom.Stdout.substr(std::min(Dom.Stdout.find("<p id=\"page-check\""), Dom.Stdout.size()));
 
     // One category alone, as the README shows it.
     const std::filesystem::path Shot = Dir.Path() / "category.png";
