@@ -62,6 +62,17 @@ private:
     const bool bWriter;
     int64 Written = 0;
 };
+/// The writer Open gives, with the manager's faults, unless opening is to fail.
+template <typename OpenType>
+FArchive* OpenWriter(const FFaultyFileManager& Faults, OpenType Open)
+{
+    if (Faults.bFailOpenWrite)
+    {
+        return nullptr;
+    }
+    FArchive* Writer = Open();
+    return Writer ? new FFaultyArchive(Writer, Faults, true) : nullptr;
+}
 } // namespace
 
 FFaultyFileManager::FFaultyFileManager() : Inner(IFileManager::Get())
@@ -82,12 +93,17 @@ FArchive* FFaultyFileManager::CreateFileReader(const TCHAR* Filename, uint32 Rea
 
 FArchive* FFaultyFileManager::CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags)
 {
-    if (bFailOpenWrite)
-    {
-        return nullptr;
-    }
-    FArchive* Writer = Inner.CreateFileWriter(Filename, WriteFlags);
-    return Writer ? new FFaultyArchive(Writer, *this, true) : nullptr;
+    return OpenWriter(*this, [&] { return Inner.CreateFileWriter(Filename, WriteFlags); });
+}
+
+bool FFaultyFileManager::ResolveSaveTarget(const TCHAR* Filename, FString& OutTarget)
+{
+    return Inner.ResolveSaveTarget(Filename, OutTarget);
+}
+
+FArchive* FFaultyFileManager::CreateTemporaryWriter(const TCHAR* Target, FString& OutTemporary)
+{
+    return OpenWriter(*this, [&] { return Inner.CreateTemporaryWriter(Target, OutTemporary); });
 }
 
 bool FFaultyFileManager::Delete(const TCHAR* Filename)
@@ -97,6 +113,10 @@ bool FFaultyFileManager::Delete(const TCHAR* Filename)
 
 bool FFaultyFileManager::Move(const TCHAR* Dest, const TCHAR* Src)
 {
+    if (BeforeMove)
+    {
+        BeforeMove();
+    }
     if (bLoseMovedFile)
     {
         return Inner.Delete(Src);

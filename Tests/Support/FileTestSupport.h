@@ -8,6 +8,7 @@
 #include "HAL/FileManager.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
     FFaultyFileManager(const FFaultyFileManager&) = delete;
     FFaultyFileManager& operator=(const FFaultyFileManager&) = delete;
 
-    /// CreateFileWriter returns null.
+    /// CreateFileWriter and CreateTemporaryWriter return null.
     bool bFailOpenWrite = false;
     /// A writer stores this many bytes in all (the rest of a larger write is cut off) and then
     /// reports an error; negative means no limit.
@@ -37,9 +38,13 @@ public:
     bool bLoseMovedFile = false;
     /// Readers report this TotalSize instead of the real one; negative means the real one.
     int64 ReportedReadSize = -1;
+    /// Runs first in every Move: a test can look at the files there, or stop the process.
+    std::function<void()> BeforeMove;
 
     FArchive* CreateFileReader(const TCHAR* Filename, uint32 ReadFlags) override;
     FArchive* CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags) override;
+    bool ResolveSaveTarget(const TCHAR* Filename, FString& OutTarget) override;
+    FArchive* CreateTemporaryWriter(const TCHAR* Target, FString& OutTemporary) override;
     bool Delete(const TCHAR* Filename) override;
     bool Move(const TCHAR* Dest, const TCHAR* Src) override;
     bool FileExists(const TCHAR* Filename) override;
