@@ -1,8 +1,14 @@
 #include "FileTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace TesselTest
 {
@@ -154,6 +160,50 @@ std::vector<std::string> NamesIn(const std::filesystem::path& Dir)
     }
     std::sort(Names.begin(), Names.end());
     return Names;
+}
+
+std::vector<std::string> MakeSpecialFiles(const std::filesystem::path& Dir)
+{
+    std::vector<std::string> Names;
+    if (::mkfifo((Dir / "pipe").c_str(), 0666) == 0)
+    {
+        Names.push_back("pipe");
+    }
+    // A bound socket's file stays when the socket is closed.
+    sockaddr_un Address = {};
+    Address.sun_family = AF_UNIX;
+    const std::string SocketPath = (Dir / "socket").string();
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (Socket >= 0 && SocketPath.size() < sizeof(Address.sun_path))
+    {
+        std::memcpy(Address.sun_path, SocketPath.c_str(), SocketPath.size());
+        if (::bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) == 0)
+        {
+            Names.push_back("socket");
+        }
+    }
+    if (Socket >= 0)
+    {
+        ::close(Socket);
+    }
+    if (::mknod((Dir / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    {
+        Names.push_back("device");
+    }
+    std::error_code Error;
+    std::filesystem::create_symlink("pipe", Dir / "link-to-pipe", Error);
+    if (!Error)
+    {
+        Names.push_back("link-to-pipe");
+    }
+    return Names;
+}
+
+std::tuple<ino_t, mode_t, dev_t, uid_t, gid_t> Identity(const std::filesystem::path& Path)
+{
+    struct stat Info = {};
+    ::lstat(Path.c_str(), &Info);
+    return {Info.st_ino, Info.st_mode, Info.st_rdev, Info.st_uid, Info.st_gid};
 }
 
 void WriteFileBytes(const std::filesystem::path& Path, const std::string& Bytes)

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/types.h>
+#include <tuple>
 #include <vector>
 
 namespace TesselTest
@@ -69,6 +71,15 @@ private:
 
 /// The names in Dir, sorted: what a failed save must not have added to.
 std::vector<std::string> NamesIn(const std::filesystem::path& Dir);
+
+/// Makes in Dir what a save must never replace: a pipe, a socket, a device node with the null
+/// device's numbers (only where the process may make one) and a link to the pipe. Returns their
+/// names; "device" is among them when it could be made.
+std::vector<std::string> MakeSpecialFiles(const std::filesystem::path& Dir);
+
+/// What lstat tells of Path in the fields a save must leave as they are: inode, type and mode,
+/// device numbers, owner and group.
+std::tuple<ino_t, mode_t, dev_t, uid_t, gid_t> Identity(const std::filesystem::path& Path);
 
 /// Creates or replaces the file with exactly these bytes.
 void WriteFileBytes(const std::filesystem::path& Path, const std::string& Bytes);

@@ -17,10 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -284,55 +281,34 @@ TEST_F(FileHelperTest, SavesThatCannotBeDoneFailCleanly)
     EXPECT_EQ(TesselTest::NamesIn(Temp.Path()), std::vector<std::string>{"target.json"});
 }
 
-/// What lstat tells of Path, in the fields a save must not change.
-std::tuple<ino_t, mode_t, dev_t, uid_t, gid_t> Identity(const std::filesystem::path& Path)
-{
-    struct stat Info = {};
-    ::lstat(Path.c_str(), &Info);
-    return {Info.st_ino, Info.st_mode, Info.st_rdev, Info.st_uid, Info.st_gid};
-}
-
 TEST_F(FileHelperTest, SavesRefuseWhatIsNotARegularFileAndLeaveItAlone)
 {
-    ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0666), 0);
-    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Address = {};
-    Address.sun_family = AF_UNIX;
-    const std::string SocketPath = At("socket").string();
-    ASSERT_LT(SocketPath.size(), sizeof(Address.sun_path));
-    std::memcpy(Address.sun_path, SocketPath.c_str(), SocketPath.size());
-    ASSERT_EQ(::bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)), 0);
+    std::vector<std::string> Targets = TesselTest::MakeSpecialFiles(Temp.Path());
+    ASSERT_GE(Targets.size(), 3u); // the pipe, the socket and the link need no rights
     std::filesystem::create_directory(At("dir"));
-    std::filesystem::create_symlink("pipe", At("link-to-pipe"));
     std::filesystem::create_symlink("dir", At("link-to-dir"));
-    std::vector<const char*> Targets = {"pipe", "socket", "dir", "link-to-pipe", "link-to-dir"};
-    // The null device's numbers, on a node in this private folder (never a system path).
-    const bool bDevice = ::mknod(At("device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    if (bDevice)
-    {
-        Targets.push_back("device");
-    }
+    Targets.insert(Targets.end(), {"dir", "link-to-dir"});
     const std::vector<std::string> Names = TesselTest::NamesIn(Temp.Path());
 
-    for (const char* Target : Targets)
+    for (const std::string& Target : Targets)
     {
-        const auto Before = Identity(At(Target));
+        const FString Path = Name(Temp.Path() / Target);
+        const auto Before = TesselTest::Identity(Temp.Path() / Target);
         for (const uint32 Flags : {uint32(FILEWRITE_None), uint32(FILEWRITE_Append)})
         {
-            EXPECT_FALSE(FFileHelper::SaveArrayToFile(BytesOf("data"), *Name(At(Target)),
-                                                      &IFileManager::Get(), Flags))
+            EXPECT_FALSE(
+                FFileHelper::SaveArrayToFile(BytesOf("data"), *Path, &IFileManager::Get(), Flags))
                 << Target << ", flags " << Flags;
-            EXPECT_FALSE(FFileHelper::SaveStringToFile(FString(TEXT("text")), *Name(At(Target)),
+            EXPECT_FALSE(FFileHelper::SaveStringToFile(FString(TEXT("text")), *Path,
                                                        FFileHelper::EEncodingOptions::AutoDetect,
                                                        &IFileManager::Get(), Flags))
                 << Target << ", flags " << Flags;
         }
-        EXPECT_EQ(Identity(At(Target)), Before) << Target;
+        EXPECT_EQ(TesselTest::Identity(Temp.Path() / Target), Before) << Target;
     }
     EXPECT_EQ(TesselTest::NamesIn(Temp.Path()), Names);
     EXPECT_TRUE(std::filesystem::is_empty(At("dir")));
-    ::close(Socket);
-    if (!bDevice)
+    if (std::find(Targets.begin(), Targets.end(), "device") == Targets.end())
     {
         GTEST_SKIP() << "no device node can be made here (it needs CAP_MKNOD); the other kinds "
                         "were checked";
