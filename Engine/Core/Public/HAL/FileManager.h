@@ -54,7 +54,8 @@ public:
     /// written, and puts its name in OutTemporary. It has the mode of the file at Target and, where
     /// the process may set them, its owner and group; with no file there, the mode the umask
     /// gives. Temporaries that earlier saves left in that directory are removed first when their
-    /// writer is gone. Null when the file cannot be created. The caller owns the result.
+    /// writer is gone (one on another machine counts as gone after a day without a write). Null
+    /// when the file cannot be created. The caller owns the result.
     virtual FArchive* CreateTemporaryWriter(const TCHAR* Target, FString& OutTemporary) = 0;
 
     /// Removes a file; false when there was none or it could not be removed.
