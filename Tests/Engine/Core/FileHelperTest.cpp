@@ -378,6 +378,7 @@ TEST_F(FileHelperTest, AReplacedFileKeepsItsModeAndOwnerAndANewOneFollowsTheUmas
         {"private.json", 0600, ::geteuid(), ::getegid()},
         {"shared.json", 0664, ::geteuid(), ::getegid()},
         {"script.sh", 0750, ::geteuid(), ::getegid()},
+        {"tool", 04755, ::geteuid(), ::getegid()}, // set-id bits stay with an unchanged owner
         {"theirs.json", 0640, bMaySetOwner ? 4321u : ::geteuid(),
          bMaySetOwner ? 4322u : ::getegid()},
     };
@@ -386,8 +387,9 @@ TEST_F(FileHelperTest, AReplacedFileKeepsItsModeAndOwnerAndANewOneFollowsTheUmas
         SCOPED_TRACE(Case.Name);
         const std::filesystem::path Path = At(Case.Name);
         TesselTest::WriteFileBytes(Path, "old");
-        ASSERT_EQ(::chmod(Path.c_str(), Case.Mode), 0);
+        // In this order: a change of owner clears set-id bits.
         ASSERT_EQ(::chown(Path.c_str(), Case.Owner, Case.Group), 0);
+        ASSERT_EQ(::chmod(Path.c_str(), Case.Mode), 0);
         // At the rename the new content is in a file no more open than the old one.
         mode_t TemporaryMode = 0;
         {
