@@ -425,6 +425,37 @@ TEST_F(FileHelperTest, AReplacedFileKeepsItsModeAndOwnerAndANewOneFollowsTheUmas
     EXPECT_EQ(Info.st_mode & 07777, 0640u);
 }
 
+TEST_F(FileHelperTest, AProcessThatMayNotKeepTheOwnerReplacesTheFileWithoutItsSetIdBits)
+{
+    if (::geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root, to make a file of one user that another replaces";
+    }
+    // Root's file, which anyone may write, in a folder anyone may write; the user nobody saves an
+    // empty content over it (with nothing written, the system clears no set-id bit by itself).
+    std::filesystem::create_directory(At("shared"));
+    ASSERT_EQ(::chmod(At("shared").c_str(), 0777), 0);
+    const std::filesystem::path Path = At("shared") / "tool";
+    TesselTest::WriteFileBytes(Path, "old");
+    ASSERT_EQ(::chmod(Path.c_str(), 06777), 0);
+    const uid_t Nobody = 65534;
+    const pid_t Child = ::fork();
+    if (Child == 0)
+    {
+        const bool bSaved = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 &&
+                            FFileHelper::SaveArrayToFile(BytesOf(""), *FString(Path.c_str()));
+        ::_exit(bSaved ? 0 : 1);
+    }
+    int Status = -1;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    struct stat Info;
+    ASSERT_EQ(::stat(Path.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_size, 0);
+    EXPECT_EQ(Info.st_uid, Nobody);
+    EXPECT_EQ(Info.st_mode & 07777, 0777u);
+}
+
 /// The temporaries in Dir, by name.
 std::vector<std::string> TemporariesIn(const std::filesystem::path& Dir)
 {
