@@ -1,9 +1,9 @@
 // The tessel command: runs graphs of the plug-in's reflected functions headless, lists the
 // catalogue and reformats JSON files, loading the plug-in by name the way the engine does.
 #include "Catalogue.h"
-#include "Containers/StringConv.h"
 #include "CommandLine.h"
 #include "CommandOutput.h"
+#include "Containers/StringConv.h"
 #include "Docs.h"
 #include "Dom/JsonObject.h"
 #include "Graph.h"
