@@ -73,9 +73,9 @@ TSharedPtr<FJsonValue> FindOfKind(const FSJsonObject& JSONObject, const FString&
     return Found.IsValid() && Found->Type == Kind ? Found : nullptr;
 }
 
-/// A whole number within [-Limit, Limit] from the number Pointer names, else false.
-bool FindWholeNumber(const FSJsonObject& JSONObject, const FString& Pointer, double Limit,
-                     double& OutNumber)
+/// A whole number within [Low, High] from the number Pointer names, else false.
+bool FindWholeNumber(const FSJsonObject& JSONObject, const FString& Pointer, double Low,
+                     double High, double& OutNumber)
 {
     const TSharedPtr<FJsonValue> Found = FindOfKind(JSONObject, Pointer, EJson::Number);
     if (!Found.IsValid())
@@ -83,7 +83,7 @@ bool FindWholeNumber(const FSJsonObject& JSONObject, const FString& Pointer, dou
         return false;
     }
     OutNumber = Found->AsNumber();
-    return std::trunc(OutNumber) == OutNumber && OutNumber >= -Limit && OutNumber <= Limit;
+    return std::trunc(OutNumber) == OutNumber && OutNumber >= Low && OutNumber <= High;
 }
 
 /// A float as the plug-in narrows numbers for graphs: magnitudes beyond its range become
@@ -161,7 +161,7 @@ int32 UTesselExtrasBPLibrary::GetJsonInteger(FSJsonObject JSONObject, FString Po
                                              int32 Default, bool& Found)
 {
     double Number = 0;
-    Found = FindWholeNumber(JSONObject, Pointer, 2147483647.0, Number) && Number >= -2147483648.0;
+    Found = FindWholeNumber(JSONObject, Pointer, -2147483648.0, 2147483647.0, Number);
     return Found ? static_cast<int32>(Number) : Default;
 }
 
@@ -169,7 +169,7 @@ int64 UTesselExtrasBPLibrary::GetJsonInteger64(FSJsonObject JSONObject, FString 
                                                int64 Default, bool& Found)
 {
     double Number = 0;
-    Found = FindWholeNumber(JSONObject, Pointer, 9007199254740992.0, Number);
+    Found = FindWholeNumber(JSONObject, Pointer, -9007199254740992.0, 9007199254740992.0, Number);
     return Found ? static_cast<int64>(Number) : Default;
 }
 
