@@ -74,6 +74,7 @@ TSharedPtr<FJsonObject> DescribeFunction(const UFunction* Function)
 {
     TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
     Object->SetStringField(TEXT("name"), Function->GetName());
+    Object->SetStringField(TEXT("library"), Function->GetOuterUClass()->GetName());
     Object->SetField(TEXT("category"),
                      StringOrNull(Function->GetMetaDataMap().Find(FName(TEXT("Category")))));
     Object->SetBoolField(TEXT("pure"), Function->HasAnyFunctionFlags(FUNC_BlueprintPure));
@@ -133,45 +134,10 @@ void AppendFunctionText(FString& Text, const UFunction* Function)
         Text.Appendf(TEXT("    | %s\n"), *Line);
     }
 }
-} // namespace
-
-const TCHAR* GetPinDirectionName(const FProperty* Parameter)
+/// One library's functions as a graph editor's menu: categories in alphabetical order, each with
+/// its functions in registration order; functions without a category have no node and come last.
+void AppendLibraryText(FString& Text, const TArray<const UFunction*>& Functions)
 {
-    if (Parameter->HasAnyPropertyFlags(CPF_ReturnParm))
-    {
-        return TEXT("return");
-    }
-    return IsOutputPin(Parameter) ? TEXT("out") : TEXT("in");
-}
-
-bool IsOutputPin(const FProperty* Parameter)
-{
-    return Parameter->HasAnyPropertyFlags(CPF_ReturnParm) ||
-           (Parameter->HasAnyPropertyFlags(CPF_OutParm) &&
-            !Parameter->HasAnyPropertyFlags(CPF_ConstParm));
-}
-
-const FString* FindPinDefault(const UFunction* Function, const FProperty* Parameter)
-{
-    return Function->GetMetaDataMap().Find(FName(TEXT("CPP_Default_") + Parameter->GetName()));
-}
-
-FString DescribeCatalogue(const UClass* LibraryClass, bool bJson)
-{
-    const TArray<const UFunction*> Functions = FunctionsOf(LibraryClass);
-    if (bJson)
-    {
-        TArray<TSharedPtr<FJsonValue>> Described;
-        for (const UFunction* Function : Functions)
-        {
-            Described.Add(MakeShared<FJsonValueObject>(DescribeFunction(Function)));
-        }
-        TSharedPtr<FJsonObject> Document = MakeShared<FJsonObject>();
-        Document->SetArrayField(TEXT("functions"), Described);
-        return PrintJsonDocument(Document);
-    }
-    // As a graph editor's menu: categories in alphabetical order, each with its functions in
-    // registration order; functions without a category have no node and come last.
     TArray<FString> Categories;
     for (const UFunction* Function : Functions)
     {
@@ -183,7 +149,6 @@ FString DescribeCatalogue(const UClass* LibraryClass, bool bJson)
     std::sort(Categories.begin(), Categories.end(),
               [](const FString& A, const FString& B)
               { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
-    FString Text;
     for (const FString& Category : Categories)
     {
         Text.Appendf(TEXT("%s\n"), *Category);
@@ -208,6 +173,52 @@ FString DescribeCatalogue(const UClass* LibraryClass, bool bJson)
             }
             AppendFunctionText(Text, Function);
         }
+    }
+}
+} // namespace
+
+const TCHAR* GetPinDirectionName(const FProperty* Parameter)
+{
+    if (Parameter->HasAnyPropertyFlags(CPF_ReturnParm))
+    {
+        return TEXT("return");
+    }
+    return IsOutputPin(Parameter) ? TEXT("out") : TEXT("in");
+}
+
+bool IsOutputPin(const FProperty* Parameter)
+{
+    return Parameter->HasAnyPropertyFlags(CPF_ReturnParm) ||
+           (Parameter->HasAnyPropertyFlags(CPF_OutParm) &&
+            !Parameter->HasAnyPropertyFlags(CPF_ConstParm));
+}
+
+const FString* FindPinDefault(const UFunction* Function, const FProperty* Parameter)
+{
+    return Function->GetMetaDataMap().Find(FName(TEXT("CPP_Default_") + Parameter->GetName()));
+}
+
+FString DescribeCatalogue(const TArray<UClass*>& LibraryClasses, bool bJson)
+{
+    if (bJson)
+    {
+        TArray<TSharedPtr<FJsonValue>> Described;
+        for (const UClass* LibraryClass : LibraryClasses)
+        {
+            for (const UFunction* Function : FunctionsOf(LibraryClass))
+            {
+                Described.Add(MakeShared<FJsonValueObject>(DescribeFunction(Function)));
+            }
+        }
+        TSharedPtr<FJsonObject> Document = MakeShared<FJsonObject>();
+        Document->SetArrayField(TEXT("functions"), Described);
+        return PrintJsonDocument(Document);
+    }
+    FString Text;
+    for (const UClass* LibraryClass : LibraryClasses)
+    {
+        Text.Appendf(TEXT("[%s]\n"), *LibraryClass->GetName());
+        AppendLibraryText(Text, FunctionsOf(LibraryClass));
     }
     return Text;
 }

@@ -2,6 +2,7 @@
 // library class with their pins, directions and defaults, read from the registration.
 #pragma once
 
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 
@@ -18,5 +19,6 @@ bool IsOutputPin(const FProperty* Parameter);
 /// The pin's registered default (its CPP_Default_ metadata), or null.
 const FString* FindPinDefault(const UFunction* Function, const FProperty* Parameter);
 
-/// The listing of `tessel functions`: text by category, or the JSON document.
-FString DescribeCatalogue(const UClass* LibraryClass, bool bJson);
+/// The listing of `tessel functions` for the library classes in their order: text by library and
+/// category, or the JSON document, where each function names its library.
+FString DescribeCatalogue(const TArray<UClass*>& LibraryClasses, bool bJson);

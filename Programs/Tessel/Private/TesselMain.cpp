@@ -268,7 +268,7 @@ ETesselExitCode Main(const TArray<FString>& Args)
         case ETesselCommand::Run:
             return RunGraphFile(Plugin, Arguments);
         case ETesselCommand::Functions:
-            WriteToStdout(DescribeCatalogue(Plugin.LibraryClass, Arguments.bJson));
+            WriteToStdout(DescribeCatalogue(Plugin.LibraryClasses, Arguments.bJson));
             return ETesselExitCode::Success;
         case ETesselCommand::Print:
             return PrintFile(Plugin, Arguments);

@@ -6,18 +6,46 @@
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
 
+namespace
+{
+struct FLibraryModule
+{
+    const TCHAR* Module;
+    const TCHAR* ClassPath;
+};
+
+// The plug-in's modules with their library classes, in the order the command lists them.
+const FLibraryModule LibraryModules[] = {
+    {TEXT("Tessel"), TEXT("/Script/Tessel.TesselBPLibrary")},
+    {TEXT("TesselExtras"), TEXT("/Script/TesselExtras.TesselExtrasBPLibrary")},
+};
+} // namespace
+
 bool FTesselPlugin::Load(FString& OutError)
 {
-    if (!FModuleManager::Get().LoadModule(FName(TEXT("Tessel"))))
+    LibraryClasses.Reset();
+    for (const FLibraryModule& Library : LibraryModules)
     {
-        OutError = TEXT("the plug-in module Tessel could not be loaded");
-        return false;
+        if (!FModuleManager::Get().LoadModule(FName(Library.Module)))
+        {
+            OutError =
+                FString::Printf(TEXT("the plug-in module %s could not be loaded"), Library.Module);
+            return false;
+        }
+        UClass* Class = FindObject<UClass>(nullptr, Library.ClassPath);
+        if (!Class)
+        {
+            OutError = FString::Printf(TEXT("the plug-in module %s registered no %s class"),
+                                       Library.Module, Library.ClassPath);
+            return false;
+        }
+        LibraryClasses.Add(Class);
     }
-    LibraryClass = FindObject<UClass>(nullptr, TEXT("/Script/Tessel.TesselBPLibrary"));
+    LibraryClass = LibraryClasses[0];
     JsonValueStruct = FindObject<UScriptStruct>(nullptr, TEXT("/Script/Tessel.SJsonObject"));
-    if (!LibraryClass || !JsonValueStruct)
+    if (!JsonValueStruct)
     {
-        OutError = TEXT("the plug-in registered no TesselBPLibrary class or SJsonObject struct");
+        OutError = TEXT("the plug-in registered no SJsonObject struct");
         return false;
     }
     // The command reads and writes FSJsonObject values in place, so it must agree with the
@@ -28,4 +56,17 @@ bool FTesselPlugin::Load(FString& OutError)
         return false;
     }
     return true;
+}
+
+UFunction* FTesselPlugin::FindFunction(const FString& Name) const
+{
+    for (UClass* Class : LibraryClasses)
+    {
+        UFunction* Function = Class->FindFunctionByName(FName(*Name));
+        if (Function && Function->GetOuterUClass() == Class)
+        {
+            return Function;
+        }
+    }
+    return nullptr;
 }

@@ -3,18 +3,26 @@
 // calls the plug-in's code directly: everything goes through the reflected functions.
 #pragma once
 
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 
 class UClass;
+class UFunction;
 class UScriptStruct;
 
 struct FTesselPlugin
 {
-    /// The library class with the reflected functions.
+    /// The plug-in's main library class, whose default object runs the graphs.
     UClass* LibraryClass = nullptr;
+    /// Every library class of the plug-in in listing order: the main library first, then the
+    /// extras. The command's listings and lookups go through this list alone.
+    TArray<UClass*> LibraryClasses;
     /// The descriptor of the plug-in's JSON value, FSJsonObject.
     const UScriptStruct* JsonValueStruct = nullptr;
 
-    /// Loads the module and finds its types; false, with a message, when that fails.
+    /// Loads the modules and finds their types; false, with a message, when that fails.
     bool Load(FString& OutError);
+
+    /// The reflected function of that name declared by one of the library classes, or null.
+    UFunction* FindFunction(const FString& Name) const;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace TesselCommandTest;
@@ -45,6 +46,11 @@ TEST(CatalogueTest, JsonListsEveryFunctionWithItsPins)
     {
         const TSharedPtr<FJsonObject>& Function = Value->AsObject();
         ASSERT_TRUE(Function);
+        // The extras' library is listed too; its own test below counts it.
+        if (Function->GetStringField(TEXT("library")) != TEXT("TesselBPLibrary"))
+        {
+            continue;
+        }
         ByName[Text(Function->GetStringField(TEXT("name")))] = Function;
         NumPure += Function->GetBoolField(TEXT("pure"));
         NumCallable += Function->GetBoolField(TEXT("callable"));
@@ -140,4 +146,49 @@ TEST(CatalogueTest, TextListsFunctionsByCategoryWithPinsAndTooltips)
     EXPECT_NE(Listing.find("  MakeBool (pure)\n"), std::string::npos);
     EXPECT_NE(Listing.find("(no category: not offered to graphs)\n  getTesselBPLibrary (native)\n"),
               std::string::npos);
+}
+
+TEST(CatalogueTest, TheExtrasFollowTheMainLibraryEachFunctionNamingItsLibrary)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Json = RunTessel({"functions", "--json"}, Dir.Path());
+    ASSERT_EQ(Json.ExitCode, 0) << Json.Stderr;
+    const TSharedPtr<FJsonObject> Document = ParseJson(Json.Stdout);
+    ASSERT_TRUE(Document);
+    std::vector<std::string> Libraries;
+    std::map<std::string, TSharedPtr<FJsonObject>> Extras;
+    for (const TSharedPtr<FJsonValue>& Value : Document->GetArrayField(TEXT("functions")))
+    {
+        const TSharedPtr<FJsonObject>& Function = Value->AsObject();
+        Libraries.push_back(Text(Function->GetStringField(TEXT("library"))));
+        if (Libraries.back() == "\"TesselExtrasBPLibrary\"")
+        {
+            Extras[Text(Function->GetStringField(TEXT("name")))] = Function;
+        }
+    }
+    ASSERT_GT(Libraries.size(), 37u);
+    EXPECT_EQ(std::count(Libraries.begin(), Libraries.begin() + 37, "\"TesselBPLibrary\""), 37);
+    EXPECT_EQ(std::count(Libraries.begin() + 37, Libraries.end(), "\"TesselExtrasBPLibrary\""),
+              static_cast<std::ptrdiff_t>(Libraries.size() - 37));
+    EXPECT_EQ(Extras.size(), 16u);
+    ASSERT_TRUE(Extras.count("\"FillStructWithJsonChecked\""));
+    EXPECT_EQ(DescribeParams(*Extras["\"FillStructWithJsonChecked\""]),
+              (std::vector<std::string>{R"("structID":"FString":"in":false:null)",
+                                        R"("json":"FSJsonObject":"in":false:null)",
+                                        R"("Policy":"EJsonFillPolicy":"in":false:null)",
+                                        R"("bReportFilled":"bool":"in":false:null)",
+                                        R"("Report":"TArray<FSJsonFieldReport>":"out":false:null)",
+                                        R"("ReturnValue":"bool":"return":false:null)"}));
+    EXPECT_EQ(Condensed(Extras["\"FindJsonValue\""]->TryGetField(TEXT("category"))),
+              "\"JSON|Extras|Pointer\"");
+
+    const FCommandResult Listing = RunTessel({"functions"}, Dir.Path());
+    ASSERT_EQ(Listing.ExitCode, 0) << Listing.Stderr;
+    const size_t Main = Listing.Stdout.find("[TesselBPLibrary]\n");
+    const size_t Getter = Listing.Stdout.find("  getTesselBPLibrary (native)\n");
+    const size_t ExtrasSection = Listing.Stdout.find("[TesselExtrasBPLibrary]\nJSON|Extras|");
+    EXPECT_EQ(Main, 0u);
+    EXPECT_LT(Getter, ExtrasSection);
+    EXPECT_NE(ExtrasSection, std::string::npos);
+    EXPECT_NE(Listing.Stdout.find("  MergeJsonPatch (callable)\n"), std::string::npos);
 }
