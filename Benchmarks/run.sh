@@ -49,6 +49,7 @@ TESSEL_BENCH_TABLE="$out/ratios.tsv" "$bin/JsonBenchmark" --benchmark_repetition
 echo "== plug-in functions"
 "$bin/TesselBenchmark" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_color=false | tee "$out/tessel.txt"
+cmake --build "$build" --parallel "$(nproc)" --target ExtrasBenchmark && "$bin/ExtrasBenchmark" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true --benchmark_color=false | tee "$out/extras.txt"
 
 echo "== tessel print against the same job with the reference peer, 30 MB"
 document="$out/print-30MB.json"
