@@ -4,6 +4,7 @@
 
 #include "ExtrasTestSupport.h"
 #include "LogCapture.h"
+#include "StructChecks.h"
 #include "StructTestSupport.h"
 #include "TesselExtrasBPLibrary.h"
 #include "TestStructs.h"
@@ -51,58 +52,20 @@ bool Identical(const StructType& A, const StructType& B)
     return StructType::StaticStruct()->CompareScriptStruct(&A, &B);
 }
 
-template <typename StructType>
-FSJsonObject ToJson(StructType& Value)
-{
-    return StructTest::FCapturedStruct(Value).ToJson();
-}
-
-/// Every member away from its default, containers with elements.
+/// Every member away from its default, containers with elements; the elements of a fixed-size
+/// member share one field, written once per element, so only equal elements come back.
 FStructTestAllKinds MakeFull()
 {
-    FStructTestAllKinds Value;
-    Value.BaseValue = -4;
-    Value.Byte = 200;
-    Value.Int8 = -100;
-    Value.Int16 = -30000;
-    Value.Int32 = 2000000000;
-    Value.Int64 = -9007199254740991ll;
-    Value.UInt16 = 60000;
-    Value.UInt32 = 4000000000u;
-    Value.UInt64 = 9007199254740993ull - 1;
-    Value.Float = 0.1f;
-    Value.Double = 0.1;
-    Value.bNative = true;
-    Value.bSecondBit = 1;
-    Value.Name = FName(TEXT("Lantern"));
-    Value.Text = FText::FromString(TEXT("a text"));
-    Value.String = TEXT("a string");
-    Value.Kind = EStructTestKind::Five;
-    // The elements of a fixed-size member share one field, written once per element, so only
-    // equal elements come back.
-    Value.Fixed[0] = 3;
-    Value.Fixed[1] = 3;
-    Value.Fixed[2] = 3;
-    Value.Inner.Count = 5;
-    Value.Inner.Label = TEXT("inner");
-    Value.Numbers = {1, -2, 3};
-    FStructTestInner Element;
-    Element.Count = 7;
-    Element.Label = TEXT("seven");
-    Value.Inners = {Element, Element};
-    Value.Tags.Add(TEXT("red"));
-    Value.Tags.Add(TEXT("blue"));
-    Value.Scores.Add(TEXT("alice"), 3);
-    Value.Scores.Add(TEXT("bob"), -1);
-    Value.ByNumber.Add(4, Element);
-    Value.Series.Add(TEXT("s"), TArray<float>{0.5f, 1.25f});
+    FStructTestAllKinds Value = TesselChecks::HoldingEverything();
+    Value.Fixed[0] = Value.Fixed[2];
+    Value.Fixed[1] = Value.Fixed[2];
     return Value;
 }
 
 TEST_F(CheckedFill, EveryMemberKindRoundTripsThroughAStrictFill)
 {
     FStructTestAllKinds Original = MakeFull();
-    const FSJsonObject Json = ToJson(Original);
+    const FSJsonObject Json = TesselChecks::StructToJson(Original);
     FStructTestAllKinds Filled;
     const TCheckedFill<FStructTestAllKinds> Result =
         FillChecked(Filled, Json, EJsonFillPolicy::E_Strict);
@@ -112,7 +75,8 @@ TEST_F(CheckedFill, EveryMemberKindRoundTripsThroughAStrictFill)
         ADD_FAILURE() << TCHAR_TO_UTF8(*Entry.Path) << " " << static_cast<int>(Entry.Action);
     }
     EXPECT_TRUE(Identical(Filled, Original));
-    EXPECT_EQ(ExtrasTest::Canonical(ToJson(Filled)), ExtrasTest::Canonical(Json));
+    EXPECT_EQ(ExtrasTest::Canonical(TesselChecks::StructToJson(Filled)),
+              ExtrasTest::Canonical(Json));
 }
 
 TEST_F(CheckedFill, FilledEntriesOnlyWhenAskedFor)
@@ -200,8 +164,8 @@ TEST_F(CheckedFill, EachDepartureIsReportedAndStopsAStrictFill)
 TEST_F(CheckedFill, DeparturesDeepInsideNameTheirPlace)
 {
     FStructTestAllKinds Original = MakeFull();
-    FSJsonObject Json = ToJson(Original);
-    ASSERT_TRUE(UTesselExtrasBPLibrary::SetJsonNumber(Json, TEXT("/Inners/1/Label"), 4, false));
+    FSJsonObject Json = TesselChecks::StructToJson(Original);
+    ASSERT_TRUE(UTesselExtrasBPLibrary::SetJsonNumber(Json, TEXT("/Inners/0/Label"), 4, false));
     ASSERT_TRUE(UTesselExtrasBPLibrary::SetJsonString(Json, TEXT("/Scores/0/1"), TEXT("x"), false));
     ASSERT_TRUE(UTesselExtrasBPLibrary::RemoveJsonValue(Json, TEXT("/ByNumber/0/1")));
     Json.JsonObject->SetNumberField(TEXT("Float"), 0.1);
@@ -219,7 +183,7 @@ TEST_F(CheckedFill, DeparturesDeepInsideNameTheirPlace)
     } Expected[] = {
         {TEXT("/Byte"), TEXT("Byte"), EJsonFieldAction::E_Saturated},
         {TEXT("/Float"), TEXT("Float"), EJsonFieldAction::E_Narrowed},
-        {TEXT("/Inners/1/Label"), TEXT("Inners[1].Label"), EJsonFieldAction::E_SkippedWrongKind},
+        {TEXT("/Inners/0/Label"), TEXT("Inners[0].Label"), EJsonFieldAction::E_SkippedWrongKind},
         {TEXT("/Scores/0/1"), TEXT("Scores[0].Value"), EJsonFieldAction::E_SkippedWrongKind},
         {TEXT("/ByNumber/0"), TEXT("ByNumber[0]"), EJsonFieldAction::E_SkippedWrongKind},
     };
@@ -235,7 +199,7 @@ TEST_F(CheckedFill, DeparturesDeepInsideNameTheirPlace)
 TEST_F(CheckedFill, AnEmptyArrayThatKeepsElementsIsADeparture)
 {
     FStructTestAllKinds Value = MakeFull();
-    FSJsonObject Json = ToJson(Value);
+    FSJsonObject Json = TesselChecks::StructToJson(Value);
     Json.JsonObject->SetArrayField(TEXT("Numbers"), {});
     const FStructTestAllKinds Before = Value;
     TCheckedFill<FStructTestAllKinds> Result = FillChecked(Value, Json, EJsonFillPolicy::E_Strict);

@@ -15,6 +15,24 @@ std::string Text(const FString& Value)
     return Condensed(MakeShared<FJsonValueString>(Value));
 }
 
+/// The entries of `tessel functions --json`, in order; none (and a failure) when it fails.
+std::vector<TSharedPtr<FJsonObject>> ListedFunctions(const TesselTest::FTempDir& Dir)
+{
+    const FCommandResult Result = RunTessel({"functions", "--json"}, Dir.Path());
+    const TSharedPtr<FJsonObject> Document = ParseJson(Result.Stdout);
+    std::vector<TSharedPtr<FJsonObject>> Functions;
+    if (Result.ExitCode != 0 || !Document)
+    {
+        ADD_FAILURE() << Result.Stderr;
+        return Functions;
+    }
+    for (const TSharedPtr<FJsonValue>& Value : Document->GetArrayField(TEXT("functions")))
+    {
+        Functions.push_back(Value->AsObject());
+    }
+    return Functions;
+}
+
 /// name:type:direction:const:default per parameter, in order.
 std::vector<std::string> DescribeParams(const FJsonObject& Function)
 {
@@ -35,16 +53,11 @@ std::vector<std::string> DescribeParams(const FJsonObject& Function)
 TEST(CatalogueTest, JsonListsEveryFunctionWithItsPins)
 {
     TesselTest::FTempDir Dir;
-    const FCommandResult Result = RunTessel({"functions", "--json"}, Dir.Path());
-    ASSERT_EQ(Result.ExitCode, 0) << Result.Stderr;
-    const TSharedPtr<FJsonObject> Document = ParseJson(Result.Stdout);
-    ASSERT_TRUE(Document);
     std::map<std::string, TSharedPtr<FJsonObject>> ByName;
     int NumPure = 0;
     int NumCallable = 0;
-    for (const TSharedPtr<FJsonValue>& Value : Document->GetArrayField(TEXT("functions")))
+    for (const TSharedPtr<FJsonObject>& Function : ListedFunctions(Dir))
     {
-        const TSharedPtr<FJsonObject>& Function = Value->AsObject();
         ASSERT_TRUE(Function);
         // The extras' library is listed too; its own test below counts it.
         if (Function->GetStringField(TEXT("library")) != TEXT("TesselBPLibrary"))
@@ -151,15 +164,10 @@ TEST(CatalogueTest, TextListsFunctionsByCategoryWithPinsAndTooltips)
 TEST(CatalogueTest, TheExtrasFollowTheMainLibraryEachFunctionNamingItsLibrary)
 {
     TesselTest::FTempDir Dir;
-    const FCommandResult Json = RunTessel({"functions", "--json"}, Dir.Path());
-    ASSERT_EQ(Json.ExitCode, 0) << Json.Stderr;
-    const TSharedPtr<FJsonObject> Document = ParseJson(Json.Stdout);
-    ASSERT_TRUE(Document);
     std::vector<std::string> Libraries;
     std::map<std::string, TSharedPtr<FJsonObject>> Extras;
-    for (const TSharedPtr<FJsonValue>& Value : Document->GetArrayField(TEXT("functions")))
+    for (const TSharedPtr<FJsonObject>& Function : ListedFunctions(Dir))
     {
-        const TSharedPtr<FJsonObject>& Function = Value->AsObject();
         Libraries.push_back(Text(Function->GetStringField(TEXT("library"))));
         if (Libraries.back() == "\"TesselExtrasBPLibrary\"")
         {
