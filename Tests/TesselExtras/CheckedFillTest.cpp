@@ -235,6 +235,10 @@ TEST_F(CheckedFill, MissingIdentifiersAndValuesWithoutAnObject)
     ASSERT_EQ(Result.Report.Num(), 1);
     EXPECT_EQ(Result.Report[0].Found, TEXT("array"));
     EXPECT_EQ(Result.Report[0].Action, EJsonFieldAction::E_SkippedWrongKind);
+    const TCheckedFill<FStructTestInner> Empty =
+        FillChecked(Value, FSJsonObject(), EJsonFillPolicy::E_Lenient);
+    ASSERT_EQ(Empty.Report.Num(), 1);
+    EXPECT_EQ(Empty.Report[0].Found, TEXT("none"));
     EXPECT_EQ(Value.Count, 4);
 }
 } // namespace

@@ -366,8 +366,9 @@ bool UTesselExtrasBPLibrary::FillStructWithJsonChecked(FString structID, FSJsonO
     FFillChecker Checker(bReportFilled, Report);
     if (!json.JsonObject.IsValid())
     {
-        Checker.Add(FString(), FString(), TEXT("struct"),
-                    TesselExtrasJson::KindName(TesselExtrasJson::RootOf(json)->Type),
+        // Without an object the value is an array or holds nothing at all.
+        const bool bArray = TesselExtrasJson::RootOf(json)->Type == EJson::Array;
+        Checker.Add(FString(), FString(), TEXT("struct"), bArray ? TEXT("array") : TEXT("none"),
                     EJsonFieldAction::E_SkippedWrongKind);
         return false;
     }
