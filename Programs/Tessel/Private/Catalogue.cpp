@@ -40,16 +40,6 @@ const FFlagName FunctionFlagNames[] = {
     {FUNC_Const, TEXT("Const")},
 };
 
-TArray<const UFunction*> FunctionsOf(const UClass* LibraryClass)
-{
-    TArray<const UFunction*> Functions;
-    for (TFieldIterator<UFunction> It(LibraryClass, EFieldIteratorFlags::ExcludeSuper); It; ++It)
-    {
-        Functions.Add(*It);
-    }
-    return Functions;
-}
-
 TSharedPtr<FJsonValue> StringOrNull(const FString* Text)
 {
     if (!Text)
@@ -75,8 +65,7 @@ TSharedPtr<FJsonObject> DescribeFunction(const UFunction* Function)
     TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
     Object->SetStringField(TEXT("name"), Function->GetName());
     Object->SetStringField(TEXT("library"), Function->GetOuterUClass()->GetName());
-    Object->SetField(TEXT("category"),
-                     StringOrNull(Function->GetMetaDataMap().Find(FName(TEXT("Category")))));
+    Object->SetField(TEXT("category"), StringOrNull(FindCategory(Function)));
     Object->SetBoolField(TEXT("pure"), Function->HasAnyFunctionFlags(FUNC_BlueprintPure));
     Object->SetBoolField(TEXT("callable"), Function->HasAnyFunctionFlags(FUNC_BlueprintCallable));
     TArray<TSharedPtr<FJsonValue>> Flags;
@@ -105,10 +94,7 @@ TSharedPtr<FJsonObject> DescribeFunction(const UFunction* Function)
 
 void AppendFunctionText(FString& Text, const UFunction* Function)
 {
-    const TCHAR* Kind = Function->HasAnyFunctionFlags(FUNC_BlueprintPure)       ? TEXT("pure")
-                        : Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) ? TEXT("callable")
-                                                                                : TEXT("native");
-    Text.Appendf(TEXT("  %s (%s)\n"), *Function->GetName(), Kind);
+    Text.Appendf(TEXT("  %s (%s)\n"), *Function->GetName(), GetFunctionKindName(Function));
     for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
     {
         Text.Appendf(TEXT("    %-6s %s: %s"), GetPinDirectionName(*It), *It->GetName(),
@@ -133,15 +119,44 @@ void AppendFunctionText(FString& Text, const UFunction* Function)
     {
         Text.Appendf(TEXT("    | %s\n"), *Line);
     }
+    Text.Appendf(TEXT("    library %s\n"), *Function->GetOuterUClass()->GetName());
 }
-/// One library's functions as a graph editor's menu: categories in alphabetical order, each with
-/// its functions in registration order; functions without a category have no node and come last.
-void AppendLibraryText(FString& Text, const TArray<const UFunction*>& Functions)
+} // namespace
+
+const TArray<FCatalogueLibrary>& GetCatalogueLibraries()
+{
+    static const TArray<FCatalogueLibrary> Libraries = {
+        {TEXT("Tessel"), TEXT("/Script/Tessel.TesselBPLibrary")},
+        {TEXT("TesselExtras"), TEXT("/Script/TesselExtras.TesselExtrasBPLibrary")},
+    };
+    return Libraries;
+}
+
+TArray<const UFunction*> GetCatalogueFunctions(const TArray<UClass*>& LibraryClasses)
+{
+    TArray<const UFunction*> Functions;
+    for (const UClass* LibraryClass : LibraryClasses)
+    {
+        for (TFieldIterator<UFunction> It(LibraryClass, EFieldIteratorFlags::ExcludeSuper); It;
+             ++It)
+        {
+            Functions.Add(*It);
+        }
+    }
+    return Functions;
+}
+
+const FString* FindCategory(const UFunction* Function)
+{
+    return Function->GetMetaDataMap().Find(FName(TEXT("Category")));
+}
+
+TArray<FString> GetCatalogueCategories(const TArray<const UFunction*>& Functions)
 {
     TArray<FString> Categories;
     for (const UFunction* Function : Functions)
     {
-        if (const FString* Category = Function->GetMetaDataMap().Find(FName(TEXT("Category"))))
+        if (const FString* Category = FindCategory(Function))
         {
             Categories.AddUnique(*Category);
         }
@@ -149,33 +164,15 @@ void AppendLibraryText(FString& Text, const TArray<const UFunction*>& Functions)
     std::sort(Categories.begin(), Categories.end(),
               [](const FString& A, const FString& B)
               { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
-    for (const FString& Category : Categories)
-    {
-        Text.Appendf(TEXT("%s\n"), *Category);
-        for (const UFunction* Function : Functions)
-        {
-            const FString* Own = Function->GetMetaDataMap().Find(FName(TEXT("Category")));
-            if (Own && Own->Equals(Category))
-            {
-                AppendFunctionText(Text, Function);
-            }
-        }
-    }
-    bool bFirstUncategorised = true;
-    for (const UFunction* Function : Functions)
-    {
-        if (!Function->GetMetaDataMap().Find(FName(TEXT("Category"))))
-        {
-            if (bFirstUncategorised)
-            {
-                Text += TEXT("(no category: not offered to graphs)\n");
-                bFirstUncategorised = false;
-            }
-            AppendFunctionText(Text, Function);
-        }
-    }
+    return Categories;
 }
-} // namespace
+
+const TCHAR* GetFunctionKindName(const UFunction* Function)
+{
+    return Function->HasAnyFunctionFlags(FUNC_BlueprintPure)       ? TEXT("pure")
+           : Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) ? TEXT("callable")
+                                                                   : TEXT("native");
+}
 
 const TCHAR* GetPinDirectionName(const FProperty* Parameter)
 {
@@ -198,27 +195,60 @@ const FString* FindPinDefault(const UFunction* Function, const FProperty* Parame
     return Function->GetMetaDataMap().Find(FName(TEXT("CPP_Default_") + Parameter->GetName()));
 }
 
-FString DescribeCatalogue(const TArray<UClass*>& LibraryClasses, bool bJson)
+bool DescribeCatalogue(const TArray<UClass*>& LibraryClasses, const FString& FunctionName,
+                       bool bJson, FString& OutText)
 {
+    TArray<const UFunction*> Functions = GetCatalogueFunctions(LibraryClasses);
+    if (!FunctionName.IsEmpty())
+    {
+        Functions.RemoveAll([&FunctionName](const UFunction* Function)
+                            { return !Function->GetName().Equals(FunctionName); });
+        if (Functions.Num() == 0)
+        {
+            OutText = FString::Printf(TEXT("no function is named '%s'"), *FunctionName);
+            return false;
+        }
+    }
     if (bJson)
     {
         TArray<TSharedPtr<FJsonValue>> Described;
-        for (const UClass* LibraryClass : LibraryClasses)
+        for (const UFunction* Function : Functions)
         {
-            for (const UFunction* Function : FunctionsOf(LibraryClass))
-            {
-                Described.Add(MakeShared<FJsonValueObject>(DescribeFunction(Function)));
-            }
+            Described.Add(MakeShared<FJsonValueObject>(DescribeFunction(Function)));
         }
         TSharedPtr<FJsonObject> Document = MakeShared<FJsonObject>();
         Document->SetArrayField(TEXT("functions"), Described);
-        return PrintJsonDocument(Document);
+        OutText = PrintJsonDocument(Document);
+        return true;
     }
+    // As a graph editor's menu: categories in alphabetical order, each with its functions in
+    // registration order; functions without a category have no node and come last.
     FString Text;
-    for (const UClass* LibraryClass : LibraryClasses)
+    for (const FString& Category : GetCatalogueCategories(Functions))
     {
-        Text.Appendf(TEXT("[%s]\n"), *LibraryClass->GetName());
-        AppendLibraryText(Text, FunctionsOf(LibraryClass));
+        Text.Appendf(TEXT("%s\n"), *Category);
+        for (const UFunction* Function : Functions)
+        {
+            const FString* Own = FindCategory(Function);
+            if (Own && Own->Equals(Category))
+            {
+                AppendFunctionText(Text, Function);
+            }
+        }
     }
-    return Text;
+    bool bFirstUncategorised = true;
+    for (const UFunction* Function : Functions)
+    {
+        if (!FindCategory(Function))
+        {
+            if (bFirstUncategorised)
+            {
+                Text += TEXT("(no category: not offered to graphs)\n");
+                bFirstUncategorised = false;
+            }
+            AppendFunctionText(Text, Function);
+        }
+    }
+    OutText = MoveTemp(Text);
+    return true;
 }

@@ -1,30 +1,15 @@
 // Loading the plug-in.
 #include "TesselPlugin.h"
 
+#include "Catalogue.h"
 #include "Modules/ModuleManager.h"
 #include "TesselBPLibrary.h"
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
 
-namespace
-{
-struct FLibraryModule
-{
-    const TCHAR* Module;
-    const TCHAR* ClassPath;
-};
-
-// The plug-in's modules with their library classes, in the order the command lists them.
-const FLibraryModule LibraryModules[] = {
-    {TEXT("Tessel"), TEXT("/Script/Tessel.TesselBPLibrary")},
-    {TEXT("TesselExtras"), TEXT("/Script/TesselExtras.TesselExtrasBPLibrary")},
-};
-} // namespace
-
 bool FTesselPlugin::Load(FString& OutError)
 {
-    LibraryClasses.Reset();
-    for (const FLibraryModule& Library : LibraryModules)
+    for (const FCatalogueLibrary& Library : GetCatalogueLibraries())
     {
         if (!FModuleManager::Get().LoadModule(FName(Library.Module)))
         {
@@ -35,7 +20,7 @@ bool FTesselPlugin::Load(FString& OutError)
         UClass* Class = FindObject<UClass>(nullptr, Library.ClassPath);
         if (!Class)
         {
-            OutError = FString::Printf(TEXT("the plug-in module %s registered no %s class"),
+            OutError = FString::Printf(TEXT("the plug-in module %s registered no class %s"),
                                        Library.Module, Library.ClassPath);
             return false;
         }

@@ -12,11 +12,10 @@ class UScriptStruct;
 
 struct FTesselPlugin
 {
-    /// The plug-in's main library class, whose default object runs the graphs.
-    UClass* LibraryClass = nullptr;
-    /// Every library class of the plug-in in listing order: the main library first, then the
-    /// extras. The command's listings and lookups go through this list alone.
+    /// The Blueprint function libraries of the catalogue, in its order (GetCatalogueLibraries).
     TArray<UClass*> LibraryClasses;
+    /// The plug-in's own library, the first of them, that graphs run on.
+    UClass* LibraryClass = nullptr;
     /// The descriptor of the plug-in's JSON value, FSJsonObject.
     const UScriptStruct* JsonValueStruct = nullptr;
 
