@@ -214,6 +214,21 @@ TEST_F(CheckedFill, AnEmptyArrayThatKeepsElementsIsADeparture)
     EXPECT_TRUE(Result.bResult);
 }
 
+TEST_F(CheckedFill, AnObjectValueThatHoldsNoObjectIsTheWrongKind)
+{
+    FStructTestAllKinds Value = MakeFull();
+    FSJsonObject Json = TesselChecks::StructToJson(Value);
+    Json.JsonObject->SetField(TEXT("Inner"), MakeShared<FJsonValueObject>(nullptr));
+    const FStructTestAllKinds Before = Value;
+    const TCheckedFill<FStructTestAllKinds> Result =
+        FillChecked(Value, Json, EJsonFillPolicy::E_Lenient);
+    EXPECT_FALSE(Result.bResult);
+    ASSERT_EQ(Result.Report.Num(), 1);
+    EXPECT_EQ(Result.Report[0].Path, TEXT("/Inner"));
+    EXPECT_EQ(Result.Report[0].Action, EJsonFieldAction::E_SkippedWrongKind);
+    EXPECT_TRUE(Identical(Value, Before));
+}
+
 TEST_F(CheckedFill, MissingIdentifiersAndValuesWithoutAnObject)
 {
     TArray<FSJsonFieldReport> Report;

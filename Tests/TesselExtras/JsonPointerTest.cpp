@@ -252,3 +252,26 @@ TEST(JsonPointerTest, RootsThatCopiesDoNotShareAreRefusedWithALogLine)
     EXPECT_EQ(ExtrasTest::Canonical(Array), TEXT("[{\"a\":5},2]"));
 }
 } // namespace
+
+namespace
+{
+TEST(JsonPointerTest, ObjectValuesThatHoldNoObjectAreNoObjects)
+{
+    // Native code can build them; no walk may look inside.
+    FSJsonObject Value = TesselTestValues::Parse(TEXT(R"({"a": 1})"));
+    Value.JsonObject->SetField(TEXT("hollow"), MakeShared<FJsonValueObject>(nullptr));
+    bool bFound = true;
+    UTesselExtrasBPLibrary::GetJsonNumber(Value, TEXT("/hollow/x"), 0, bFound);
+    EXPECT_FALSE(bFound);
+    UTesselExtrasBPLibrary::GetJsonObject(Value, TEXT("/hollow"), FSJsonObject(), bFound);
+    EXPECT_TRUE(bFound);
+    EXPECT_FALSE(UTesselExtrasBPLibrary::SetJsonNumber(Value, TEXT("/hollow/x"), 1, true));
+    bool bPrinted = true;
+    UTesselExtrasBPLibrary::JsonObjectToCanonicalString(Value, bPrinted);
+    EXPECT_FALSE(bPrinted);
+    EXPECT_FALSE(UTesselExtrasBPLibrary::JsonEquals(Value, Value));
+    const FSJsonObject Merged = UTesselExtrasBPLibrary::MergeJsonPatch(
+        Value, TesselTestValues::Parse(TEXT(R"({"hollow": {"x": 2}})")));
+    EXPECT_EQ(ExtrasTest::Canonical(Merged), TEXT("{\"a\":1,\"hollow\":{\"x\":2}}"));
+}
+} // namespace

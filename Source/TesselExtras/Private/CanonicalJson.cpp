@@ -4,6 +4,7 @@
 #include "CanonicalJson.h"
 
 #include "Dom/JsonObject.h"
+#include "ExtrasJsonValues.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -311,7 +312,7 @@ bool AppendCanonical(const TSharedPtr<FJsonValue>& Json, FString& Out)
             return true;
         }
         case EJson::Object:
-            return Json->AsObject().IsValid() && AppendObject(*Json->AsObject(), Out);
+            return TesselExtrasJson::IsObject(Json) && AppendObject(*Json->AsObject(), Out);
         case EJson::None:
             break;
     }

@@ -212,7 +212,9 @@ private:
     {
         const FMemberKind Kind = KindOf(Property);
         const FString FoundKind = Found(Json);
-        if (Kind.Required == EJson::None || !Json.IsValid() || Json->Type != Kind.Required)
+        const bool bKindFits = Json.IsValid() && Json->Type == Kind.Required &&
+                               (Kind.Required != EJson::Object || TesselExtrasJson::IsObject(Json));
+        if (Kind.Required == EJson::None || !bKindFits)
         {
             Add(Path, Member, Kind.Name, FoundKind, EJsonFieldAction::E_SkippedWrongKind);
             return;

@@ -49,7 +49,7 @@ TSharedPtr<FJsonValue> DeepCopy(const TSharedPtr<FJsonValue>& Json)
     {
         return Json;
     }
-    if (Json->Type == EJson::Object)
+    if (IsObject(Json))
     {
         TSharedPtr<FJsonObject> Copy = MakeShared<FJsonObject>();
         for (const auto& Field : Json->AsObject()->Values)
@@ -68,6 +68,11 @@ TSharedPtr<FJsonValue> DeepCopy(const TSharedPtr<FJsonValue>& Json)
         return MakeShared<FJsonValueArray>(Elements);
     }
     return Json;
+}
+
+bool IsObject(const TSharedPtr<FJsonValue>& Json)
+{
+    return Json.IsValid() && Json->Type == EJson::Object && Json->AsObject().IsValid();
 }
 
 const TCHAR* KindName(EJson Kind)

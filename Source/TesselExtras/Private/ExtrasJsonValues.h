@@ -22,6 +22,10 @@ FSJsonObject ToValue(const TSharedPtr<FJsonValue>& Json);
 /// and stay shared.
 TSharedPtr<FJsonValue> DeepCopy(const TSharedPtr<FJsonValue>& Json);
 
+/// Whether Json is an object value that holds an object. Native code can build one that holds
+/// none, which every walk here treats as a value of no usable kind.
+bool IsObject(const TSharedPtr<FJsonValue>& Json);
+
 /// "null", "string", "number", "boolean", "array", "object" ("none" for a value without a kind).
 const TCHAR* KindName(EJson Kind);
 } // namespace TesselExtrasJson

@@ -4,6 +4,7 @@
 #include "JsonPointer.h"
 
 #include "Dom/JsonObject.h"
+#include "ExtrasJsonValues.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ int32 ParseIndex(const FString& Token, int32 Count, bool bAllowEnd)
 
 bool IsContainer(const TSharedPtr<FJsonValue>& Value)
 {
-    return Value.IsValid() && (Value->Type == EJson::Object || Value->Type == EJson::Array);
+    return TesselExtrasJson::IsObject(Value) || (Value.IsValid() && Value->Type == EJson::Array);
 }
 
 struct FEdit
@@ -215,7 +216,7 @@ TSharedPtr<FJsonValue> Find(const TSharedPtr<FJsonValue>& Root, const TArray<FSt
         {
             return nullptr;
         }
-        if (Current->Type == EJson::Object)
+        if (TesselExtrasJson::IsObject(Current))
         {
             const TSharedPtr<FJsonValue>* Found = Current->AsObject()->Values.Find(Token);
             Current = Found ? *Found : nullptr;

@@ -12,14 +12,13 @@ namespace
 TSharedPtr<FJsonValue> MergeInto(const TSharedPtr<FJsonValue>& Owned,
                                  const TSharedPtr<FJsonValue>& Patch)
 {
-    if (!Patch.IsValid() || Patch->Type != EJson::Object)
+    if (!TesselExtrasJson::IsObject(Patch))
     {
         return TesselExtrasJson::DeepCopy(Patch);
     }
     const TSharedPtr<FJsonValue> Result =
-        Owned.IsValid() && Owned->Type == EJson::Object
-            ? Owned
-            : MakeShared<FJsonValueObject>(MakeShared<FJsonObject>());
+        TesselExtrasJson::IsObject(Owned) ? Owned
+                                          : MakeShared<FJsonValueObject>(MakeShared<FJsonObject>());
     const TSharedPtr<FJsonObject>& Object = Result->AsObject();
     for (const auto& Field : Patch->AsObject()->Values)
     {
