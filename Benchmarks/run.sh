@@ -78,7 +78,8 @@ run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
     # -O2, as for the peers' published figures (GCC 12 at -O3 also warns falsely in the header tool).
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
         -DTESSEL_BUILD_BENCHMARKS=ON -DTESSEL_BUILD_TESTS=OFF "${options[@]}"
-    cmake --build "$build" --parallel "$(nproc)" --target JsonBenchmark TesselBenchmark RapidPrint tessel
+    cmake --build "$build" --parallel "$(nproc)" --target JsonBenchmark TesselBenchmark ExtrasBenchmark RapidPrint \
+        tessel
     if [[ $name == mimalloc ]] && ! ldd "$build/bin/libCore.so" | grep -q mimalloc; then
         echo "the mimalloc build did not find mimalloc" >&2
         exit 1
@@ -99,6 +100,8 @@ run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
     echo "== plug-in functions"
     "${pin[@]}" "$bin/TesselBenchmark" --benchmark_repetitions="$repetitions" \
         --benchmark_report_aggregates_only=true --benchmark_color=false | tee "$out/tessel.txt"
+    "${pin[@]}" "$bin/ExtrasBenchmark" --benchmark_repetitions="$repetitions" \
+        --benchmark_report_aggregates_only=true --benchmark_color=false | tee "$out/extras.txt"
 
     echo "== tessel print against the same job with RapidJSON, 41 MB"
     local document=$out/print-41MB.json
