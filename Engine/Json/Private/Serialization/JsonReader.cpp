@@ -221,7 +221,7 @@ bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)
             {
                 return CloseContainer(Notation);
             }
-            Identifier.Reset();
+            ClearIdentifier();
             return ReadValue(Notation);
         case EState::AfterValue:
             break;
@@ -236,7 +236,7 @@ bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)
         SkipWhitespace();
         if (bArray)
         {
-            Identifier.Reset();
+            ClearIdentifier();
             return ReadValue(Notation);
         }
         return ReadField(Notation);
@@ -247,6 +247,28 @@ bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)
     }
     return FailHere(bArray ? EJsonParseError::ExpectedCommaOrArrayEnd
                            : EJsonParseError::ExpectedCommaOrObjectEnd);
+}
+
+void TJsonReader<TCHAR>::ClearIdentifier()
+{
+    IdentifierLength = 0;
+    bIdentifierMade = false;
+}
+
+const FString& TJsonReader<TCHAR>::GetIdentifier() const
+{
+    if (!bIdentifierMade)
+    {
+        Identifier = FString(IdentifierLength, IdentifierChars);
+        bIdentifierMade = true;
+    }
+    return Identifier;
+}
+
+FString TJsonReader<TCHAR>::MoveIdentifier()
+{
+    GetIdentifier();
+    return MoveTemp(Identifier);
 }
 
 const FString& TJsonReader<TCHAR>::GetValueAsString() const
@@ -271,13 +293,11 @@ bool TJsonReader<TCHAR>::ReadField(EJsonNotation& Notation)
     {
         return FailHere(EJsonParseError::ExpectedFieldName);
     }
-    const TCHAR* Chars;
-    int32 Length;
-    if (!ReadString(Chars, Length, DecodedName))
+    if (!ReadString(IdentifierChars, IdentifierLength, DecodedName))
     {
         return false;
     }
-    Identifier = FString(Length, Chars);
+    bIdentifierMade = false;
     SkipWhitespace();
     if (Cursor == End || *Cursor != ':')
     {

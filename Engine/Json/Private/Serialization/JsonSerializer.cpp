@@ -81,16 +81,18 @@ private:
 thread_local FKeptStacks FKeptStacks::Slot;
 thread_local bool FKeptStacks::bGone = false;
 
-/// Appends to a stack the thread keeps, growing it outside the document's region.
-template <typename ElementType, typename ItemType>
-FORCEINLINE void AddToKept(TArray<ElementType>& Stack, ItemType&& Item)
+/// Appends to a stack the thread keeps, growing it outside the document's region. Make's result
+/// is made in its slot rather than moved there: a moved temporary is read back whole right after
+/// its halves were stored, which the processor cannot forward from its store buffer.
+template <typename ElementType, typename MakeType>
+FORCEINLINE void EmplaceKept(TArray<ElementType>& Stack, MakeType&& Make)
 {
     if (Stack.Num() == Stack.Max())
     {
         FMemoryRegionScope Outside(false);
         Stack.Reserve(Stack.Max() * 2 + 16);
     }
-    Stack.Add(Forward<ItemType>(Item));
+    new (Stack.GetData() + Stack.AddUninitialized(1)) ElementType(Make());
 }
 
 class FJsonDocumentBuilder
@@ -146,18 +148,26 @@ public:
                     }
                     break;
                 case EJsonNotation::String:
-                    Push(FJsonValueString::MakeCopy(Reader.GetStringChars(),
-                                                    Reader.GetStringLength()));
+                    Push(
+                        [this] {
+                            return FJsonValueString::MakeCopy(Reader.GetStringChars(),
+                                                              Reader.GetStringLength());
+                        });
                     break;
                 case EJsonNotation::Number:
-                    Push(SharedNumber(Reader.GetValueAsNumber()));
+                    Push([this] { return SharedNumber(Reader.GetValueAsNumber()); });
                     break;
                 case EJsonNotation::Boolean:
-                    Push(Reader.GetValueAsBoolean() ? SharedOnce<FJsonValueBoolean>(True, true)
-                                                    : SharedOnce<FJsonValueBoolean>(False, false));
+                    Push(
+                        [this]
+                        {
+                            return Reader.GetValueAsBoolean()
+                                       ? SharedOnce<FJsonValueBoolean>(True, true)
+                                       : SharedOnce<FJsonValueBoolean>(False, false);
+                        });
                     break;
                 case EJsonNotation::Null:
-                    Push(SharedOnce<FJsonValueNull>(Null));
+                    Push([this] { return SharedOnce<FJsonValueNull>(Null); });
                     break;
                 case EJsonNotation::Error:
                     checkNoEntry();
@@ -242,20 +252,29 @@ private:
     {
         if (!Stacks.Frames.IsEmpty() && !Stacks.Frames.Last().bArray)
         {
-            AddToKept(Stacks.Names,
-                      Reader.MoveIdentifier()); // the field that holds the new container
+            PushName(); // the field that holds the new container
         }
-        AddToKept(Stacks.Frames, FFrame{Stacks.Values.Num(), Stacks.Names.Num(), bArray});
+        EmplaceKept(Stacks.Frames,
+                    [this, bArray] {
+                        return FFrame{Stacks.Values.Num(), Stacks.Names.Num(), bArray};
+                    });
     }
 
-    /// Adds a scalar with its field name when inside an object.
-    void Push(TSharedPtr<FJsonValue> Value)
+    void PushName()
+    {
+        EmplaceKept(Stacks.Names, [this]
+                    { return FString(Reader.GetIdentifierLength(), Reader.GetIdentifierChars()); });
+    }
+
+    /// Adds the scalar MakeValue gives, with its field name when inside an object.
+    template <typename MakeType>
+    FORCEINLINE void Push(MakeType&& MakeValue)
     {
         if (!Stacks.Frames.Last().bArray)
         {
-            AddToKept(Stacks.Names, Reader.MoveIdentifier());
+            PushName();
         }
-        AddToKept(Stacks.Values, MoveTemp(Value));
+        EmplaceKept(Stacks.Values, [&MakeValue] { return TSharedPtr<FJsonValue>(MakeValue()); });
     }
 
     /// Makes the innermost container from its waiting children; true when it was the root.
@@ -279,8 +298,11 @@ private:
                 RootArray = MoveTemp(Elements);
                 return true;
             }
-            AddToKept(Stacks.Values,
-                      MakeShared<FJsonValueArray>(MoveTemp(Elements))); // named when opened
+            EmplaceKept(Stacks.Values, // named when opened
+                        [&Elements] {
+                            return TSharedPtr<FJsonValue>(
+                                MakeShared<FJsonValueArray>(MoveTemp(Elements)));
+                        });
             return false;
         }
         // A nested object and its value share one allocation; the root stands alone.
@@ -312,7 +334,7 @@ private:
         {
             return true;
         }
-        AddToKept(Stacks.Values, MoveTemp(Value)); // named when opened
+        EmplaceKept(Stacks.Values, [&Value] { return MoveTemp(Value); }); // named when opened
         return false;
     }
 

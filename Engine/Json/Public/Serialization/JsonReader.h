@@ -43,7 +43,10 @@ public:
     bool ReadNext(EJsonNotation& Notation);
 
     /// The field name of the current event inside an object; empty inside an array.
-    const FString& GetIdentifier() const { return Identifier; }
+    const FString& GetIdentifier() const;
+    /// The same characters without a copy (not terminated), valid until the next ReadNext.
+    const TCHAR* GetIdentifierChars() const { return IdentifierChars; }
+    int32 GetIdentifierLength() const { return IdentifierLength; }
     /// The current String event's text.
     const FString& GetValueAsString() const;
     /// The same characters without a copy (not terminated), valid until the next ReadNext.
@@ -54,7 +57,7 @@ public:
 
     /// Hand the current field name or string over to a consumer that keeps it, without a copy;
     /// the reader's own copy is left empty.
-    FString MoveIdentifier() { return MoveTemp(Identifier); }
+    FString MoveIdentifier();
     FString MoveValueAsString();
 
     /// Empty unless a fault was found.
@@ -76,6 +79,8 @@ private:
     };
 
     void SkipWhitespace();
+    /// Inside an array an event has no field name.
+    void ClearIdentifier();
     /// ReadNext of an active reader: false on a fault.
     bool ReadToken(EJsonNotation& Notation);
     bool ReadValue(EJsonNotation& Notation);
@@ -95,7 +100,11 @@ private:
     FString Text;
     const TCHAR* Cursor;
     const TCHAR* End;
-    FString Identifier;
+    const TCHAR* IdentifierChars = nullptr;
+    int32 IdentifierLength = 0;
+    /// The current field name as an FString, made only when asked for.
+    mutable FString Identifier;
+    mutable bool bIdentifierMade = true;
     const TCHAR* StringChars = nullptr;
     int32 StringLength = 0;
     /// The current string as an FString, made only when asked for.
