@@ -95,6 +95,17 @@ constexpr std::array<TCHAR, 128> ShortEscapes = []
     return Units;
 }();
 
+/// The FString of the current name or string, made on the first request for it.
+const FString& MadeWhenAsked(FString& Made, bool& bMade, const TCHAR* Chars, int32 Length)
+{
+    if (!bMade)
+    {
+        Made = FString(Length, Chars);
+        bMade = true;
+    }
+    return Made;
+}
+
 const TCHAR* Describe(EJsonParseError Kind)
 {
     switch (Kind)
@@ -257,12 +268,7 @@ void TJsonReader<TCHAR>::ClearIdentifier()
 
 const FString& TJsonReader<TCHAR>::GetIdentifier() const
 {
-    if (!bIdentifierMade)
-    {
-        Identifier = FString(IdentifierLength, IdentifierChars);
-        bIdentifierMade = true;
-    }
-    return Identifier;
+    return MadeWhenAsked(Identifier, bIdentifierMade, IdentifierChars, IdentifierLength);
 }
 
 FString TJsonReader<TCHAR>::MoveIdentifier()
@@ -273,12 +279,7 @@ FString TJsonReader<TCHAR>::MoveIdentifier()
 
 const FString& TJsonReader<TCHAR>::GetValueAsString() const
 {
-    if (!bStringValueMade)
-    {
-        StringValue = FString(StringLength, StringChars);
-        bStringValueMade = true;
-    }
-    return StringValue;
+    return MadeWhenAsked(StringValue, bStringValueMade, StringChars, StringLength);
 }
 
 FString TJsonReader<TCHAR>::MoveValueAsString()
