@@ -12,3 +12,18 @@ function(tessel_add_module NAME)
     target_compile_definitions(${NAME} PUBLIC "${upper}_API=__attribute__((visibility(\"default\")))")
     target_link_libraries(${NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
+
+# tessel_add_plugin_module(NAME DIR <dir> [DEPS <public deps>] [PRIVATE_DEPS <deps>])
+#
+# A module of the plug-in, built as tessel_add_module builds one but under the rules of a game
+# module in the engine: C++17 (what its Build.cs requests), no exceptions, no RTTI. It also sets
+# STANDIN_EXTRAS=0, which hides what the stand-in offers beyond the engine's 4.25 API, so a use of
+# it fails to compile here instead of in a game project. Everything else (the stand-in's own
+# modules, tools, tests, benchmarks, fuzzers) keeps STANDIN_EXTRAS at its default of 1.
+function(tessel_add_plugin_module NAME)
+    tessel_add_module(${NAME} ${ARGN})
+    set_target_properties(${NAME} PROPERTIES CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON
+        CXX_EXTENSIONS OFF)
+    target_compile_options(${NAME} PRIVATE -fno-exceptions -fno-rtti)
+    target_compile_definitions(${NAME} PRIVATE STANDIN_EXTRAS=0)
+endfunction()

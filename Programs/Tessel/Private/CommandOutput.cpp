@@ -47,7 +47,7 @@ void WriteToStderr(const FString& Text)
 FString PrintJsonDocument(const TSharedPtr<FJsonObject>& Document)
 {
     FString Text;
-    FJsonSerializer::Serialize(Document, TJsonStringWriter<>::Create(&Text));
+    FJsonSerializer::Serialize(Document, TJsonWriterFactory<>::Create(&Text));
     Text += TEXT("\n");
     return Text;
 }

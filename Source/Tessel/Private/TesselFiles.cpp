@@ -117,7 +117,7 @@ bool UTesselBPLibrary::writeStringToFile(EJSONDirectoryType directoryType, FStri
 bool UTesselBPLibrary::writeBytesToFile(EJSONDirectoryType directoryType, TArray<uint8> bytes,
                                         FString filePath)
 {
-    if (bytes.IsEmpty())
+    if (bytes.Num() == 0)
     {
         UE_LOG(LogTemp, Error, TEXT("Tessel: JSON Byte Array is empty."));
         return false;
@@ -140,7 +140,7 @@ void UTesselBPLibrary::fileToBase64String(EJSONDirectoryType directoryType, FStr
                  }
                  // Bytes whose text would not fit a string count as a file that cannot be read.
                  FString Encoded = FBase64::Encode(Bytes);
-                 if (Encoded.IsEmpty() && !Bytes.IsEmpty())
+                 if (Encoded.IsEmpty() && Bytes.Num() != 0)
                  {
                      return false;
                  }

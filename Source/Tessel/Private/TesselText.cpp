@@ -11,6 +11,10 @@
 
 namespace
 {
+/// Deepest nesting printed (the root is level 1): the depth the engine's reader accepts, so that
+/// every printed text reads back.
+constexpr int32 MaxPrintedDepth = 512;
+
 /// Whether the document printed for Value (its array when bArrayRoot, else its object) nests
 /// deeper than a reader accepts. Such text could not be read back, and its multi-line layout
 /// would grow with the square of the depth, so it is not printed. Walked without recursion,
@@ -45,7 +49,7 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
     {
         AddFields(*Value.JsonObject, 2);
     }
-    while (!Pending.IsEmpty())
+    while (Pending.Num() != 0)
     {
         const FPending Next = Pending.Pop(false);
         const bool bArray = Next.Value && Next.Value->Type == EJson::Array;
@@ -56,7 +60,7 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
         {
             continue;
         }
-        if (Next.Depth > JsonMaxNestingDepth)
+        if (Next.Depth > MaxPrintedDepth)
         {
             return true;
         }
@@ -77,7 +81,8 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
                                              bool removeLineBreaks, bool addPadding)
 {
     FString Text;
-    const auto Writer = TJsonStringWriter<TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0);
+    const TSharedRef<TJsonWriter<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>> Writer =
+        TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0);
 
     // A value without an object is printed from its typed arrays; its padding goes with it.
     if (!mainObject.JsonObject.IsValid())

@@ -242,7 +242,6 @@ public:
 
     FORCEINLINE int32 Num() const { return ArrayNum; }
     FORCEINLINE int32 Max() const { return ArrayMax; }
-    FORCEINLINE bool IsEmpty() const { return ArrayNum == 0; }
     FORCEINLINE ElementType* GetData() { return TypedData(); }
     FORCEINLINE const ElementType* GetData() const { return TypedData(); }
     static constexpr uint32 GetTypeSize() { return sizeof(ElementType); }
@@ -459,7 +458,7 @@ public:
         }
         DestroyRange(Index, Index + Count);
         const int32 Tail = ArrayNum - Index - Count;
-        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        if constexpr (StandInPrivate::TCanBitwiseRelocate<ElementType>::Value)
         {
             FMemory::Memmove(TypedData() + Index, TypedData() + Index + Count,
                              static_cast<SIZE_T>(Tail) * sizeof(ElementType));
@@ -751,7 +750,7 @@ private:
     /// the lifetime of the sources.
     static void RelocateInto(ElementType* Dest, ElementType* Src, int32 Count)
     {
-        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        if constexpr (StandInPrivate::TCanBitwiseRelocate<ElementType>::Value)
         {
             FMemory::Memcpy(Dest, Src, static_cast<SIZE_T>(Count) * sizeof(ElementType));
         }
@@ -771,7 +770,7 @@ private:
         // The element's own alignment: text and pointer arrays then take the allocator's exact
         // small size classes instead of being rounded up to 16 bytes.
         constexpr uint32 Alignment = static_cast<uint32>(alignof(ElementType));
-        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        if constexpr (StandInPrivate::TCanBitwiseRelocate<ElementType>::Value)
         {
             FScriptArray::ResizeTo(NewMax, static_cast<int32>(sizeof(ElementType)), Alignment);
         }
@@ -792,7 +791,7 @@ private:
     {
         const int32 OldNum = ArrayNum;
         AddUninitialized(Count);
-        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        if constexpr (StandInPrivate::TCanBitwiseRelocate<ElementType>::Value)
         {
             FMemory::Memmove(TypedData() + Index + Count, TypedData() + Index,
                              static_cast<SIZE_T>(OldNum - Index) * sizeof(ElementType));
@@ -823,10 +822,18 @@ private:
     {
         return static_cast<ElementType*>(FScriptArray::Data);
     }
+
+#if STANDIN_EXTRAS
+public:
+    FORCEINLINE bool IsEmpty() const
+    {
+        return ArrayNum == 0;
+    }
+#endif
 };
 
 template <typename T>
-struct TCanBitwiseRelocate<TArray<T>>
+struct StandInPrivate::TCanBitwiseRelocate<TArray<T>>
 {
     static constexpr bool Value = true;
 };

@@ -3,7 +3,10 @@
 // caller's storage when the argument names storage, so a function writes the caller's variable.
 #pragma once
 
+#include "UObject/EnumProperty.h"
 #include "UObject/Stack.h"
+#include "UObject/TextProperty.h"
+#include "UObject/UnrealType.h"
 
 #define PARAM_PASSED_BY_VAL(ParamName, PropertyType, ParamType)                                    \
     ParamType ParamName{};                                                                         \

@@ -310,8 +310,8 @@ private:
 };
 } // namespace
 
-bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                                  TArray<TSharedPtr<FJsonValue>>& OutArray)
+bool FJsonSerializer::DeserializeArray(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                       TArray<TSharedPtr<FJsonValue>>& OutArray)
 {
     FJsonDocumentBuilder Builder(*Reader);
     if (!Builder.Build(EJsonNotation::ArrayStart))
@@ -322,8 +322,8 @@ bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
     return true;
 }
 
-bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                                  TSharedPtr<FJsonObject>& OutObject)
+bool FJsonSerializer::DeserializeObject(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                        TSharedPtr<FJsonObject>& OutObject)
 {
     FJsonDocumentBuilder Builder(*Reader);
     if (!Builder.Build(EJsonNotation::ObjectStart))
