@@ -297,17 +297,6 @@ public:
         return Index;
     }
 
-    // The index first: the addition may move the elements, and the data pointer of a subscript
-    // is read before its index is computed.
-    template <typename... ArgsType>
-    ElementType& Emplace_GetRef(ArgsType&&... Args)
-    {
-        const int32 Index = Emplace(Forward<ArgsType>(Args)...);
-        return TypedData()[Index];
-    }
-    ElementType& Add_GetRef(const ElementType& Item) { return Emplace_GetRef(Item); }
-    ElementType& Add_GetRef(ElementType&& Item) { return Emplace_GetRef(MoveTemp(Item)); }
-
     int32 AddUnique(const ElementType& Item)
     {
         const int32 Index = Find(Item);
@@ -828,6 +817,23 @@ public:
     FORCEINLINE bool IsEmpty() const
     {
         return ArrayNum == 0;
+    }
+
+    // The index first: the addition may move the elements, and the data pointer of a subscript
+    // is read before its index is computed.
+    template <typename... ArgsType>
+    ElementType& Emplace_GetRef(ArgsType&&... Args)
+    {
+        const int32 Index = Emplace(Forward<ArgsType>(Args)...);
+        return TypedData()[Index];
+    }
+    ElementType& Add_GetRef(const ElementType& Item)
+    {
+        return Emplace_GetRef(Item);
+    }
+    ElementType& Add_GetRef(ElementType&& Item)
+    {
+        return Emplace_GetRef(MoveTemp(Item));
     }
 #endif
 };

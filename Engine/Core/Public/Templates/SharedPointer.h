@@ -577,11 +577,13 @@ bool operator==(const TSharedPtr<AType, Mode>& A, const TSharedRef<BType, Mode>&
     return A.Get() == &B.Get();
 }
 
+#if STANDIN_EXTRAS
 template <typename ObjectType, ESPMode Mode>
 bool operator==(const TSharedPtr<ObjectType, Mode>& A, std::nullptr_t)
 {
     return !A.IsValid();
 }
+#endif
 
 template <typename ObjectType, ESPMode Mode>
 uint32 GetTypeHash(const TSharedPtr<ObjectType, Mode>& Pointer)

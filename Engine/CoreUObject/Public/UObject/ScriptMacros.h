@@ -32,10 +32,12 @@
 #define P_GET_TARRAY_REF(ElementType, ParamName)                                                   \
     PARAM_PASSED_BY_REF(ParamName, FArrayProperty, TArray<ElementType>)
 
+#if STANDIN_EXTRAS
 #define P_GET_TSET(ElementType, ParamName)                                                         \
     PARAM_PASSED_BY_VAL(ParamName, FSetProperty, TSet<ElementType>)
 #define P_GET_TSET_REF(ElementType, ParamName)                                                     \
     PARAM_PASSED_BY_REF(ParamName, FSetProperty, TSet<ElementType>)
+#endif
 
 #define P_GET_TMAP(KeyType, ValueType, ParamName)                                                  \
     TMap<KeyType, ValueType> ParamName;                                                            \
