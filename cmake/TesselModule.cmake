@@ -26,4 +26,15 @@ function(tessel_add_plugin_module NAME)
         CXX_EXTENSIONS OFF)
     target_compile_options(${NAME} PRIVATE -fno-exceptions -fno-rtti)
     target_compile_definitions(${NAME} PRIVATE STANDIN_EXTRAS=0)
+    # The stand-in's internal namespace is visible to the compiler, so a scan keeps it out.
+    get_target_property(sources ${NAME} SOURCES)
+    set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${NAME}.sources-checked")
+    add_custom_command(OUTPUT "${stamp}"
+        COMMAND "${CMAKE_COMMAND}" "-DSTAMP=${stamp}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckPluginSources.cmake" ${sources}
+        DEPENDS ${sources} "${PROJECT_SOURCE_DIR}/cmake/CheckPluginSources.cmake"
+        COMMENT "Checking that ${NAME} uses only the engine's API"
+        VERBATIM)
+    add_custom_target(${NAME}SourceCheck DEPENDS "${stamp}")
+    add_dependencies(${NAME} ${NAME}SourceCheck)
 endfunction()
