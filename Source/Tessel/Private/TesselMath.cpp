@@ -31,9 +31,13 @@ FSJsonObject MakeNumberValue(std::initializer_list<FNumberField> Fields)
     return TesselJsonValues::MakeObjectEntry(MakeNumberObject(Fields));
 }
 
+/// The field's number, 0 when it has none. Asked with the try-getter: the engine's strict getter
+/// logs for a missing field.
 float ReadNumber(const FJsonObject& Object, const TCHAR* Name)
 {
-    return TesselNumbers::NarrowToFloat(Object.GetNumberField(Name));
+    double Number = 0;
+    Object.TryGetNumberField(Name, Number);
+    return TesselNumbers::NarrowToFloat(Number);
 }
 
 FVector ReadVector(const FJsonObject& Object)

@@ -339,17 +339,18 @@ void FillMap(const FMapProperty* MapProperty, void* Value,
         {
             continue;
         }
-        const TArray<TSharedPtr<FJsonValue>>& Pair = Json->AsArray();
-        if (Pair.Num() != 2)
+        // Asked with the try-reader: the engine's AsArray logs for a value of another kind.
+        const TArray<TSharedPtr<FJsonValue>>* Pair = nullptr;
+        if (!Json->TryGetArray(Pair) || Pair->Num() != 2)
         {
             continue;
         }
         Key.Reset();
         PairValue.Reset();
         UTesselBPLibrary::fillStructToFSJsonObject(MapProperty->KeyProp, Key.Get(), nullptr,
-                                                   Pair[0]);
+                                                   (*Pair)[0]);
         UTesselBPLibrary::fillStructToFSJsonObject(MapProperty->ValueProp, PairValue.Get(), nullptr,
-                                                   Pair[1]);
+                                                   (*Pair)[1]);
         Helper.AddPair(Key.Get(), PairValue.Get());
     }
 }

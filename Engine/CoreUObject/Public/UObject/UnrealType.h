@@ -486,7 +486,7 @@ private:
 };
 
 // =================================================================================================
-// Names and text
+// Names and strings (FTextProperty is in UObject/TextProperty.h)
 
 typedef TProperty<FName, FProperty> FNameProperty_Super;
 
@@ -607,7 +607,7 @@ public:
 };
 
 // =================================================================================================
-// Structs and enums
+// Structs (FEnumProperty is in UObject/EnumProperty.h)
 
 /// A struct value of type Struct, constructed, copied and destroyed through the struct.
 class COREUOBJECT_API FStructProperty : public FProperty
