@@ -11,6 +11,7 @@ function(tessel_add_module NAME)
     target_include_directories(${NAME} PUBLIC "${ARG_DIR}/Public" PRIVATE "${ARG_DIR}/Private")
     target_compile_definitions(${NAME} PUBLIC "${upper}_API=__attribute__((visibility(\"default\")))")
     target_link_libraries(${NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    tessel_install_module(${NAME} "${ARG_DIR}")
 endfunction()
 
 # tessel_add_plugin_module(NAME DIR <dir> [DEPS <public deps>] [PRIVATE_DEPS <deps>])
