@@ -107,11 +107,14 @@ bool UTesselBPLibrary::writeStringToFile(EJSONDirectoryType directoryType, FStri
         UE_LOG(LogTemp, Error, TEXT("Tessel: JSON String is empty."));
         return false;
     }
+    // UTF-8 without a mark, named outright: the engine's AutoDetect would pick one-byte ANSI or
+    // UTF-16 by the text's characters.
     FString Path;
     return FindTarget(directoryType, MoveTemp(filePath), Path) &&
-           ConfirmSaved(Path, FFileHelper::SaveStringToFile(
-                                  JSON_String, *Path, FFileHelper::EEncodingOptions::AutoDetect,
-                                  &IFileManager::Get(), 0));
+           ConfirmSaved(Path,
+                        FFileHelper::SaveStringToFile(
+                            JSON_String, *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM,
+                            &IFileManager::Get(), 0));
 }
 
 bool UTesselBPLibrary::writeBytesToFile(EJSONDirectoryType directoryType, TArray<uint8> bytes,
