@@ -16,6 +16,12 @@ public:
         Text.DisplayString = String;
         return Text;
     }
+    static FText FromString(FString&& String)
+    {
+        FText Text;
+        Text.DisplayString = MoveTemp(String);
+        return Text;
+    }
 
     /// The shared empty text.
     CORE_API static const FText& GetEmpty();
@@ -26,16 +32,6 @@ public:
 
 private:
     FString DisplayString;
-
-#if STANDIN_EXTRAS
-public:
-    static FText FromString(FString&& String)
-    {
-        FText Text;
-        Text.DisplayString = MoveTemp(String);
-        return Text;
-    }
-#endif
 };
 
 template <>

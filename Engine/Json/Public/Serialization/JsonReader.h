@@ -130,10 +130,10 @@ public:
     {
         return TJsonReader<CharType>::Create(JsonString);
     }
-#if STANDIN_EXTRAS
+    // Not in every engine release, yet harmless to offer: a call that picks it compiles against
+    // the const FString& form as well (which copies).
     static TSharedRef<TJsonReader<CharType>> Create(FString&& JsonString)
     {
         return TJsonReader<CharType>::Create(MoveTemp(JsonString));
     }
-#endif
 };
