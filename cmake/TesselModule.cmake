@@ -23,10 +23,7 @@ endfunction()
 # modules, tools, tests, benchmarks, fuzzers) keeps STANDIN_EXTRAS at its default of 1.
 function(tessel_add_plugin_module NAME)
     tessel_add_module(${NAME} ${ARGN})
-    set_target_properties(${NAME} PROPERTIES CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON
-        CXX_EXTENSIONS OFF)
-    target_compile_options(${NAME} PRIVATE -fno-exceptions -fno-rtti)
-    target_compile_definitions(${NAME} PRIVATE STANDIN_EXTRAS=0)
+    tessel_plugin_rules(${NAME})
     # The stand-in's internal namespace is visible to the compiler, so a scan keeps it out.
     get_target_property(sources ${NAME} SOURCES)
     set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${NAME}.sources-checked")
@@ -38,4 +35,12 @@ function(tessel_add_plugin_module NAME)
         VERBATIM)
     add_custom_target(${NAME}SourceCheck DEPENDS "${stamp}")
     add_dependencies(${NAME} ${NAME}SourceCheck)
+endfunction()
+
+# tessel_plugin_rules(TARGET): compiles TARGET's own sources as plug-in code (see above).
+function(tessel_plugin_rules TARGET)
+    set_target_properties(${TARGET} PROPERTIES CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON
+        CXX_EXTENSIONS OFF)
+    target_compile_options(${TARGET} PRIVATE -fno-exceptions -fno-rtti)
+    target_compile_definitions(${TARGET} PRIVATE STANDIN_EXTRAS=0)
 endfunction()
