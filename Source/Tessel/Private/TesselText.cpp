@@ -11,8 +11,8 @@
 
 namespace
 {
-/// Deepest nesting printed (the root is level 1): the depth the engine's reader accepts, so that
-/// every printed text reads back.
+/// Deepest nesting printed (the root is level 1). It is the limit of the reader the library is
+/// tested with (the engine's own sets none), so that every printed text reads back there.
 constexpr int32 MaxPrintedDepth = 512;
 
 /// Whether the document printed for Value (its array when bArrayRoot, else its object) nests
