@@ -388,14 +388,6 @@ TArray<FBrokenField> FieldsAfterMake(const FTypedParts& Parts)
 // =================================================================================================
 // Text conversion
 
-FString WithoutLayout(FString Text)
-{
-    Text.ReplaceInline(TEXT("\r"), TEXT(""));
-    Text.ReplaceInline(TEXT("\n"), TEXT(""));
-    Text.ReplaceInline(TEXT("\t"), TEXT(""));
-    return Text;
-}
-
 FString Print(const FSJsonObject& Value, bool bRemoveLineBreaks, bool bAddPadding, bool& bPrinted)
 {
     return UTesselBPLibrary::JsonObjectToString(bPrinted, Value, bRemoveLineBreaks, bAddPadding);
@@ -600,5 +592,12 @@ std::string CheckMakeBreakAgreement(const FTypedParts& Parts)
     bool bPrinted = false;
     Print(Made, true, false, bPrinted);
     return bPrinted ? std::string() : "a made value does not print";
+}
+FString WithoutLayout(FString Text)
+{
+    Text.ReplaceInline(TEXT("\r"), TEXT(""));
+    Text.ReplaceInline(TEXT("\n"), TEXT(""));
+    Text.ReplaceInline(TEXT("\t"), TEXT(""));
+    return Text;
 }
 } // namespace TesselChecks

@@ -70,6 +70,46 @@ TEST_F(FuzzSeeds, EveryConformanceFilePassesEveryCheck)
     }
 }
 
+// The compact text, printed in one pass, against the three replace-all passes it stands for, on
+// real documents and with padding that holds line breaks and tabs.
+TEST(BenchmarkCorpus, CompactTextIsThePrettyTextWithoutLineBreaksAndTabs)
+{
+    const std::vector<std::filesystem::path> Files = JsonTest::SharedJsonFiles("bench/data");
+    if (Files.empty())
+    {
+        GTEST_SKIP() << "the shared benchmark documents are not there";
+    }
+    for (const std::filesystem::path& File : Files)
+    {
+        SCOPED_TRACE(File.filename().string());
+        const FString Text = JsonTest::FromUtf8(TesselTest::ReadFileBytes(File));
+        bool bParsed = false;
+        const FSJsonObject Plain = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+        ASSERT_TRUE(bParsed);
+        // Padding is cut at the outermost braces, so only an object root can have it.
+        const FSJsonObject Padded = UTesselBPLibrary::JsonStringToObject(
+            TEXT("cb(\r\n\t") + Text + TEXT("\n);\t"), true, bParsed);
+        const bool bObjectRoot = Plain.JsonObject.IsValid();
+        ASSERT_EQ(bParsed, bObjectRoot);
+        for (const bool bPadding : {false, true})
+        {
+            if (bPadding && !bObjectRoot)
+            {
+                continue;
+            }
+            const FSJsonObject& Value = bPadding ? Padded : Plain;
+            bool bPretty = false;
+            bool bCompact = false;
+            const FString Pretty =
+                UTesselBPLibrary::JsonObjectToString(bPretty, Value, false, bPadding);
+            const FString Compact =
+                UTesselBPLibrary::JsonObjectToString(bCompact, Value, true, bPadding);
+            ASSERT_TRUE(bPretty && bCompact);
+            EXPECT_TRUE(Compact.Equals(TesselChecks::WithoutLayout(Pretty)));
+        }
+    }
+}
+
 TEST(GraphSeeds, EveryGraphSeedRuns)
 {
     const std::filesystem::path Source = TESSEL_SOURCE_DIR;

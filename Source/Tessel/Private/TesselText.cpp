@@ -71,6 +71,41 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
     }
     return false;
 }
+
+/// Removes every carriage return, line feed and tab in one pass over the text, in place: the same
+/// characters as three replace-all passes of each of them, without their three copies. The
+/// compacted text gives back the room it no longer needs.
+void RemoveLineBreaksAndTabs(FString& Text)
+{
+    const int32 Length = Text.Len();
+    if (Length == 0)
+    {
+        return;
+    }
+    TArray<TCHAR>& Chars = Text.GetCharArray();
+    TCHAR* const Data = Chars.GetData();
+    // Bits 9, 10 and 13: tab, line feed, carriage return.
+    constexpr uint32 RemovedBelow14 = (1u << 9) | (1u << 10) | (1u << 13);
+    int32 Kept = 0;
+    for (int32 Index = 0; Index < Length; ++Index)
+    {
+        const TCHAR Char = Data[Index];
+        Data[Kept] = Char;
+        Kept += !(Char < 14 && ((RemovedBelow14 >> Char) & 1u));
+    }
+    if (Kept == Length)
+    {
+        return;
+    }
+    if (Kept == 0)
+    {
+        Text.Empty();
+        return;
+    }
+    Data[Kept] = 0;
+    Chars.SetNum(Kept + 1, false);
+    Chars.Shrink();
+}
 } // namespace
 
 FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject mainObject,
@@ -109,9 +144,7 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
     }
     if (removeLineBreaks)
     {
-        Text.ReplaceInline(TEXT("\r"), TEXT(""));
-        Text.ReplaceInline(TEXT("\n"), TEXT(""));
-        Text.ReplaceInline(TEXT("\t"), TEXT(""));
+        RemoveLineBreaksAndTabs(Text);
     }
     return Text;
 }
