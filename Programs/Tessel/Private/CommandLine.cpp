@@ -34,17 +34,25 @@ const FCommandInfo Commands[] = {
           "\n"
           "Exit codes: 0 listed, 2 a bad command line, 3 an internal failure.\n")},
     {TEXT("print"), ETesselCommand::Print,
-     TEXT("Usage: tessel print FILE [--compact] [--padding]\n"
+     TEXT("Usage: tessel print [FILE] [--compact] [--padding]\n"
           "\n"
-          "Reads FILE, parses it as JSON and prints it again, the way the plug-in's\n"
-          "readStringFromFile, JsonStringToObject and JsonObjectToString do.\n"
+          "Reads FILE (standard input when FILE is - or missing and input is piped), parses it\n"
+          "as JSON and prints it again to standard output, the way the plug-in's\n"
+          "JsonStringToObject and JsonObjectToString do. The layout is the plug-in's own: a\n"
+          "line feed and one tab per level, one space after a colon and between numbers,\n"
+          "booleans and nulls in an array, numbers as printf's %.17g. The root must be an\n"
+          "object or an array: a lone string, number, boolean or null is refused. A file is\n"
+          "UTF-8 (a byte order mark is skipped) or UTF-16 after its byte order mark.\n"
           "\n"
           "  --compact  remove line breaks and tabs from the printed text\n"
           "  --padding  cut the text around the outermost braces off before parsing and put it\n"
           "             back around the printed text (JSON with padding)\n"
           "\n"
-          "Exit codes: 0 it parsed, 1 the file could not be read or did not parse, 2 a bad\n"
-          "command line, 3 an internal failure.\n")},
+          "Errors are one line on standard error: FILE: message, or FILE:LINE:COLUMN: message\n"
+          "where the text does not parse.\n"
+          "\n"
+          "Exit codes: 0 it parsed, 1 the file could not be read or did not parse (or the\n"
+          "output could not be written), 2 a bad command line, 3 an internal failure.\n")},
 };
 
 const TCHAR* const ProgramUsage =
@@ -58,12 +66,13 @@ const TCHAR* const ProgramUsage =
          "  tessel run GRAPH.json [--project DIR]\n"
          "                                  run a graph file\n"
          "  tessel functions [--json]       list the plug-in's functions\n"
-         "  tessel print FILE [--compact] [--padding]\n"
-         "                                  parse a JSON file and print it again\n"
+         "  tessel print [FILE] [--compact] [--padding]\n"
+         "                                  parse a JSON file (or standard input) and print it\n"
+         "                                  again\n"
          "  tessel COMMAND --help           the usage of one command\n"
          "\n"
-         "Exit codes: 0 success, 1 (print) unreadable or unparsable file, 2 a bad command line\n"
-         "or graph, 3 an internal failure.\n");
+         "Exit codes: 0 success, 1 (print) unreadable or unparsable file, or the output could\n"
+         "not be written, 2 a bad command line or graph, 3 an internal failure.\n");
 
 bool IsHelp(const FString& Arg)
 {
@@ -123,7 +132,8 @@ bool ParseCommandOptions(const FCommandInfo& Info, const TArray<FString>& Args,
         }
         const bool bTakesFile =
             Info.Command == ETesselCommand::Run || Info.Command == ETesselCommand::Print;
-        if (Arg.StartsWith(TEXT("-")) || !bTakesFile)
+        // A lone "-" is a file name: standard input.
+        if ((Arg.StartsWith(TEXT("-")) && !Arg.Equals(TEXT("-"))) || !bTakesFile)
         {
             return Fail(OutError, FString::Printf(TEXT("'%s' is not an option of tessel %s"), *Arg,
                                                   Info.Name));
@@ -137,8 +147,8 @@ bool ParseCommandOptions(const FCommandInfo& Info, const TArray<FString>& Args,
         Out.File = Arg;
         bHaveFile = true;
     }
-    if (!bHaveFile &&
-        (Info.Command == ETesselCommand::Run || Info.Command == ETesselCommand::Print))
+    // print without a file reads standard input (the command refuses a terminal).
+    if (!bHaveFile && Info.Command == ETesselCommand::Run)
     {
         return Fail(OutError, FString::Printf(TEXT("tessel %s needs a file"), Info.Name));
     }

@@ -18,7 +18,7 @@ TEST(CommandLineTest, HelpPrintsTheUsageOfEachCommand)
         {{"run", "--help"}, "Usage: tessel run GRAPH.json [--project DIR]"},
         {{"run", "graph.json", "-h"}, "Usage: tessel run GRAPH.json [--project DIR]"},
         {{"functions", "--help"}, "Usage: tessel functions [--json]"},
-        {{"print", "--help"}, "Usage: tessel print FILE [--compact] [--padding]"},
+        {{"print", "--help"}, "Usage: tessel print [FILE] [--compact] [--padding]"},
     };
     for (const auto& Case : Cases)
     {
@@ -46,7 +46,6 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwoAndSayWhy)
         {{"run", "a.json", "--json"}, "'--json' is not an option of tessel run"},
         {{"functions", "extra"}, "'extra' is not an option of tessel functions"},
         {{"functions", "--json", "--json"}, "--json is given twice"},
-        {{"print"}, "tessel print needs a file"},
         {{"print", "a.json", "--project", "x"}, "'--project' is not an option of tessel print"},
         {{"--help", "run"}, "'run' after --help"},
         {{"run", "missing.json"}, "cannot read the graph file 'missing.json'"},

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -104,20 +109,132 @@ TEST(TesselMainTest, PrintExitsWithOneWhenTheFileCannotBeReadOrParsed)
         std::vector<std::string> Options;
         const char* Message;
     } Cases[] = {
-        {"{\"a\" 1}", {}, "(line 1, column 6)"},
-        {"x\ny({\"a\" 1});", {"--padding"}, "(line 2, column 8)"},
-        {"cb({\"a\":1});", {}, "in.json does not parse as JSON: "},
-        {"", {}, "in.json does not parse as JSON: "},
-        {"{\"a\":1} {}", {}, "in.json does not parse as JSON: "},
-        {nullptr, {}, "LogTemp: Error: Tessel: File not found: "},
+        {"{\"a\" 1}", {}, "in.json:1:6: Expected ':' after the field name\n"},
+        {"x\ny({\"a\" 1});", {"--padding"}, "in.json:2:8: Expected ':' after the field name\n"},
+        {"cb({\"a\":1});", {}, "in.json:1:1: "},
+        {"", {}, "in.json:1:1: "},
+        {"{\"a\":1} {}", {}, "in.json:1:9: "},
+        {"5", {}, "in.json:1:1: The root must be an object or an array\n"},
+        {nullptr, {}, "in.json: no such file\n"},
     };
     for (const auto& Case : Cases)
     {
         const FCommandResult Result = RunPrint(Case.Content, Case.Options);
         EXPECT_EQ(Result.ExitCode, 1) << Case.Message;
-        EXPECT_NE(Result.Stderr.find(Case.Message), std::string::npos) << Result.Stderr;
+        // One line, from its start.
+        EXPECT_EQ(Result.Stderr.rfind(Case.Message, 0), 0u) << Result.Stderr;
+        EXPECT_EQ(std::count(Result.Stderr.begin(), Result.Stderr.end(), '\n'), 1) << Result.Stderr;
         EXPECT_EQ(Result.Stdout, "");
     }
+}
+
+TEST(TesselMainTest, PrintReadsStandardInputLikeAFilter)
+{
+    TesselTest::FTempDir Dir;
+    const std::string Input = (Dir.Path() / "in.json").string();
+    std::ofstream(Input, std::ios::binary) << "{\"a\":[1,2]}";
+    const char* const Printed = "{\n\t\"a\": [ 1, 2 ]\n}\n";
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"print", "-"}, {"print"}, {"print", "/dev/stdin"}})
+    {
+        const FCommandResult Result = RunTessel(Args, Dir.Path(), {}, TESSEL_COMMAND, {Input, ""});
+        EXPECT_EQ(Result.ExitCode, 0) << Args.back() << Result.Stderr;
+        EXPECT_EQ(Result.Stdout, Printed) << Args.back();
+        EXPECT_EQ(Result.Stderr, "");
+    }
+
+    // What does not parse is described at its place in standard input, which was read once.
+    std::ofstream(Input, std::ios::binary) << "{\n\"a\" 1}";
+    const FCommandResult Bad =
+        RunTessel({"print", "-"}, Dir.Path(), {}, TESSEL_COMMAND, {Input, ""});
+    EXPECT_EQ(Bad.ExitCode, 1);
+    EXPECT_EQ(Bad.Stderr, "<stdin>:2:5: Expected ':' after the field name\n");
+}
+
+TEST(TesselMainTest, PrintWithoutAFileRefusesATerminal)
+{
+    TesselTest::FTempDir Dir;
+    const int Terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(Terminal, 0);
+    ASSERT_EQ(grantpt(Terminal), 0);
+    ASSERT_EQ(unlockpt(Terminal), 0);
+    const FCommandResult Result =
+        RunTessel({"print"}, Dir.Path(), {}, TESSEL_COMMAND, {ptsname(Terminal), ""});
+    close(Terminal);
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_EQ(Result.Stderr, "tessel: tessel print needs a file, or input on standard input\n");
+}
+
+TEST(TesselMainTest, PrintTellsAMissingFileADirectoryAndAnUnreadableFileApart)
+{
+    TesselTest::FTempDir Dir;
+    std::filesystem::create_directory(Dir.Path() / "folder");
+    const std::filesystem::path Locked = Dir.Path() / "locked.json";
+    std::ofstream(Locked) << "{}";
+    std::filesystem::permissions(Locked, std::filesystem::perms::none);
+    struct
+    {
+        const char* File;
+        const char* Message;
+    } Cases[] = {
+        {"missing.json", "missing.json: no such file\n"},
+        {"folder", "folder: is a directory, not a file\n"},
+        {"locked.json", "locked.json: permission denied, the file cannot be read\n"},
+    };
+    for (const auto& Case : Cases)
+    {
+        if (geteuid() == 0 && std::string(Case.File) == "locked.json")
+        {
+            continue; // the superuser reads any file
+        }
+        const FCommandResult Result = RunTessel({"print", Case.File}, Dir.Path());
+        EXPECT_EQ(Result.ExitCode, 1) << Case.File;
+        EXPECT_EQ(Result.Stderr, Case.Message);
+        EXPECT_EQ(Result.Stdout, "");
+    }
+}
+
+TEST(TesselMainTest, AFailedWriteToStandardOutputIsAnError)
+{
+    TesselTest::FTempDir Dir;
+    std::ofstream(Dir.Path() / "in.json", std::ios::binary) << "{\"a\":1}";
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"print", "in.json"}, {"functions"}, {"--help"}})
+    {
+        const FCommandResult Result =
+            RunTessel(Args, Dir.Path(), {}, TESSEL_COMMAND, {"", "/dev/full"});
+        EXPECT_EQ(Result.ExitCode, 1) << Args[0];
+        EXPECT_EQ(Result.Stderr,
+                  "tessel: cannot write to standard output: No space left on device\n");
+    }
+}
+
+TEST(TesselMainTest, PrintSaysWhatItsLayoutIs)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunTessel({"print", "--help"}, Dir.Path());
+    EXPECT_EQ(Result.ExitCode, 0);
+    for (const char* Part :
+         {"one tab per level", "%.17g", "The root must be an\nobject or an array"})
+    {
+        EXPECT_NE(Result.Stdout.find(Part), std::string::npos) << Part;
+    }
+}
+
+// A document refused for its depth is refused at once, without the file's worth of memory several
+// times over (16 MiB of "[" here, refused at the 513th; before, the file was held about six times).
+TEST(TesselMainTest, PrintRefusesADeepDocumentWithoutHoldingItManyTimesOver)
+{
+    TesselTest::FTempDir Dir;
+    constexpr size_t Size = 16 << 20;
+    std::ofstream(Dir.Path() / "deep.json", std::ios::binary) << std::string(Size, '[');
+    const FCommandResult Result = RunTessel({"print", "deep.json"}, Dir.Path());
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_EQ(Result.Stderr.rfind("deep.json:1:513: ", 0), 0u) << Result.Stderr;
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's quarantine keeps freed blocks in memory
+    // The text is held once, as UTF-16: twice the file, and nothing close to six times.
+    EXPECT_LT(Result.PeakKiB, static_cast<long>(3 * Size / 1024));
+#endif
 }
 
 TEST(TesselMainTest, APlugInThatCannotBeLoadedIsAnInternalFailure)
