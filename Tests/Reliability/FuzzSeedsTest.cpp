@@ -70,8 +70,9 @@ TEST_F(FuzzSeeds, EveryConformanceFilePassesEveryCheck)
     }
 }
 
-// The compact text, printed in one pass, against the three replace-all passes it stands for, on
-// real documents and with padding that holds line breaks and tabs.
+// The compact text, printed in one pass, against the three replace-all passes it stands for, and
+// the text written to an archive against the printed one, on real documents and with padding that
+// holds line breaks and tabs.
 TEST(BenchmarkCorpus, CompactTextIsThePrettyTextWithoutLineBreaksAndTabs)
 {
     const std::vector<std::filesystem::path> Files = JsonTest::SharedJsonFiles("bench/data");
@@ -106,6 +107,15 @@ TEST(BenchmarkCorpus, CompactTextIsThePrettyTextWithoutLineBreaksAndTabs)
                 UTesselBPLibrary::JsonObjectToString(bCompact, Value, true, bPadding);
             ASSERT_TRUE(bPretty && bCompact);
             EXPECT_TRUE(Compact.Equals(TesselChecks::WithoutLayout(Pretty)));
+            // Large documents reach an archive in many pieces.
+            for (const bool bRemoveLineBreaks : {false, true})
+            {
+                bool bWritten = false;
+                EXPECT_TRUE(
+                    TesselChecks::WriteThroughArchive(Value, bRemoveLineBreaks, bPadding, bWritten)
+                        .Equals(bRemoveLineBreaks ? Compact : Pretty));
+                EXPECT_TRUE(bWritten);
+            }
         }
     }
 }

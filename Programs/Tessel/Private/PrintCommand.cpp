@@ -1,12 +1,13 @@
 // tessel print. Unlike the graphs it calls the plug-in's functions directly, as game code may: the
-// text moves into the parse instead of being copied into a graph's call, and the value printed
-// stays where it is.
+// text moves into the parse instead of being copied into a graph's call, and the printed text
+// goes to standard output as it is made instead of being held whole.
 #include "PrintCommand.h"
 
 #include "CommandOutput.h"
 #include "Containers/StringConv.h"
 #include "Serialization/JsonReader.h"
 #include "TesselBPLibrary.h"
+#include "TesselText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -263,16 +264,15 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
         return Refuse(Input.Name, DescribeParseError(MoveTemp(Kept), Prefix));
     }
 
-    bool bPrinted = false;
-    const FString Printed = UTesselBPLibrary::JsonObjectToString(
-        bPrinted, Value, Arguments.bCompact, Arguments.bPadding);
-    if (!bPrinted)
+    FStdoutTextArchive Output;
+    if (!TesselText::WriteJsonObject(Output, Value, Arguments.bCompact, Arguments.bPadding))
     {
         WriteToStderr(Input.Name + TEXT(": parsed but could not be printed\n"));
         return ETesselExitCode::InternalFailure;
     }
-    WriteToStdout(Printed);
-    WriteToStdout(TEXT("\n"));
+    TCHAR LineFeed = TEXT('\n');
+    Output.Serialize(&LineFeed, sizeof(LineFeed));
+    Output.Flush();
     ReleaseAtExit(MoveTemp(Value));
     return ETesselExitCode::Success;
 }

@@ -2,7 +2,9 @@
 // a plain serializer it can cut a padding wrapper off the outermost braces and put it back, and
 // it projects an array root into typed arrays.
 
+#include "TesselText.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
+#include "Serialization/Archive.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
@@ -23,18 +25,27 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
         int32 Depth;
     };
     TArray<FPending> Pending;
-    const auto AddElements = [&Pending](const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Depth)
+    // Only containers can nest: the scalars, most of a document, are never pushed.
+    const auto AddIfContainer = [&Pending](const TSharedPtr<FJsonValue>& Element, int32 Depth)
     {
-        for (const TSharedPtr<FJsonValue>& Element : Elements)
+        if (Element.IsValid() && (Element->Type == EJson::Array || Element->Type == EJson::Object))
         {
             Pending.Add({Element.Get(), Depth});
         }
     };
-    const auto AddFields = [&Pending](const FJsonObject& Object, int32 Depth)
+    const auto AddElements =
+        [&AddIfContainer](const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Depth)
+    {
+        for (const TSharedPtr<FJsonValue>& Element : Elements)
+        {
+            AddIfContainer(Element, Depth);
+        }
+    };
+    const auto AddFields = [&AddIfContainer](const FJsonObject& Object, int32 Depth)
     {
         for (const auto& Field : Object.Values)
         {
-            Pending.Add({Field.Value.Get(), Depth});
+            AddIfContainer(Field.Value, Depth);
         }
     };
     if (bArrayRoot)
@@ -48,10 +59,8 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
     while (!Pending.IsEmpty())
     {
         const FPending Next = Pending.Pop(false);
-        const bool bArray = Next.Value && Next.Value->Type == EJson::Array;
-        const FJsonObject* Object = Next.Value && Next.Value->Type == EJson::Object
-                                        ? Next.Value->AsObject().Get()
-                                        : nullptr;
+        const bool bArray = Next.Value->Type == EJson::Array;
+        const FJsonObject* Object = bArray ? nullptr : Next.Value->AsObject().Get();
         if (!bArray && !Object)
         {
             continue;
@@ -72,9 +81,25 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
     return false;
 }
 
-/// Removes every carriage return, line feed and tab in one pass over the text, in place: the same
-/// characters as three replace-all passes of each of them, without their three copies. The
-/// compacted text gives back the room it no longer needs.
+/// Copies Length characters from In to Out without their carriage returns, line feeds and tabs,
+/// in one pass; Out may be In. The number of characters kept.
+int32 CopyWithoutLineBreaksAndTabs(TCHAR* Out, const TCHAR* In, int32 Length)
+{
+    // Bits 9, 10 and 13: tab, line feed, carriage return.
+    constexpr uint32 RemovedBelow14 = (1u << 9) | (1u << 10) | (1u << 13);
+    int32 Kept = 0;
+    for (int32 Index = 0; Index < Length; ++Index)
+    {
+        const TCHAR Char = In[Index];
+        Out[Kept] = Char;
+        Kept += !(Char < 14 && ((RemovedBelow14 >> Char) & 1u));
+    }
+    return Kept;
+}
+
+/// Removes every carriage return, line feed and tab in place: the same characters as three
+/// replace-all passes of each of them, without their three copies. The compacted text gives back
+/// the room it no longer needs.
 void RemoveLineBreaksAndTabs(FString& Text)
 {
     const int32 Length = Text.Len();
@@ -83,16 +108,7 @@ void RemoveLineBreaksAndTabs(FString& Text)
         return;
     }
     TArray<TCHAR>& Chars = Text.GetCharArray();
-    TCHAR* const Data = Chars.GetData();
-    // Bits 9, 10 and 13: tab, line feed, carriage return.
-    constexpr uint32 RemovedBelow14 = (1u << 9) | (1u << 10) | (1u << 13);
-    int32 Kept = 0;
-    for (int32 Index = 0; Index < Length; ++Index)
-    {
-        const TCHAR Char = Data[Index];
-        Data[Kept] = Char;
-        Kept += !(Char < 14 && ((RemovedBelow14 >> Char) & 1u));
-    }
+    const int32 Kept = CopyWithoutLineBreaksAndTabs(Chars.GetData(), Chars.GetData(), Length);
     if (Kept == Length)
     {
         return;
@@ -102,9 +118,65 @@ void RemoveLineBreaksAndTabs(FString& Text)
         Text.Empty();
         return;
     }
-    Data[Kept] = 0;
+    Chars[Kept] = 0;
     Chars.SetNum(Kept + 1, false);
     Chars.Shrink();
+}
+
+/// Passes TCHAR text on to another archive without its carriage returns, line feeds and tabs.
+class FLineBreakRemovingArchive : public FArchive
+{
+public:
+    explicit FLineBreakRemovingArchive(FArchive& InTarget) : Target(InTarget) {}
+
+    void Serialize(void* V, int64 Length) override
+    {
+        const TCHAR* Chars = static_cast<const TCHAR*>(V);
+        for (int64 Done = 0, Count = Length / static_cast<int64>(sizeof(TCHAR)); Done < Count;)
+        {
+            const int32 Piece =
+                static_cast<int32>(Count - Done < BufferLength ? Count - Done : BufferLength);
+            const int32 Kept = CopyWithoutLineBreaksAndTabs(Buffer, Chars + Done, Piece);
+            Target.Serialize(Buffer, static_cast<int64>(Kept) * sizeof(TCHAR));
+            Done += Piece;
+        }
+    }
+
+    int64 TotalSize() override { return Target.TotalSize(); }
+
+private:
+    static constexpr int32 BufferLength = 16 * 1024;
+    FArchive& Target;
+    TCHAR Buffer[BufferLength];
+};
+
+/// Makes mainObject the value that JsonObjectToString prints (rebuilt from its typed arrays when it
+/// has no object: its padding goes with it) and tells whether its root is its array. False when
+/// it nests too deep to be printed.
+bool PrepareRoot(FSJsonObject& mainObject, bool& bOutArrayRoot)
+{
+    if (!mainObject.JsonObject.IsValid())
+    {
+        mainObject = UTesselBPLibrary::generateFSJsonObject(MoveTemp(mainObject));
+    }
+    bOutArrayRoot = mainObject.JsonObject->Values.Num() == 0 && mainObject.JsonArray.Num() > 0;
+    return !NestsTooDeep(mainObject, bOutArrayRoot);
+}
+
+template <class PolicyType>
+bool SerializeRoot(const FSJsonObject& mainObject, bool bArrayRoot,
+                   const TSharedRef<TJsonWriter<TCHAR, PolicyType>>& Writer)
+{
+    if (bArrayRoot)
+    {
+        return FJsonSerializer::Serialize(mainObject.JsonArray, Writer, true);
+    }
+    return FJsonSerializer::Serialize(mainObject.JsonObject.ToSharedRef(), Writer, true);
+}
+
+void SerializeText(FArchive& Stream, const FString& Text)
+{
+    Stream.Serialize(const_cast<TCHAR*>(*Text), static_cast<int64>(Text.Len()) * sizeof(TCHAR));
 }
 } // namespace
 
@@ -112,32 +184,15 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
                                              bool removeLineBreaks, bool addPadding)
 {
     FString Text;
-    const auto Writer = TJsonStringWriter<TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0);
-
-    // A value without an object is printed from its typed arrays; its padding goes with it.
-    if (!mainObject.JsonObject.IsValid())
-    {
-        mainObject = generateFSJsonObject(MoveTemp(mainObject));
-    }
-    const bool bArrayRoot =
-        mainObject.JsonObject->Values.Num() == 0 && mainObject.JsonArray.Num() > 0;
-    if (NestsTooDeep(mainObject, bArrayRoot))
-    {
-        successful = false;
-    }
-    else if (bArrayRoot)
-    {
-        successful = FJsonSerializer::Serialize(mainObject.JsonArray, Writer, true);
-    }
-    else
-    {
-        successful = FJsonSerializer::Serialize(mainObject.JsonObject.ToSharedRef(), Writer, true);
-    }
+    bool bArrayRoot = false;
+    successful =
+        PrepareRoot(mainObject, bArrayRoot) &&
+        SerializeRoot(mainObject, bArrayRoot,
+                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0));
     if (!successful)
     {
         return Text;
     }
-
     if (addPadding)
     {
         Text = mainObject.PaddingPrefix + Text + mainObject.PaddingSuffix;
@@ -147,6 +202,30 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
         RemoveLineBreaksAndTabs(Text);
     }
     return Text;
+}
+
+bool TesselText::WriteJsonObject(FArchive& Stream, FSJsonObject mainObject, bool removeLineBreaks,
+                                 bool addPadding)
+{
+    bool bArrayRoot = false;
+    if (!PrepareRoot(mainObject, bArrayRoot))
+    {
+        return false;
+    }
+    FLineBreakRemovingArchive Compacting(Stream);
+    FArchive& Out = removeLineBreaks ? static_cast<FArchive&>(Compacting) : Stream;
+    if (addPadding)
+    {
+        SerializeText(Out, mainObject.PaddingPrefix);
+    }
+    const bool bWritten =
+        SerializeRoot(mainObject, bArrayRoot,
+                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Out, 0));
+    if (addPadding)
+    {
+        SerializeText(Out, mainObject.PaddingSuffix);
+    }
+    return bWritten;
 }
 
 FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSavePadding,

@@ -101,6 +101,25 @@ TEST(TesselMainTest, PrintReformatsWhatParses)
     }
 }
 
+// Output goes out in pieces; a character outside the basic plane is two UTF-16 units, and a piece
+// that ends between them must not split it. The compact text is cut into pieces of 16384 units,
+// and the string's faces start at an odd unit here.
+TEST(TesselMainTest, PrintKeepsCharactersThatCrossPiecesWhole)
+{
+    std::string Faces;
+    for (int Index = 0; Index < 40000; ++Index)
+    {
+        Faces += "\xF0\x9F\x98\x80"; // U+1F600
+    }
+    const std::string Content = "{\"a\":[\"xy\",\"" + Faces + "\"]}";
+    const FCommandResult Compact = RunPrint(Content.c_str(), {"--compact"});
+    EXPECT_EQ(Compact.ExitCode, 0) << Compact.Stderr;
+    EXPECT_TRUE(Compact.Stdout == "{\"a\": [\"xy\",\"" + Faces + "\"]}\n");
+    const FCommandResult Pretty = RunPrint(Content.c_str(), {});
+    EXPECT_EQ(Pretty.ExitCode, 0) << Pretty.Stderr;
+    EXPECT_TRUE(Pretty.Stdout == "{\n\t\"a\": [\n\t\t\"xy\",\n\t\t\"" + Faces + "\"\n\t]\n}\n");
+}
+
 TEST(TesselMainTest, PrintExitsWithOneWhenTheFileCannotBeReadOrParsed)
 {
     const struct
