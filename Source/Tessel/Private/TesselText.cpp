@@ -3,6 +3,7 @@
 // it projects an array root into typed arrays.
 
 #include "TesselText.h"
+#include "HAL/UnrealMemory.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/Archive.h"
 #include "Serialization/JsonReader.h"
@@ -82,52 +83,45 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
 }
 
 /// Copies Length characters from In to Out without their carriage returns, line feeds and tabs,
-/// in one pass; Out may be In. The number of characters kept.
+/// in one pass. The number of characters kept.
 int32 CopyWithoutLineBreaksAndTabs(TCHAR* Out, const TCHAR* In, int32 Length)
 {
+    static_assert(sizeof(TCHAR) == 2, "four characters to a word");
     // Bits 9, 10 and 13: tab, line feed, carriage return.
     constexpr uint32 RemovedBelow14 = (1u << 9) | (1u << 10) | (1u << 13);
     int32 Kept = 0;
-    for (int32 Index = 0; Index < Length; ++Index)
+    int32 Index = 0;
+    while (Index < Length)
     {
-        const TCHAR Char = In[Index];
+        // Four characters at a time while none is below 14: most of the text is strings, names
+        // and numbers. A borrow can only flag a word wrongly, never miss one.
+        if (Index + 4 <= Length)
+        {
+            uint64 Word;
+            FMemory::Memcpy(&Word, In + Index, sizeof(Word));
+            if (((Word - 0x000E000E000E000Eull) & ~Word & 0x8000800080008000ull) == 0)
+            {
+                FMemory::Memcpy(Out + Kept, &Word, sizeof(Word));
+                Kept += 4;
+                Index += 4;
+                continue;
+            }
+        }
+        const TCHAR Char = In[Index++];
         Out[Kept] = Char;
         Kept += !(Char < 14 && ((RemovedBelow14 >> Char) & 1u));
     }
     return Kept;
 }
 
-/// Removes every carriage return, line feed and tab in place: the same characters as three
-/// replace-all passes of each of them, without their three copies. The compacted text gives back
-/// the room it no longer needs.
-void RemoveLineBreaksAndTabs(FString& Text)
-{
-    const int32 Length = Text.Len();
-    if (Length == 0)
-    {
-        return;
-    }
-    TArray<TCHAR>& Chars = Text.GetCharArray();
-    const int32 Kept = CopyWithoutLineBreaksAndTabs(Chars.GetData(), Chars.GetData(), Length);
-    if (Kept == Length)
-    {
-        return;
-    }
-    if (Kept == 0)
-    {
-        Text.Empty();
-        return;
-    }
-    Chars[Kept] = 0;
-    Chars.SetNum(Kept + 1, false);
-    Chars.Shrink();
-}
-
-/// Passes TCHAR text on to another archive without its carriage returns, line feeds and tabs.
+/// Takes TCHAR text without its carriage returns, line feeds and tabs, appended to a string or
+/// passed on to another archive. Removing them from each piece as it comes gives the same text as
+/// three replace-all passes over the whole, one per character.
 class FLineBreakRemovingArchive : public FArchive
 {
 public:
-    explicit FLineBreakRemovingArchive(FArchive& InTarget) : Target(InTarget) {}
+    explicit FLineBreakRemovingArchive(FString& InText) : Text(&InText) {}
+    explicit FLineBreakRemovingArchive(FArchive& InTarget) : Target(&InTarget) {}
 
     void Serialize(void* V, int64 Length) override
     {
@@ -136,17 +130,38 @@ public:
         {
             const int32 Piece =
                 static_cast<int32>(Count - Done < BufferLength ? Count - Done : BufferLength);
-            const int32 Kept = CopyWithoutLineBreaksAndTabs(Buffer, Chars + Done, Piece);
-            Target.Serialize(Buffer, static_cast<int64>(Kept) * sizeof(TCHAR));
+            if (Text)
+            {
+                TArray<TCHAR>& Appended = Text->GetCharArray();
+                const int32 First = Appended.AddUninitialized(Piece);
+                const int32 Kept =
+                    CopyWithoutLineBreaksAndTabs(Appended.GetData() + First, Chars + Done, Piece);
+                Appended.SetNum(First + Kept, false);
+            }
+            else
+            {
+                const int32 Kept = CopyWithoutLineBreaksAndTabs(Buffer, Chars + Done, Piece);
+                Target->Serialize(Buffer, static_cast<int64>(Kept) * sizeof(TCHAR));
+            }
             Done += Piece;
         }
     }
 
-    int64 TotalSize() override { return Target.TotalSize(); }
+    int64 TotalSize() override { return -1; }
+
+    /// Ends the appended string with its terminator.
+    void FinishText()
+    {
+        if (Text->GetCharArray().Num() > 0)
+        {
+            Text->GetCharArray().Add(0);
+        }
+    }
 
 private:
     static constexpr int32 BufferLength = 16 * 1024;
-    FArchive& Target;
+    FString* Text = nullptr;
+    FArchive* Target = nullptr;
     TCHAR Buffer[BufferLength];
 };
 
@@ -178,6 +193,24 @@ void SerializeText(FArchive& Stream, const FString& Text)
 {
     Stream.Serialize(const_cast<TCHAR*>(*Text), static_cast<int64>(Text.Len()) * sizeof(TCHAR));
 }
+
+/// The padded text of a prepared value, serialized to Stream as it is made.
+bool SerializePadded(FArchive& Stream, const FSJsonObject& mainObject, bool bArrayRoot,
+                     bool addPadding)
+{
+    if (addPadding)
+    {
+        SerializeText(Stream, mainObject.PaddingPrefix);
+    }
+    const bool bWritten =
+        SerializeRoot(mainObject, bArrayRoot,
+                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Stream, 0));
+    if (addPadding)
+    {
+        SerializeText(Stream, mainObject.PaddingSuffix);
+    }
+    return bWritten;
+}
 } // namespace
 
 FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject mainObject,
@@ -185,21 +218,25 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
 {
     FString Text;
     bool bArrayRoot = false;
-    successful =
-        PrepareRoot(mainObject, bArrayRoot) &&
-        SerializeRoot(mainObject, bArrayRoot,
-                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0));
-    if (!successful)
+    if (!PrepareRoot(mainObject, bArrayRoot))
     {
+        successful = false;
         return Text;
-    }
-    if (addPadding)
-    {
-        Text = mainObject.PaddingPrefix + Text + mainObject.PaddingSuffix;
     }
     if (removeLineBreaks)
     {
-        RemoveLineBreaksAndTabs(Text);
+        // The compact text is made directly, never held in its multi-line form.
+        FLineBreakRemovingArchive Compacting(Text);
+        successful = SerializePadded(Compacting, mainObject, bArrayRoot, addPadding);
+        Compacting.FinishText();
+        return Text;
+    }
+    successful =
+        SerializeRoot(mainObject, bArrayRoot,
+                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0));
+    if (successful && addPadding)
+    {
+        Text = mainObject.PaddingPrefix + Text + mainObject.PaddingSuffix;
     }
     return Text;
 }
@@ -212,20 +249,12 @@ bool TesselText::WriteJsonObject(FArchive& Stream, FSJsonObject mainObject, bool
     {
         return false;
     }
-    FLineBreakRemovingArchive Compacting(Stream);
-    FArchive& Out = removeLineBreaks ? static_cast<FArchive&>(Compacting) : Stream;
-    if (addPadding)
+    if (removeLineBreaks)
     {
-        SerializeText(Out, mainObject.PaddingPrefix);
+        FLineBreakRemovingArchive Compacting(Stream);
+        return SerializePadded(Compacting, mainObject, bArrayRoot, addPadding);
     }
-    const bool bWritten =
-        SerializeRoot(mainObject, bArrayRoot,
-                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Out, 0));
-    if (addPadding)
-    {
-        SerializeText(Out, mainObject.PaddingSuffix);
-    }
-    return bWritten;
+    return SerializePadded(Stream, mainObject, bArrayRoot, addPadding);
 }
 
 FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSavePadding,
