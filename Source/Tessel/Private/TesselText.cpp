@@ -126,7 +126,11 @@ public:
     void Serialize(void* V, int64 Length) override
     {
         const TCHAR* Chars = static_cast<const TCHAR*>(V);
-        for (int64 Done = 0, Count = Length / static_cast<int64>(sizeof(TCHAR)); Done < Count;)
+        const int64 Count = Length / static_cast<int64>(sizeof(TCHAR));
+        // A string holds what the three passes started from: the multi-line text, padded.
+        Received += Count;
+        check(!Text || Received < MAX_int32);
+        for (int64 Done = 0; Done < Count;)
         {
             const int32 Piece =
                 static_cast<int32>(Count - Done < BufferLength ? Count - Done : BufferLength);
@@ -162,6 +166,7 @@ private:
     static constexpr int32 BufferLength = 16 * 1024;
     FString* Text = nullptr;
     FArchive* Target = nullptr;
+    int64 Received = 0;
     TCHAR Buffer[BufferLength];
 };
 
@@ -225,7 +230,11 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
     }
     if (removeLineBreaks)
     {
-        // The compact text is made directly, never held in its multi-line form.
+        // The compact text is made directly, never held in its multi-line form. Padding too long
+        // for any text beside it fails before it is copied.
+        check(!addPadding || static_cast<int64>(mainObject.PaddingPrefix.Len()) +
+                                     mainObject.PaddingSuffix.Len() + 2 <
+                                 MAX_int32);
         FLineBreakRemovingArchive Compacting(Text);
         successful = SerializePadded(Compacting, mainObject, bArrayRoot, addPadding);
         Compacting.FinishText();
