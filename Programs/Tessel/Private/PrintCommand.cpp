@@ -6,6 +6,7 @@
 #include "CommandOutput.h"
 #include "Containers/StringConv.h"
 #include "Serialization/JsonReader.h"
+#include "Serialization/JsonTypes.h"
 #include "TesselBPLibrary.h"
 #include "TesselText.h"
 
@@ -115,11 +116,59 @@ size_t CompleteBytes(const uint8* Bytes, size_t Length, int32 Utf16Order)
     return Length;
 }
 
-/// Reads the input to its end and decodes it in the same pass, the way FFileHelper's file loading
-/// decodes: UTF-16 after its byte order mark, else UTF-8 with its mark skipped. False with an
-/// errno value when reading fails.
-bool ReadText(const FInput& Input, FString& OutText, int& OutError)
+/// Follows the brackets of text as it is decoded, outside strings, to tell when it opens more
+/// containers than a reader accepts. Until then the count is the reader's depth, or the reader
+/// has met a fault first: either way the text does not parse, and the reader says why from the
+/// text decoded so far, without the rest. Only the start of a text is scanned, where a run of
+/// brackets that no document needs shows at once; past it the scan would cost every document a
+/// share of its reading time, and a deep document is refused by the parse, held once.
+struct FDepthScan
 {
+    static constexpr int32 ScannedLength = 1 << 20;
+
+    int32 Depth = 0;
+    bool bInString = false;
+    bool bEscaped = false;
+
+    /// True when these characters, following those scanned before, go past the reader's limit.
+    bool GoesTooDeep(const TCHAR* Chars, int32 Length)
+    {
+        for (int32 Index = 0; Index < Length; ++Index)
+        {
+            const TCHAR Char = Chars[Index];
+            if (bInString)
+            {
+                bInString = bEscaped || Char != TEXT('"');
+                bEscaped = !bEscaped && Char == TEXT('\\');
+            }
+            else if (Char == TEXT('"'))
+            {
+                bInString = true;
+            }
+            else if (Char == TEXT('[') || Char == TEXT('{'))
+            {
+                if (++Depth > JsonMaxNestingDepth)
+                {
+                    return true;
+                }
+            }
+            else if (Char == TEXT(']') || Char == TEXT('}'))
+            {
+                --Depth;
+            }
+        }
+        return false;
+    }
+};
+
+/// Reads the input to its end and decodes it in the same pass, the way FFileHelper's file loading
+/// decodes: UTF-16 after its byte order mark, else UTF-8 with its mark skipped. With a Scan, stops
+/// early (bOutTooDeep) once the text goes past the reader's depth limit. False with an errno value
+/// when reading fails.
+bool ReadText(const FInput& Input, FDepthScan* Scan, FString& OutText, bool& bOutTooDeep,
+              int& OutError)
+{
+    bOutTooDeep = false;
     constexpr size_t ChunkSize = 1 << 20;
     std::vector<uint8> Buffer(ChunkSize);
     OutText.Reset(Input.bRegular ? static_cast<int32>(std::min<off_t>(Input.Size, MAX_int32 - 1))
@@ -169,6 +218,7 @@ bool ReadText(const FInput& Input, FString& OutText, int& OutError)
             return false;
         }
         const int32 Length = static_cast<int32>(End - Start);
+        const int32 Decoded = OutText.Len();
         if (Utf16Order != 0)
         {
             StringConv::AppendUTF16(OutText, Buffer.data() + Start, Length, Utf16Order > 0);
@@ -177,6 +227,13 @@ bool ReadText(const FInput& Input, FString& OutText, int& OutError)
         {
             StringConv::AppendUTF8(
                 OutText, reinterpret_cast<const UTF8CHAR*>(Buffer.data() + Start), Length);
+        }
+        if (Scan && Decoded < FDepthScan::ScannedLength &&
+            Scan->GoesTooDeep(*OutText + Decoded,
+                              std::min(OutText.Len(), FDepthScan::ScannedLength) - Decoded))
+        {
+            bOutTooDeep = true;
+            return true;
         }
         std::memmove(Buffer.data(), Buffer.data() + End, Held - End);
         Held -= End;
@@ -234,9 +291,17 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
     FInput Input;
     FString Text;
     int Error = 0;
-    if (!OpenInput(Arguments.File, Input, Error) || !ReadText(Input, Text, Error))
+    // Padding is cut at the last closing brace, which only the whole text shows.
+    FDepthScan Scan;
+    bool bTooDeep = false;
+    if (!OpenInput(Arguments.File, Input, Error) ||
+        !ReadText(Input, Arguments.bPadding ? nullptr : &Scan, Text, bTooDeep, Error))
     {
         return Refuse(Input.Name, DescribeErrno(Error));
+    }
+    if (bTooDeep)
+    {
+        return Refuse(Input.Name, DescribeParseError(MoveTemp(Text), FString()));
     }
 
     // A regular file can be read again should the text not parse; anything else is kept.
@@ -250,10 +315,13 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
         UTesselBPLibrary::JsonStringToObject(MoveTemp(Text), Arguments.bPadding, bParsed);
     if (!bParsed)
     {
-        if (Input.bRegular &&
-            (lseek(Input.Descriptor, 0, SEEK_SET) != 0 || !ReadText(Input, Kept, Error)))
+        if (Input.bRegular && lseek(Input.Descriptor, 0, SEEK_SET) != 0)
         {
             return Refuse(Input.Name, DescribeErrno(errno));
+        }
+        if (Input.bRegular && !ReadText(Input, nullptr, Kept, bTooDeep, Error))
+        {
+            return Refuse(Input.Name, DescribeErrno(Error));
         }
         const FString& Prefix = Value.PaddingPrefix;
         const FString& Suffix = Value.PaddingSuffix;

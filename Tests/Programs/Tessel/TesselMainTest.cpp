@@ -240,20 +240,47 @@ TEST(TesselMainTest, PrintSaysWhatItsLayoutIs)
     }
 }
 
-// A document refused for its depth is refused at once, without the file's worth of memory several
-// times over (16 MiB of "[" here, refused at the 513th; before, the file was held about six times).
-TEST(TesselMainTest, PrintRefusesADeepDocumentWithoutHoldingItManyTimesOver)
+// A document refused for its depth is refused as soon as reading comes to the container too many,
+// without reading the rest (16 MiB of "[" here, refused at the 513th; before, the whole file was
+// held about six times over). Brackets in strings do not count.
+TEST(TesselMainTest, PrintRefusesADeepDocumentWithoutReadingItAll)
 {
     TesselTest::FTempDir Dir;
     constexpr size_t Size = 16 << 20;
-    std::ofstream(Dir.Path() / "deep.json", std::ios::binary) << std::string(Size, '[');
+    {
+        // Written in pieces: the child's peak counts this process's own before it starts.
+        std::ofstream Deep(Dir.Path() / "deep.json", std::ios::binary);
+        const std::string Piece(1 << 16, '[');
+        for (size_t Written = 0; Written < Size; Written += Piece.size())
+        {
+            Deep << Piece;
+        }
+    }
     const FCommandResult Result = RunTessel({"print", "deep.json"}, Dir.Path());
     EXPECT_EQ(Result.ExitCode, 1);
-    EXPECT_EQ(Result.Stderr.rfind("deep.json:1:513: ", 0), 0u) << Result.Stderr;
-#ifndef __SANITIZE_ADDRESS__ // the sanitizer's quarantine keeps freed blocks in memory
-    // The text is held once, as UTF-16: twice the file, and nothing close to six times.
-    EXPECT_LT(Result.PeakKiB, static_cast<long>(3 * Size / 1024));
+    EXPECT_EQ(Result.Stderr, "deep.json:1:513: Nesting too deep\n");
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's own memory would dwarf the figure
+    EXPECT_LT(Result.PeakKiB, static_cast<long>(Size / 1024));
 #endif
+
+    const std::string Brackets(1000, '[');
+    const struct
+    {
+        std::string Content;
+        const char* Printed;
+    } Cases[] = {
+        {"{\"s\":\"" + Brackets + "\"}", nullptr},
+        {"{\"s\":\"\\\"" + Brackets + "\\\\\",\"t\":\"" + Brackets + "\"}", nullptr},
+        {std::string(512, '[') + std::string(512, ']'), nullptr},
+        {"[\"\\\\\"," + Brackets, "in.json:1:518: Nesting too deep\n"},
+        {"[\"\\\\\"" + Brackets, "in.json:1:6: Expected ',' or ']'\n"}, // the first fault
+    };
+    for (const auto& Case : Cases)
+    {
+        const FCommandResult Other = RunPrint(Case.Content.c_str(), {"--compact"});
+        EXPECT_EQ(Other.ExitCode, Case.Printed ? 1 : 0) << Case.Content << Other.Stderr;
+        EXPECT_EQ(Other.Stderr, Case.Printed ? Case.Printed : "") << Case.Content;
+    }
 }
 
 TEST(TesselMainTest, APlugInThatCannotBeLoadedIsAnInternalFailure)
