@@ -507,6 +507,8 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
     {
         FProperty* Variable = nullptr;
         FString Literal;
+        /// The literal as a graph value, for the trace.
+        TSharedPtr<FJsonValue> Traced;
     };
     TArray<FArgument> Arguments;
     for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
@@ -568,6 +570,10 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
         {
             Fail(OutError, FGraphValues::AppendDetail(PinPlace(PinName), ValueError));
             return In && In->HasField(PinName) ? Bad : ETesselExitCode::InternalFailure;
+        }
+        if (bTrace)
+        {
+            Argument.Traced = Values.Render(Pin, Value.GetData());
         }
         if (!GetScriptLiteral(Pin, Value.GetData(), Argument.Literal))
         {
@@ -635,6 +641,21 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
         }
     }
 
+    if (bTrace)
+    {
+        FTracedCall& Call = TracedCalls.AddDefaulted_GetRef();
+        Call.Index = Index;
+        Call.Function = Function;
+        int32 PinIndex = 0;
+        for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+        {
+            const bool bResult = It->HasAnyPropertyFlags(CPF_ReturnParm);
+            const FArgument* Argument = bResult ? nullptr : &Arguments[PinIndex++];
+            Call.Pins.Add(FTracedPin{It->GetName(), IsOutputPin(*It),
+                                     Argument ? Argument->Variable : nullptr,
+                                     Argument ? Argument->Traced : nullptr});
+        }
+    }
     Builder.BeginCall(Function);
     for (const FArgument& Argument : Arguments)
     {
@@ -685,6 +706,11 @@ bool FTesselGraph::ResolveOutputs(const FJsonObject& Document, FString& OutError
 void FTesselGraph::Run()
 {
     check(GraphFunction && Locals);
+    if (bTrace)
+    {
+        RunTraced();
+        return;
+    }
     Plugin.LibraryClass->GetDefaultObject()->ProcessEvent(GraphFunction, Locals->GetStructMemory());
 }
 

@@ -11,6 +11,7 @@
 #include "Containers/UnrealString.h"
 #include "GraphValues.h"
 #include "Templates/SharedPointer.h"
+#include "UObject/Script.h"
 
 #include <memory>
 
@@ -19,7 +20,9 @@ class FJsonValue;
 class FProperty;
 class FScriptFunctionBuilder;
 class FStructOnScope;
+struct FFrame;
 class UFunction;
+class UObject;
 class UScriptStruct;
 struct FTesselPlugin;
 
@@ -39,6 +42,10 @@ public:
     /// Runs every node once, in order. Only after a successful Compile.
     void Run();
 
+    /// Makes Run write each node to standard error as it runs: its inputs before the call, its
+    /// outputs after it. Before Compile.
+    void EnableTrace() { bTrace = true; }
+
     /// {NAME: VALUE, ...} for the variables the document lists under "outputs".
     TSharedPtr<FJsonObject> RenderOutputs() const;
 
@@ -53,6 +60,28 @@ private:
         FProperty* Variable;
         FPropertyValue Value;
     };
+
+    /// A pin of a traced call: a variable (inputs bound or temporary, outputs), a literal
+    /// rendered when compiled, or neither for the return value, read from the call's result.
+    struct FTracedPin
+    {
+        FString Name;
+        bool bOutput = false;
+        const FProperty* Variable = nullptr;
+        TSharedPtr<FJsonValue> Literal;
+    };
+    struct FTracedCall
+    {
+        int32 Index = 0;
+        UFunction* Function = nullptr;
+        TArray<FTracedPin> Pins;
+    };
+
+    /// Run with every called function's thunk replaced by TraceThunk for the run.
+    void RunTraced();
+    /// Writes the call's inputs, calls the thunk it stands in for, writes the outputs.
+    static void TraceThunk(UObject* Context, FFrame& Stack, RESULT_DECL);
+    void WriteTracedPins(const FTracedCall& Call, bool bOutputs, const void* Result) const;
 
     /// Everything after the structs: variables, nodes and outputs, into the builder's function.
     ETesselExitCode CompileFunction(const FJsonObject& Document, FScriptFunctionBuilder& Builder,
@@ -74,5 +103,8 @@ private:
     TArray<FInitialValue> InitialValues;
     TArray<FString> OutputNames;
     UFunction* GraphFunction = nullptr;
+    bool bTrace = false;
+    /// The nodes in order, when traced.
+    TArray<FTracedCall> TracedCalls;
     std::unique_ptr<FStructOnScope> Locals;
 };
