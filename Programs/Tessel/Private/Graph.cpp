@@ -478,8 +478,8 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
         return Bad;
     }
     const FString FunctionName = Node.GetStringField(TEXT("call"));
-    UFunction* Function = Plugin.LibraryClass->FindFunctionByName(FName(FunctionName));
-    if (!Function || Function->GetOuterUClass() != Plugin.LibraryClass)
+    UFunction* Function = Plugin.FindFunction(FunctionName);
+    if (!Function)
     {
         Fail(OutError,
              FString::Printf(TEXT("%s: unknown function '%s'"), *NodePlace, *FunctionName));
