@@ -733,10 +733,3 @@ TSharedPtr<FJsonValue> FTesselGraph::RenderVariable(const FString& Name) const
     return Values.Render(Variable,
                          Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
 }
-
-const void* FTesselGraph::FindVariableValue(const FString& Name, int32 Size) const
-{
-    const FProperty* Variable = FindVariable(Name);
-    check(Variable && Locals && Variable->ElementSize == Size);
-    return Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory());
-}
