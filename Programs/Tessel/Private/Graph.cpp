@@ -12,9 +12,11 @@
 #include "Serialization/JsonSerializer.h"
 #include "TesselPlugin.h"
 #include "UObject/Class.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/Package.h"
 #include "UObject/ScriptFunctionBuilder.h"
 #include "UObject/StructOnScope.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <initializer_list>
@@ -730,11 +732,4 @@ TSharedPtr<FJsonValue> FTesselGraph::RenderVariable(const FString& Name) const
     check(Variable && Locals);
     return Values.Render(Variable,
                          Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
-}
-
-const void* FTesselGraph::FindVariableValue(const FString& Name, int32 Size) const
-{
-    const FProperty* Variable = FindVariable(Name);
-    check(Variable && Locals && Variable->ElementSize == Size);
-    return Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory());
 }

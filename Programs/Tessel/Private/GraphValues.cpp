@@ -7,6 +7,8 @@
 #include "HAL/UnrealMemory.h"
 #include "TesselBPLibrary.h"
 #include "UObject/Class.h"
+#include "UObject/EnumProperty.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <algorithm>

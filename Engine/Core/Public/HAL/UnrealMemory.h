@@ -23,10 +23,6 @@ struct FMemory
     static CORE_API void Free(void* Original);
     /// Hands memory the allocator keeps for reuse back to the system.
     static CORE_API void Trim();
-    // Stand-in extra (not in 4.25).
-    /// Region chunks taken and not yet given back (see FMemoryRegionScope).
-    static CORE_API int64 NumRegionChunks();
-
     static FORCEINLINE void* Memcpy(void* Dest, const void* Src, SIZE_T Count)
     {
         return Count ? std::memcpy(Dest, Src, Count) : Dest;
@@ -44,8 +40,15 @@ struct FMemory
     {
         return Count ? std::memcmp(A, B, Count) : 0;
     }
+
+#if STANDIN_EXTRAS
+    // Stand-in extra (not in 4.25).
+    /// Region chunks taken and not yet given back (see FMemoryRegionScope).
+    static CORE_API int64 NumRegionChunks();
+#endif
 };
 
+#if STANDIN_EXTRAS
 // Stand-in extra (not in 4.25).
 /// While one is alive on a thread (and not made with false), the thread's small blocks are carved
 /// in address order from large chunks that no other thread carves from. Blocks made and freed
@@ -64,3 +67,4 @@ public:
 private:
     bool bWasCarving;
 };
+#endif

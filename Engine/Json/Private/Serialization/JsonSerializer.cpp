@@ -348,8 +348,8 @@ private:
 };
 } // namespace
 
-bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                                  TArray<TSharedPtr<FJsonValue>>& OutArray)
+bool FJsonSerializer::DeserializeArray(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                       TArray<TSharedPtr<FJsonValue>>& OutArray)
 {
     FJsonDocumentBuilder Builder(*Reader);
     FMemoryRegionScope Region;
@@ -361,8 +361,8 @@ bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
     return true;
 }
 
-bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                                  TSharedPtr<FJsonObject>& OutObject)
+bool FJsonSerializer::DeserializeObject(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                        TSharedPtr<FJsonObject>& OutObject)
 {
     FJsonDocumentBuilder Builder(*Reader);
     FMemoryRegionScope Region;
