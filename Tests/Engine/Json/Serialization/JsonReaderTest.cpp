@@ -645,3 +645,39 @@ TEST(JsonReaderTest, ConformanceCheckerFiles)
     }
 }
 } // namespace
+
+// A field name is the same through its view and its FString, escaped or not, and is empty inside
+// an array; moving it out leaves the reader's own copy empty.
+TEST(JsonReaderTest, FieldNameViewMatchesItsString)
+{
+    const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(
+        FString(TEXT(R"({"plain": [7], "e\u0041\n": 1, "last": 2})")));
+    struct FStep
+    {
+        EJsonNotation Notation;
+        const TCHAR* Identifier;
+    };
+    const FStep Steps[] = {{EJsonNotation::ArrayStart, TEXT("plain")},
+                           {EJsonNotation::Number, TEXT("")},
+                           {EJsonNotation::ArrayEnd, nullptr},
+                           {EJsonNotation::Number, TEXT("eA\n")}};
+    EJsonNotation Notation;
+    ASSERT_TRUE(Reader->ReadNext(Notation));
+    for (const FStep& Step : Steps)
+    {
+        SCOPED_TRACE(static_cast<int32>(Step.Notation));
+        ASSERT_TRUE(Reader->ReadNext(Notation));
+        ASSERT_EQ(Notation, Step.Notation);
+        if (Step.Identifier)
+        {
+            const FString View(Reader->GetIdentifierLength(), Reader->GetIdentifierChars());
+            EXPECT_TRUE(View.Equals(Step.Identifier, ESearchCase::CaseSensitive));
+            EXPECT_TRUE(
+                Reader->GetIdentifier().Equals(Step.Identifier, ESearchCase::CaseSensitive));
+        }
+    }
+    ASSERT_TRUE(Reader->ReadNext(Notation));
+    EXPECT_TRUE(Reader->MoveIdentifier().Equals(TEXT("last"), ESearchCase::CaseSensitive));
+    EXPECT_TRUE(Reader->GetIdentifier().IsEmpty());
+    EXPECT_TRUE(Reader->MoveIdentifier().IsEmpty());
+}
