@@ -5,6 +5,7 @@
 #include "CommandOutput.h"
 #include "Dom/JsonObject.h"
 #include "Graph.h"
+#include "HAL/UnrealMemory.h"
 #include "LogCollector.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -13,9 +14,11 @@
 #include "TesselPlugin.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -64,7 +67,7 @@ bool ParseGraph(const FString& Text, TSharedPtr<FJsonObject>& OutDocument, FStri
     const TSharedRef<FJsonStringReader> Reader = FJsonStringReader::Create(Text);
     if (FJsonSerializer::Deserialize(Reader, OutDocument))
     {
-        return true;
+        return FTesselGraph::CheckUniqueKeys(Text, OutError);
     }
     OutError = Reader->GetErrorMessage().IsEmpty() ? FString(TEXT("the root must be an object"))
                                                    : Reader->GetErrorMessage();
@@ -244,6 +247,20 @@ ETesselExitCode PrintFile(const FTesselPlugin& Plugin, const FTesselArguments& A
     return ETesselExitCode::Success;
 }
 
+/// Running out of memory ends the command with its internal-failure code, after the allocator's
+/// message, instead of an abort.
+void ExitThreeOnOutOfMemory()
+{
+    FMemory::SetOutOfMemoryHandler(
+        [](SIZE_T) { std::_Exit(static_cast<int>(ETesselExitCode::InternalFailure)); });
+    std::set_new_handler(
+        []
+        {
+            std::fputs("Fatal: out of memory\n", stderr);
+            std::_Exit(static_cast<int>(ETesselExitCode::InternalFailure));
+        });
+}
+
 ETesselExitCode Main(const TArray<FString>& Args)
 {
     FTesselArguments Arguments;
@@ -280,6 +297,7 @@ ETesselExitCode Main(const TArray<FString>& Args)
 
 int main(int ArgC, char** ArgV)
 {
+    ExitThreeOnOutOfMemory();
     TArray<FString> Args;
     for (int Index = 1; Index < ArgC; ++Index)
     {

@@ -272,20 +272,27 @@ TEST(GraphTest, MathTypesAndMapsGoThroughTheirFunctions)
 
 TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
 {
-    // One node per listed function with every pin left to its default; a wildcard pin gets a
-    // struct variable.
+    // One node per function callable from graphs with every pin left to its default; a wildcard
+    // pin gets a struct variable.
     TesselTest::FTempDir Dir;
     const FCommandResult Listing = RunTessel({"functions", "--json"}, Dir.Path());
     const TSharedPtr<FJsonObject> Catalogue = ParseJson(Listing.Stdout);
     ASSERT_TRUE(Catalogue);
     std::string Nodes;
     int NumFunctions = 0;
+    int NumCallable = 0;
     for (const TSharedPtr<FJsonValue>& Value : Catalogue->GetArrayField(TEXT("functions")))
     {
         const FJsonObject& Function = *Value->AsObject();
+        ++NumFunctions;
+        // Graphs refuse the others.
+        if (!Function.GetBoolField(TEXT("callable")))
+        {
+            continue;
+        }
         const FString Wildcard =
             Function.GetObjectField(TEXT("metadata"))->GetStringField(TEXT("CustomStructureParam"));
-        Nodes += std::string(NumFunctions++ ? ", " : "") +
+        Nodes += std::string(NumCallable++ ? ", " : "") +
                  "{\"call\": " + Condensed(Function.TryGetField(TEXT("name"))) +
                  (Wildcard.IsEmpty()
                       ? std::string()
@@ -294,6 +301,7 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
                  "}";
     }
     EXPECT_EQ(NumFunctions, 37);
+    EXPECT_EQ(NumCallable, 36);
     const FCommandResult Result =
         RunGraph(Dir, "{\"variables\": {\"spot\": {\"type\": \"FVector\"}}, \"nodes\": [" + Nodes +
                           "], \"outputs\": [\"spot\"]}");

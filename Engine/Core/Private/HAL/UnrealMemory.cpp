@@ -22,9 +22,15 @@
 
 namespace
 {
+FMemory::FOutOfMemoryHandler OutOfMemoryHandler = nullptr;
+
 [[noreturn]] void OutOfMemory(SIZE_T Count)
 {
     std::fprintf(stderr, "Fatal: out of memory allocating %zu bytes\n", Count);
+    if (OutOfMemoryHandler)
+    {
+        OutOfMemoryHandler(Count);
+    }
     std::abort();
 }
 
@@ -421,4 +427,9 @@ void FMemory::Free(void* Original)
 void FMemory::Trim()
 {
     ReturnFreeMemory();
+}
+
+void FMemory::SetOutOfMemoryHandler(FOutOfMemoryHandler Handler)
+{
+    OutOfMemoryHandler = Handler;
 }

@@ -24,6 +24,13 @@ struct FMemory
     /// Hands memory the allocator keeps for reuse back to the system.
     static CORE_API void Trim();
 
+    // Stand-in extra (not in 4.25).
+    /// A program's own ending for an allocation that fails: called with the size after the fatal
+    /// message is printed, in place of the abort. It must not return.
+    using FOutOfMemoryHandler = void (*)(SIZE_T Count);
+    // Stand-in extra (not in 4.25).
+    static CORE_API void SetOutOfMemoryHandler(FOutOfMemoryHandler Handler);
+
     static FORCEINLINE void* Memcpy(void* Dest, const void* Src, SIZE_T Count)
     {
         return Count ? std::memcpy(Dest, Src, Count) : Dest;
