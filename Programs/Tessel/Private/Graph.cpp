@@ -354,12 +354,13 @@ TArray<FString> GetTypeTextNames(const FString& TypeText)
     return Names;
 }
 
-/// " (did you mean `X`?)" for the first name of the type text that names no type.
+/// " (did you mean `X`?)" for the first name of the type text that names no type and no struct
+/// of the graph.
 FString SuggestType(const FString& TypeText, const FJsonObject* Structs)
 {
     for (const FString& Name : GetTypeTextNames(TypeText))
     {
-        if (!NamesType(Name))
+        if (!NamesType(Name) && !(Structs && Structs->HasField(Name)))
         {
             return Suggest(Name, GetTypeNames(Structs));
         }
