@@ -286,6 +286,15 @@ bool CheckNodePins(const UFunction* Function, const FJsonObject* In, const FJson
     return bAllGood;
 }
 
+/// Whether the type text describes a type; OutError says why not.
+bool IsTypeText(const FString& TypeText, FString& OutError)
+{
+    FProperty* Probe =
+        CreatePropertyFromTypeText(FFieldVariant(), TEXT("Probe"), TypeText, OutError);
+    delete Probe;
+    return Probe != nullptr;
+}
+
 /// Whether the name, as a type text, already names a type: a built-in one (int32, FString), a
 /// registered struct or enum, or a graph's earlier struct.
 bool NamesType(const FString& Name)
@@ -301,9 +310,7 @@ bool NamesType(const FString& Name)
         }
     }
     FString Error;
-    FProperty* Probe = CreatePropertyFromTypeText(FFieldVariant(), TEXT("Probe"), Name, Error);
-    delete Probe;
-    return Probe != nullptr;
+    return IsTypeText(Name, Error);
 }
 
 /// The names a type text may use, for suggestions: the built-in types, the templates and the
@@ -771,16 +778,22 @@ void FTesselGraph::DeclareVariables(const FJsonObject& Document, FScriptFunction
             continue;
         }
         const FString TypeText = Declaration.GetStringField(TEXT("type"));
-        FProperty* Variable = Builder.AddVariable(FName(*Entry.Key), TypeText);
-        if (!Variable && UsesBrokenStruct(TypeText))
+        // Checked before the builder sees it: the builder stops at its first error.
+        if (!IsTypeText(TypeText, Error))
         {
-            bRefusedWithoutError = true;
+            if (UsesBrokenStruct(TypeText))
+            {
+                bRefusedWithoutError = true;
+                continue;
+            }
+            AddError(Place + TEXT(": ") + Error +
+                     (WantsSuggestions() ? SuggestType(TypeText, Structs) : FString()));
             continue;
         }
+        FProperty* Variable = Builder.AddVariable(FName(*Entry.Key), TypeText);
         if (!Variable)
         {
-            AddError(Builder.GetError() +
-                     (WantsSuggestions() ? SuggestType(TypeText, Structs) : FString()));
+            AddError(Builder.GetError());
             continue;
         }
         if (!CheckMapKeys(Variable))
