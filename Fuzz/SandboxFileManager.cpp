@@ -38,6 +38,18 @@ FArchive* FSandboxFileManager::CreateFileWriter(const TCHAR* Filename, uint32 Wr
     return IsInside(Filename) ? Inner.CreateFileWriter(Filename, WriteFlags) : nullptr;
 }
 
+bool FSandboxFileManager::ResolveSaveTarget(const TCHAR* Filename, FString& OutTarget)
+{
+    // A link inside may lead out.
+    return IsInside(Filename) && Inner.ResolveSaveTarget(Filename, OutTarget) &&
+           IsInside(*OutTarget);
+}
+
+FArchive* FSandboxFileManager::CreateTemporaryWriter(const TCHAR* Target, FString& OutTemporary)
+{
+    return IsInside(Target) ? Inner.CreateTemporaryWriter(Target, OutTemporary) : nullptr;
+}
+
 bool FSandboxFileManager::Delete(const TCHAR* Filename)
 {
     return IsInside(Filename) && Inner.Delete(Filename);

@@ -20,6 +20,8 @@ public:
 
     FArchive* CreateFileReader(const TCHAR* Filename, uint32 ReadFlags) override;
     FArchive* CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags) override;
+    bool ResolveSaveTarget(const TCHAR* Filename, FString& OutTarget) override;
+    FArchive* CreateTemporaryWriter(const TCHAR* Target, FString& OutTemporary) override;
     bool Delete(const TCHAR* Filename) override;
     bool Move(const TCHAR* Dest, const TCHAR* Src) override;
     bool FileExists(const TCHAR* Filename) override;

@@ -2,7 +2,8 @@
 // false with its one message, the old file keeps its content and no temporary file stays behind.
 // Faults come from the failing file manager (open, each point of a write, flush, close, rename)
 // and from the targets themselves (read-only, a directory, missing directories, a zero character,
-// names and paths beyond the system's limits).
+// names and paths beyond the system's limits, a pipe, a socket, a device), with the target a
+// file, a link to one or a private file that must stay private.
 
 #include "Containers/StringConv.h"
 #include "FileTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,12 +28,32 @@ using TesselTest::ToUTF8;
 
 const std::string OldContent = "{\"old\": true}";
 
+/// How data.json is there: a file, a link to real/data.json, or a file only its owner may use.
+enum class EKind
+{
+    File,
+    Link,
+    Private,
+};
+
 /// A folder holding data.json (OldContent) and the empty folder dir.
 struct FTarget
 {
-    FTarget()
+    explicit FTarget(EKind Kind)
     {
-        TesselTest::WriteFileBytes(Dir.Path() / "data.json", OldContent);
+        std::filesystem::path File = Dir.Path() / "data.json";
+        if (Kind == EKind::Link)
+        {
+            std::filesystem::create_directory(Dir.Path() / "real");
+            std::filesystem::create_symlink("real/data.json", File);
+            File = Dir.Path() / "real" / "data.json";
+        }
+        TesselTest::WriteFileBytes(File, OldContent);
+        if (Kind == EKind::Private)
+        {
+            std::filesystem::permissions(File, std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_write);
+        }
         std::filesystem::create_directory(Dir.Path() / "dir");
     }
 
@@ -160,33 +182,83 @@ std::vector<FFault> Faults()
 
 TEST(FileFaults, EveryWriterFailsWithItsMessageAndLosesNothing)
 {
-    for (const FFault& Fault : Faults())
+    const struct
     {
+        const char* Name;
+        EKind Kind;
+        std::vector<std::string> Names;
+    } Kinds[] = {
+        {"a file", EKind::File, {"data.json", "dir"}},
+        {"a link", EKind::Link, {"data.json", "dir", "real"}},
+        {"a private file", EKind::Private, {"data.json", "dir"}},
+    };
+    for (const auto& Kind : Kinds)
+    {
+        for (const FFault& Fault : Faults())
+        {
+            for (const FWriter& Writer : Writers)
+            {
+                SCOPED_TRACE(Fault.Name + ", " + Writer.Name + ", on " + Kind.Name);
+                const FTarget Target(Kind.Kind);
+                bool bWritten = true;
+                TesselTest::FLogCapture Log;
+                std::filesystem::perms Mode;
+                {
+                    FFaultyFileManager Manager;
+                    const std::string Path = Fault.Arrange(Manager, Target, Writer);
+                    Mode = std::filesystem::status(Target.At("data.json")).permissions();
+                    bWritten = Writer.Write(Text(Path));
+                }
+                EXPECT_FALSE(bWritten);
+                ASSERT_EQ(Log.Lines().Num(), 1);
+                EXPECT_EQ(ToUTF8(Log.Lines()[0]),
+                          "LogTemp: Error: Tessel: " + Fault.Message(Target));
+                EXPECT_EQ(TesselTest::ReadFileBytes(Target.At("data.json")), OldContent);
+                EXPECT_EQ(std::filesystem::status(Target.At("data.json")).permissions(), Mode);
+                EXPECT_EQ(TesselTest::NamesIn(Target.Dir.Path()), Kind.Names);
+                EXPECT_TRUE(std::filesystem::is_empty(Target.At("dir")));
+                if (Kind.Kind == EKind::Link)
+                {
+                    EXPECT_TRUE(std::filesystem::is_symlink(Target.At("data.json")));
+                    EXPECT_EQ(TesselTest::NamesIn(Target.At("real")),
+                              std::vector<std::string>{"data.json"});
+                }
+            }
+        }
+    }
+}
+
+TEST(FileFaults, EveryWriterLeavesPipesSocketsAndDevicesAlone)
+{
+    const TesselTest::FTempDir Dir;
+    const std::vector<std::string> Targets = TesselTest::MakeSpecialFiles(Dir.Path());
+    ASSERT_GE(Targets.size(), 3u); // the pipe, the socket and the link need no rights
+    const std::vector<std::string> Names = TesselTest::NamesIn(Dir.Path());
+    for (const std::string& Target : Targets)
+    {
+        const std::string Path = (Dir.Path() / Target).string();
+        const auto Before = TesselTest::Identity(Path);
         for (const FWriter& Writer : Writers)
         {
-            SCOPED_TRACE(Fault.Name + ", " + Writer.Name);
-            const FTarget Target;
-            bool bWritten = true;
+            SCOPED_TRACE(Target + ", " + Writer.Name);
             TesselTest::FLogCapture Log;
-            {
-                FFaultyFileManager Manager;
-                const std::string Path = Fault.Arrange(Manager, Target, Writer);
-                bWritten = Writer.Write(Text(Path));
-            }
-            EXPECT_FALSE(bWritten);
+            EXPECT_FALSE(Writer.Write(Text(Path)));
             ASSERT_EQ(Log.Lines().Num(), 1);
-            EXPECT_EQ(ToUTF8(Log.Lines()[0]), "LogTemp: Error: Tessel: " + Fault.Message(Target));
-            EXPECT_EQ(TesselTest::ReadFileBytes(Target.At("data.json")), OldContent);
-            EXPECT_EQ(TesselTest::NamesIn(Target.Dir.Path()),
-                      (std::vector<std::string>{"data.json", "dir"}));
-            EXPECT_TRUE(std::filesystem::is_empty(Target.At("dir")));
+            EXPECT_EQ(ToUTF8(Log.Lines()[0]), "LogTemp: Error: Tessel: Can't save File: " + Path);
         }
+        EXPECT_EQ(TesselTest::Identity(Path), Before) << Target;
+    }
+    EXPECT_EQ(TesselTest::NamesIn(Dir.Path()), Names);
+    if (std::find(Targets.begin(), Targets.end(), "device") == Targets.end())
+    {
+        GTEST_SKIP() << "no device node can be made here (it needs CAP_MKNOD); the other kinds "
+                        "were checked";
     }
 }
 
 TEST(FileFaults, EveryReaderRefusesPathsBeyondTheSystemsLimits)
 {
-    const FTarget Target;
+    const FTarget Target(EKind::File);
     const std::string LongName = Target.At(std::string(300, 'x'));
     const std::string LongPath = Target.At(std::string(5000, 'p') + "/data.json");
     for (const std::string& Path : {LongName, LongPath})

@@ -1,6 +1,6 @@
 // The fuzzers' sandbox: paths inside its folder work as usual, every other one (outside, climbing
 // out with "..", a sibling whose name merely starts the same, relative to a current directory
-// outside) is refused, whichever operation asks.
+// outside, a link that leads out) is refused, whichever operation asks.
 
 #include "SandboxFileManager.h"
 #include "FileTestSupport.h"
@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -48,6 +49,13 @@ TEST(SandboxFileManager, WorksInsideItsFolderAndRefusesEveryOtherPath)
         EXPECT_FALSE(IFileManager::Get().Move(*Text(Path), *Text(Root / "in.json")));
         EXPECT_FALSE(IFileManager::Get().Move(*Text(Root / "moved.json"), *Text(Path)));
     }
+    // A link inside that leads out is not followed out: nothing is written on either side.
+    std::filesystem::create_symlink(Outside.Path() / "kept.json", Root / "out.json");
+    EXPECT_FALSE(
+        FFileHelper::SaveArrayToFile(TesselTest::BytesOf("new"), *Text(Root / "out.json")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Root / "out.json"));
+    EXPECT_EQ(TesselTest::NamesIn(Outside.Path()), std::vector<std::string>{"kept.json"});
+    std::filesystem::remove(Root / "out.json");
     EXPECT_FALSE(IFileManager::Get().DirectoryExists(*Text(Outside.Path())));
     EXPECT_EQ(TesselTest::ReadFileBytes(Outside.Path() / "kept.json"), "outside");
     EXPECT_TRUE(std::filesystem::is_empty(Sibling));

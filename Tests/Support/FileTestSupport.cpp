@@ -1,8 +1,14 @@
 #include "FileTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace TesselTest
 {
@@ -62,6 +68,17 @@ private:
     const bool bWriter;
     int64 Written = 0;
 };
+/// The writer Open gives, with the manager's faults, unless opening is to fail.
+template <typename OpenType>
+FArchive* OpenWriter(const FFaultyFileManager& Faults, OpenType Open)
+{
+    if (Faults.bFailOpenWrite)
+    {
+        return nullptr;
+    }
+    FArchive* Writer = Open();
+    return Writer ? new FFaultyArchive(Writer, Faults, true) : nullptr;
+}
 } // namespace
 
 FFaultyFileManager::FFaultyFileManager() : Inner(IFileManager::Get())
@@ -82,12 +99,17 @@ FArchive* FFaultyFileManager::CreateFileReader(const TCHAR* Filename, uint32 Rea
 
 FArchive* FFaultyFileManager::CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags)
 {
-    if (bFailOpenWrite)
-    {
-        return nullptr;
-    }
-    FArchive* Writer = Inner.CreateFileWriter(Filename, WriteFlags);
-    return Writer ? new FFaultyArchive(Writer, *this, true) : nullptr;
+    return OpenWriter(*this, [&] { return Inner.CreateFileWriter(Filename, WriteFlags); });
+}
+
+bool FFaultyFileManager::ResolveSaveTarget(const TCHAR* Filename, FString& OutTarget)
+{
+    return Inner.ResolveSaveTarget(Filename, OutTarget);
+}
+
+FArchive* FFaultyFileManager::CreateTemporaryWriter(const TCHAR* Target, FString& OutTemporary)
+{
+    return OpenWriter(*this, [&] { return Inner.CreateTemporaryWriter(Target, OutTemporary); });
 }
 
 bool FFaultyFileManager::Delete(const TCHAR* Filename)
@@ -97,6 +119,10 @@ bool FFaultyFileManager::Delete(const TCHAR* Filename)
 
 bool FFaultyFileManager::Move(const TCHAR* Dest, const TCHAR* Src)
 {
+    if (BeforeMove)
+    {
+        BeforeMove();
+    }
     if (bLoseMovedFile)
     {
         return Inner.Delete(Src);
@@ -134,6 +160,50 @@ std::vector<std::string> NamesIn(const std::filesystem::path& Dir)
     }
     std::sort(Names.begin(), Names.end());
     return Names;
+}
+
+std::vector<std::string> MakeSpecialFiles(const std::filesystem::path& Dir)
+{
+    std::vector<std::string> Names;
+    if (::mkfifo((Dir / "pipe").c_str(), 0666) == 0)
+    {
+        Names.push_back("pipe");
+    }
+    // A bound socket's file stays when the socket is closed.
+    sockaddr_un Address = {};
+    Address.sun_family = AF_UNIX;
+    const std::string SocketPath = (Dir / "socket").string();
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (Socket >= 0 && SocketPath.size() < sizeof(Address.sun_path))
+    {
+        std::memcpy(Address.sun_path, SocketPath.c_str(), SocketPath.size());
+        if (::bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) == 0)
+        {
+            Names.push_back("socket");
+        }
+    }
+    if (Socket >= 0)
+    {
+        ::close(Socket);
+    }
+    if (::mknod((Dir / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    {
+        Names.push_back("device");
+    }
+    std::error_code Error;
+    std::filesystem::create_symlink("pipe", Dir / "link-to-pipe", Error);
+    if (!Error)
+    {
+        Names.push_back("link-to-pipe");
+    }
+    return Names;
+}
+
+std::tuple<ino_t, mode_t, dev_t, uid_t, gid_t> Identity(const std::filesystem::path& Path)
+{
+    struct stat Info = {};
+    ::lstat(Path.c_str(), &Info);
+    return {Info.st_ino, Info.st_mode, Info.st_rdev, Info.st_uid, Info.st_gid};
 }
 
 void WriteFileBytes(const std::filesystem::path& Path, const std::string& Bytes)

@@ -461,4 +461,46 @@ TEST(FileHelpersTest, ALargeFileRoundTripsWhole)
     EXPECT_TRUE(Loaded.Equals(Base64, ESearchCase::CaseSensitive));
     EXPECT_TRUE(Log.Lines().IsEmpty());
 }
+
+TEST(FileHelpersTest, WritersReplaceTheFileALinkLeadsToAndKeepItPrivate)
+{
+    const FProject Project;
+    // Saved/config.json is a link to a private file in another folder (a synced one, say).
+    std::filesystem::create_directory(Project.Path() / "Saved");
+    std::filesystem::create_directory(Project.Path() / "synced");
+    const std::filesystem::path Link = Project.Path() / "Saved" / "config.json";
+    const std::filesystem::path Real = Project.Path() / "synced" / "config.json";
+    std::filesystem::create_symlink("../synced/config.json", Link);
+    const FString Path(TEXT("Saved/config.json"));
+    const struct
+    {
+        std::function<bool()> Write;
+        std::string Written;
+    } Writes[] = {
+        {[&] { return UTesselBPLibrary::writeStringToFile(Game, FString(TEXT("{}")), Path); },
+         "{}"},
+        {[&] { return UTesselBPLibrary::writeBytesToFile(Game, BytesOf("{\"a\":1}"), Path); },
+         "{\"a\":1}"},
+        {[&] { return UTesselBPLibrary::base64StringToFile(Game, FString(TEXT("W10=")), Path); },
+         "[]"},
+    };
+    TesselTest::FLogCapture Log;
+    for (const auto& Write : Writes)
+    {
+        SCOPED_TRACE(Write.Written);
+        TesselTest::WriteFileBytes(Real, OldContent);
+        std::filesystem::permissions(Real, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
+        EXPECT_TRUE(Write.Write());
+        EXPECT_EQ(TesselTest::ReadFileBytes(Real), Write.Written);
+        EXPECT_EQ(std::filesystem::status(Real).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_TRUE(std::filesystem::is_symlink(Link));
+        EXPECT_EQ(TesselTest::NamesIn(Project.Path() / "synced"),
+                  std::vector<std::string>{"config.json"});
+        EXPECT_EQ(TesselTest::NamesIn(Project.Path() / "Saved"),
+                  std::vector<std::string>{"config.json"});
+    }
+    EXPECT_TRUE(Log.Lines().IsEmpty());
+}
 } // namespace

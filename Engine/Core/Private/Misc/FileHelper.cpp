@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <random>
 
 namespace
 {
@@ -37,23 +36,9 @@ bool LoadBytes(TArray<uint8>& Result, const TCHAR* Filename, uint32 ReadFlags, i
     return true;
 }
 
-/// A name in Filename's directory that no file has yet (the writer is opened exclusively, so a
-/// clash fails the save instead of touching someone else's file).
-FString TemporaryNameBeside(const TCHAR* Filename)
-{
-    thread_local std::mt19937_64 Random{std::random_device{}()};
-    const int32 Len = FCString::Strlen(Filename);
-    int32 DirLen = Len;
-    while (DirLen > 0 && Filename[DirLen - 1] != TEXT('/') && Filename[DirLen - 1] != TEXT('\\'))
-    {
-        --DirLen;
-    }
-    FString Name(DirLen, Filename);
-    return Name.Appendf(TEXT(".%016llx.tmp"), static_cast<unsigned long long>(Random()));
-}
-
-/// Saves what WriteBody(FArchive&) writes: in place when appending, else through a temporary
-/// file renamed over the target once it is completely on disk.
+/// Saves what WriteBody(FArchive&) writes to the file Filename names (through its links): in
+/// place when appending, else through a temporary file in that file's directory, renamed over it
+/// once it is completely on disk.
 template <typename WriteBodyType>
 bool SaveWith(const TCHAR* Filename, IFileManager& FileManager, uint32 WriteFlags,
               WriteBodyType WriteBody)
@@ -62,10 +47,15 @@ bool SaveWith(const TCHAR* Filename, IFileManager& FileManager, uint32 WriteFlag
     {
         return false;
     }
+    FString Target;
+    if (!FileManager.ResolveSaveTarget(Filename, Target))
+    {
+        return false;
+    }
     if (WriteFlags & FILEWRITE_Append)
     {
         const std::unique_ptr<FArchive> Writer(
-            FileManager.CreateFileWriter(Filename, FILEWRITE_Append));
+            FileManager.CreateFileWriter(*Target, FILEWRITE_Append));
         if (!Writer)
         {
             return false;
@@ -74,9 +64,8 @@ bool SaveWith(const TCHAR* Filename, IFileManager& FileManager, uint32 WriteFlag
         Writer->Flush();
         return Writer->Close();
     }
-    const FString Temporary = TemporaryNameBeside(Filename);
-    std::unique_ptr<FArchive> Writer(
-        FileManager.CreateFileWriter(*Temporary, FILEWRITE_NoReplaceExisting));
+    FString Temporary;
+    std::unique_ptr<FArchive> Writer(FileManager.CreateTemporaryWriter(*Target, Temporary));
     if (!Writer)
     {
         return false;
@@ -85,7 +74,7 @@ bool SaveWith(const TCHAR* Filename, IFileManager& FileManager, uint32 WriteFlag
     Writer->Flush();
     const bool bComplete = Writer->Close();
     Writer.reset();
-    if (bComplete && FileManager.Move(Filename, *Temporary))
+    if (bComplete && FileManager.Move(*Target, *Temporary))
     {
         return true;
     }

@@ -3,6 +3,7 @@
 // rename) and see every caller cope.
 #pragma once
 
+#include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Serialization/Archive.h"
 
@@ -41,6 +42,21 @@ public:
     /// cannot be opened or is read-only. The caller owns the result.
     virtual FArchive* CreateFileWriter(const TCHAR* Filename,
                                        uint32 WriteFlags = FILEWRITE_None) = 0;
+
+    // Stand-in extra (not in 4.25).
+    /// The file a save to Filename replaces, in OutTarget: Filename itself, or the end of its chain
+    /// of symbolic links (each relative link read against its own directory), whether or not a
+    /// file is there yet. False when what is there is not a regular file or the chain never ends.
+    virtual bool ResolveSaveTarget(const TCHAR* Filename, FString& OutTarget) = 0;
+
+    // Stand-in extra (not in 4.25).
+    /// Creates and opens a new temporary file in Target's directory, to be moved over Target once
+    /// written, and puts its name in OutTemporary. It has the mode of the file at Target and, where
+    /// the process may set them, its owner and group; with no file there, the mode the umask
+    /// gives. Temporaries that earlier saves left in that directory are removed first when their
+    /// writer is gone (one on another machine counts as gone after a day without a write). Null
+    /// when the file cannot be created. The caller owns the result.
+    virtual FArchive* CreateTemporaryWriter(const TCHAR* Target, FString& OutTemporary) = 0;
 
     /// Removes a file; false when there was none or it could not be removed.
     virtual bool Delete(const TCHAR* Filename) = 0;

@@ -48,6 +48,9 @@ struct CORE_API FFileHelper
     /// Writes the bytes to Filename through FileManager: replaces the file atomically, or with
     /// FILEWRITE_Append adds to its end in place (a failed append may leave part of the new bytes,
     /// never loses old ones). With FILEWRITE_NoReplaceExisting an existing file makes it fail.
+    /// A symbolic link is written through: the file it leads to is replaced in its own directory
+    /// and keeps its mode and owner. Anything there other than a regular file (a directory, a
+    /// pipe, a device) makes the save fail without touching it.
     static bool SaveArrayToFile(TArrayView<const uint8> Array, const TCHAR* Filename,
                                 IFileManager* FileManager = &IFileManager::Get(),
                                 uint32 WriteFlags = FILEWRITE_None);
