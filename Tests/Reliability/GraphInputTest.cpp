@@ -131,6 +131,11 @@ TEST(GraphInputTest, ReproducersAreRefusedWithAMessage)
              "...' (1000000 characters) (expected structs, variables, nodes, outputs)\n"},
         {"a long type name", R"({"variables": {"v": {"type": ")" + Long + R"("}}})",
          "variable 'v': unknown type '" + Long.substr(0, 64) + "...' (1000000 characters)"},
+        {"a long struct name",
+         R"({"structs": {")" + Long + R"(": {"n": "int32"}}, "variables": {"v": {"type": ")" +
+             Long + R"("}}, "nodes": [{"call": "MakeString", "from": {"Value": "v"}}]})",
+         "node 0 (MakeString), pin Value: variable 'v' is F" + Long.substr(0, 63) +
+             "... (1000001 characters), the pin takes FString\n"},
         {"a long enumerator",
          R"({"nodes": [{"call": "MakeMixedJSONArray", "in": {"ChooseOneType": ")" + Long +
              R"("}}]})",

@@ -935,11 +935,11 @@ bool FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeValue,
                          ? !Argument.Variable->IsA<FStructProperty>()
                          : !Argument.Variable->SameType(Pin))
             {
-                Problem = FString::Printf(TEXT("variable %s is %s, the pin takes %s"),
-                                          *Quote(VariableName), *Argument.Variable->GetCPPType(),
-                                          FScriptFunctionBuilder::IsWildcard(Function, Pin)
-                                              ? TEXT("a struct")
-                                              : *Pin->GetCPPType());
+                Problem = FString::Printf(
+                    TEXT("variable %s is %s, the pin takes %s"), *Quote(VariableName),
+                    *Cut(Argument.Variable->GetCPPType()),
+                    FScriptFunctionBuilder::IsWildcard(Function, Pin) ? TEXT("a struct")
+                                                                      : *Pin->GetCPPType());
             }
             if (!Problem.IsEmpty())
             {
@@ -1017,7 +1017,7 @@ bool FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeValue,
             {
                 AddError(FString::Printf(TEXT("%s: variable %s is %s, the pin gives %s"),
                                          *PinPlace(PinName), *Quote(VariableName),
-                                         *Variable->GetCPPType(), *Pin->GetCPPType()));
+                                         *Cut(Variable->GetCPPType()), *Pin->GetCPPType()));
                 bGood = false;
                 continue;
             }

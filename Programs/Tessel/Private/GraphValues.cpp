@@ -665,8 +665,9 @@ bool FGraphValues::ReadStruct(const UScriptStruct* Struct, const FJsonValue& Jso
         const FProperty* Member = FindMemberByAuthoredName(Struct, Field.Key);
         if (!Member)
         {
-            OutError = FString::Printf(TEXT("%s is not a member of %s"),
-                                       *QuoteInputForMessage(Field.Key), *Struct->GetName());
+            OutError =
+                FString::Printf(TEXT("%s is not a member of %s"), *QuoteInputForMessage(Field.Key),
+                                *QuoteInputForMessage(Struct->GetName(), TEXT("")));
             return false;
         }
         FString MemberError;

@@ -207,9 +207,9 @@ private:
         }
         if (bMustHash && !Element->HasAnyPropertyFlags(CPF_HasGetValueTypeHash))
         {
-            Fail(FString::Printf(TEXT("'%s' cannot be hashed, so it cannot be a set element or a "
+            Fail(FString::Printf(TEXT("%s cannot be hashed, so it cannot be a set element or a "
                                       "map key"),
-                                 *Element->GetCPPType()));
+                                 *QuoteInputForMessage(Element->GetCPPType())));
             delete Element;
             return false;
         }
