@@ -491,11 +491,15 @@ bool FTesselGraph::CheckUniqueKeys(const FString& Text, FString& OutError)
         if (IsObject.Num() > 0 && IsObject.Last() && Notation != EJsonNotation::ObjectEnd)
         {
             const FString& Key = Reader->GetIdentifier();
-            if (Keys.Last().Contains(Key))
+            if (const FString* Earlier = Keys.Last().Find(Key))
             {
-                OutError = FString::Printf(TEXT("key %s is given twice in one object (line %d, "
+                // Keys ignore case, like every name of a graph.
+                const FString Spelling = Earlier->Equals(Key, ESearchCase::CaseSensitive)
+                                             ? FString()
+                                             : TEXT(" (as ") + Quote(*Earlier) + TEXT(" before)");
+                OutError = FString::Printf(TEXT("key %s is given twice in one object%s (line %d, "
                                                 "column %d)"),
-                                           *Quote(Key), Reader->GetLineNumber(),
+                                           *Quote(Key), *Spelling, Reader->GetLineNumber(),
                                            Reader->GetCharacterNumber());
                 return false;
             }

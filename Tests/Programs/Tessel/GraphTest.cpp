@@ -107,7 +107,8 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
          "graph.json is not a graph: key 'nodes' is given twice in one object (line 1, column "
          "25)\n"},
         {R"({"nodes": [{"call": "MakeString", "in": {"Value": "a", "value": "b"}}]})",
-         "graph.json is not a graph: key 'value' is given twice in one object"},
+         "graph.json is not a graph: key 'value' is given twice in one object (as 'Value' "
+         "before)"},
         {R"({"structs": {"int32": {"x": "bool"}}})",
          "struct 'int32': the name is taken by another type\n"},
     };
