@@ -40,16 +40,6 @@ const FFlagName FunctionFlagNames[] = {
     {FUNC_Const, TEXT("Const")},
 };
 
-TArray<const UFunction*> FunctionsOf(const UClass* LibraryClass)
-{
-    TArray<const UFunction*> Functions;
-    for (TFieldIterator<UFunction> It(LibraryClass, EFieldIteratorFlags::ExcludeSuper); It; ++It)
-    {
-        Functions.Add(*It);
-    }
-    return Functions;
-}
-
 TSharedPtr<FJsonValue> StringOrNull(const FString* Text)
 {
     if (!Text)
@@ -74,8 +64,8 @@ TSharedPtr<FJsonObject> DescribeFunction(const UFunction* Function)
 {
     TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
     Object->SetStringField(TEXT("name"), Function->GetName());
-    Object->SetField(TEXT("category"),
-                     StringOrNull(Function->GetMetaDataMap().Find(FName(TEXT("Category")))));
+    Object->SetStringField(TEXT("library"), Function->GetOuterUClass()->GetName());
+    Object->SetField(TEXT("category"), StringOrNull(FindCategory(Function)));
     Object->SetBoolField(TEXT("pure"), Function->HasAnyFunctionFlags(FUNC_BlueprintPure));
     Object->SetBoolField(TEXT("callable"), Function->HasAnyFunctionFlags(FUNC_BlueprintCallable));
     TArray<TSharedPtr<FJsonValue>> Flags;
@@ -104,10 +94,7 @@ TSharedPtr<FJsonObject> DescribeFunction(const UFunction* Function)
 
 void AppendFunctionText(FString& Text, const UFunction* Function)
 {
-    const TCHAR* Kind = Function->HasAnyFunctionFlags(FUNC_BlueprintPure)       ? TEXT("pure")
-                        : Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) ? TEXT("callable")
-                                                                                : TEXT("native");
-    Text.Appendf(TEXT("  %s (%s)\n"), *Function->GetName(), Kind);
+    Text.Appendf(TEXT("  %s (%s)\n"), *Function->GetName(), GetFunctionKindName(Function));
     for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
     {
         Text.Appendf(TEXT("    %-6s %s: %s"), GetPinDirectionName(*It), *It->GetName(),
@@ -132,8 +119,59 @@ void AppendFunctionText(FString& Text, const UFunction* Function)
     {
         Text.Appendf(TEXT("    | %s\n"), *Line);
     }
+    Text.Appendf(TEXT("    library %s\n"), *Function->GetOuterUClass()->GetName());
 }
 } // namespace
+
+const TArray<FCatalogueLibrary>& GetCatalogueLibraries()
+{
+    static const TArray<FCatalogueLibrary> Libraries = {
+        {TEXT("Tessel"), TEXT("/Script/Tessel.TesselBPLibrary")},
+    };
+    return Libraries;
+}
+
+TArray<const UFunction*> GetCatalogueFunctions(const TArray<UClass*>& LibraryClasses)
+{
+    TArray<const UFunction*> Functions;
+    for (const UClass* LibraryClass : LibraryClasses)
+    {
+        for (TFieldIterator<UFunction> It(LibraryClass, EFieldIteratorFlags::ExcludeSuper); It;
+             ++It)
+        {
+            Functions.Add(*It);
+        }
+    }
+    return Functions;
+}
+
+const FString* FindCategory(const UFunction* Function)
+{
+    return Function->GetMetaDataMap().Find(FName(TEXT("Category")));
+}
+
+TArray<FString> GetCatalogueCategories(const TArray<const UFunction*>& Functions)
+{
+    TArray<FString> Categories;
+    for (const UFunction* Function : Functions)
+    {
+        if (const FString* Category = FindCategory(Function))
+        {
+            Categories.AddUnique(*Category);
+        }
+    }
+    std::sort(Categories.begin(), Categories.end(),
+              [](const FString& A, const FString& B)
+              { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
+    return Categories;
+}
+
+const TCHAR* GetFunctionKindName(const UFunction* Function)
+{
+    return Function->HasAnyFunctionFlags(FUNC_BlueprintPure)       ? TEXT("pure")
+           : Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) ? TEXT("callable")
+                                                                   : TEXT("native");
+}
 
 const TCHAR* GetPinDirectionName(const FProperty* Parameter)
 {
@@ -156,9 +194,20 @@ const FString* FindPinDefault(const UFunction* Function, const FProperty* Parame
     return Function->GetMetaDataMap().Find(FName(TEXT("CPP_Default_") + Parameter->GetName()));
 }
 
-FString DescribeCatalogue(const UClass* LibraryClass, bool bJson)
+bool DescribeCatalogue(const TArray<UClass*>& LibraryClasses, const FString& FunctionName,
+                       bool bJson, FString& OutText)
 {
-    const TArray<const UFunction*> Functions = FunctionsOf(LibraryClass);
+    TArray<const UFunction*> Functions = GetCatalogueFunctions(LibraryClasses);
+    if (!FunctionName.IsEmpty())
+    {
+        Functions.RemoveAll([&FunctionName](const UFunction* Function)
+                            { return !Function->GetName().Equals(FunctionName); });
+        if (Functions.Num() == 0)
+        {
+            OutText = FString::Printf(TEXT("no function is named '%s'"), *FunctionName);
+            return false;
+        }
+    }
     if (bJson)
     {
         TArray<TSharedPtr<FJsonValue>> Described;
@@ -168,28 +217,18 @@ FString DescribeCatalogue(const UClass* LibraryClass, bool bJson)
         }
         TSharedPtr<FJsonObject> Document = MakeShared<FJsonObject>();
         Document->SetArrayField(TEXT("functions"), Described);
-        return PrintJsonDocument(Document);
+        OutText = PrintJsonDocument(Document);
+        return true;
     }
     // As a graph editor's menu: categories in alphabetical order, each with its functions in
     // registration order; functions without a category have no node and come last.
-    TArray<FString> Categories;
-    for (const UFunction* Function : Functions)
-    {
-        if (const FString* Category = Function->GetMetaDataMap().Find(FName(TEXT("Category"))))
-        {
-            Categories.AddUnique(*Category);
-        }
-    }
-    std::sort(Categories.begin(), Categories.end(),
-              [](const FString& A, const FString& B)
-              { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
     FString Text;
-    for (const FString& Category : Categories)
+    for (const FString& Category : GetCatalogueCategories(Functions))
     {
         Text.Appendf(TEXT("%s\n"), *Category);
         for (const UFunction* Function : Functions)
         {
-            const FString* Own = Function->GetMetaDataMap().Find(FName(TEXT("Category")));
+            const FString* Own = FindCategory(Function);
             if (Own && Own->Equals(Category))
             {
                 AppendFunctionText(Text, Function);
@@ -199,7 +238,7 @@ FString DescribeCatalogue(const UClass* LibraryClass, bool bJson)
     bool bFirstUncategorised = true;
     for (const UFunction* Function : Functions)
     {
-        if (!Function->GetMetaDataMap().Find(FName(TEXT("Category"))))
+        if (!FindCategory(Function))
         {
             if (bFirstUncategorised)
             {
@@ -209,5 +248,6 @@ FString DescribeCatalogue(const UClass* LibraryClass, bool bJson)
             AppendFunctionText(Text, Function);
         }
     }
-    return Text;
+    OutText = MoveTemp(Text);
+    return true;
 }

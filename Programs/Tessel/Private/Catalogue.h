@@ -1,13 +1,37 @@
 // The plug-in's catalogue as the command lists it and as graphs bind to it: functions of the
-// library class with their pins, directions and defaults, read from the registration.
+// library classes with their pins, directions and defaults, read from the registration.
 #pragma once
 
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 
 class FProperty;
 class UClass;
 class UFunction;
+
+/// A Blueprint function library of the catalogue: the module that registers it and its class.
+struct FCatalogueLibrary
+{
+    const TCHAR* Module;
+    const TCHAR* ClassPath;
+};
+
+/// The libraries, in the order the catalogue lists them: the one list that loading, the listing
+/// and the reference take them from.
+const TArray<FCatalogueLibrary>& GetCatalogueLibraries();
+
+/// The functions of the library classes, each class's in registration order.
+TArray<const UFunction*> GetCatalogueFunctions(const TArray<UClass*>& LibraryClasses);
+
+/// The function's Category metadata, or null for one the graph editor offers no node for.
+const FString* FindCategory(const UFunction* Function);
+
+/// The categories of the functions, in alphabetical order.
+TArray<FString> GetCatalogueCategories(const TArray<const UFunction*>& Functions);
+
+/// "pure", "callable" or "native".
+const TCHAR* GetFunctionKindName(const UFunction* Function);
 
 /// "in", "out" or "return".
 const TCHAR* GetPinDirectionName(const FProperty* Parameter);
@@ -18,5 +42,7 @@ bool IsOutputPin(const FProperty* Parameter);
 /// The pin's registered default (its CPP_Default_ metadata), or null.
 const FString* FindPinDefault(const UFunction* Function, const FProperty* Parameter);
 
-/// The listing of `tessel functions`: text by category, or the JSON document.
-FString DescribeCatalogue(const UClass* LibraryClass, bool bJson);
+/// The listing of `tessel functions`: text by category, or the JSON document; of one function when
+/// FunctionName is not empty. False, with a message in OutText, when no function has that name.
+bool DescribeCatalogue(const TArray<UClass*>& LibraryClasses, const FString& FunctionName,
+                       bool bJson, FString& OutText);

@@ -7,37 +7,48 @@ struct FCommandInfo
 {
     const TCHAR* Name;
     ETesselCommand Command;
+    /// The operand as the usage names it, and where it goes.
+    const TCHAR* OperandName;
+    FString FTesselArguments::*Operand;
+    bool bOperandRequired;
     const TCHAR* Usage;
 };
 
 const FCommandInfo Commands[] = {
-    {TEXT("run"), ETesselCommand::Run,
-     TEXT("Usage: tessel run GRAPH.json [--project DIR]\n"
+    {TEXT("run"), ETesselCommand::Run, TEXT("GRAPH.json"), &FTesselArguments::File, true,
+     TEXT("Usage: tessel run GRAPH.json [--project DIR] [--trace]\n"
           "\n"
           "Checks the whole graph file, then runs its nodes in order through the plug-in's\n"
           "Blueprint functions, and prints {\"outputs\": {...}, \"log\": [...]} to standard "
           "output.\n"
           "Log lines also go to standard error as they happen.\n"
           "\n"
-          "  --project DIR  the project directory that game-directory paths start from\n"
-          "                 (default: the folder of GRAPH.json)\n"
+          "  --project DIR  the project directory that game-directory paths start from; it must\n"
+          "                 exist (default: a fresh temporary directory, removed afterwards)\n"
+          "  --trace        write each node to standard error as it runs, with its inputs\n"
+          "                 before the call and its outputs after it\n"
           "\n"
           "Exit codes: 0 the graph ran, 2 a bad command line or a bad graph (nothing was run),\n"
           "3 an internal failure.\n")},
-    {TEXT("functions"), ETesselCommand::Functions,
-     TEXT("Usage: tessel functions [--json]\n"
+    {TEXT("functions"), ETesselCommand::Functions, TEXT("NAME"), &FTesselArguments::FunctionName,
+     false,
+     TEXT("Usage: tessel functions [NAME] [--json]\n"
           "\n"
-          "Lists the plug-in's functions by category, each with its kind, pins and tooltip.\n"
+          "Lists the plug-in's functions by category, each with its kind, pins and tooltip;\n"
+          "with NAME, only that function.\n"
           "\n"
-          "  --json  one JSON document: {\"functions\": [{\"name\", \"category\", \"pure\",\n"
-          "          \"callable\", \"flags\", \"params\", \"metadata\"}]} in registration order\n"
+          "  --json  one JSON document: {\"functions\": [{\"name\", \"library\", \"category\",\n"
+          "          \"pure\", \"callable\", \"flags\", \"params\", \"metadata\"}]} in "
+          "registration order\n"
           "\n"
-          "Exit codes: 0 listed, 2 a bad command line, 3 an internal failure.\n")},
-    {TEXT("print"), ETesselCommand::Print,
-     TEXT("Usage: tessel print FILE [--compact] [--padding]\n"
+          "Exit codes: 0 listed, 2 a bad command line or an unknown NAME, 3 an internal "
+          "failure.\n")},
+    {TEXT("print"), ETesselCommand::Print, TEXT("FILE"), &FTesselArguments::File, false,
+     TEXT("Usage: tessel print [FILE] [--compact] [--padding]\n"
           "\n"
-          "Reads FILE, parses it as JSON and prints it again, the way the plug-in's\n"
-          "readStringFromFile, JsonStringToObject and JsonObjectToString do.\n"
+          "Reads FILE (standard input when FILE is - or not given), parses it as JSON and prints\n"
+          "it again, the way the plug-in's readStringFromFile, JsonStringToObject and\n"
+          "JsonObjectToString do.\n"
           "\n"
           "  --compact  remove line breaks and tabs from the printed text\n"
           "  --padding  cut the text around the outermost braces off before parsing and put it\n"
@@ -45,6 +56,34 @@ const FCommandInfo Commands[] = {
           "\n"
           "Exit codes: 0 it parsed, 1 the file could not be read or did not parse, 2 a bad\n"
           "command line, 3 an internal failure.\n")},
+    {TEXT("docs"), ETesselCommand::Docs, TEXT("OUTDIR"), &FTesselArguments::OutputDir, true,
+     TEXT("Usage: tessel docs OUTDIR\n"
+          "\n"
+          "Writes OUTDIR/index.html, a reference of every registered function: a picture of its\n"
+          "Blueprint node, its category, tooltip and pins, what it gives on failure and the log\n"
+          "lines it can write, and the enums with their enumerators. OUTDIR is made when\n"
+          "missing.\n"
+          "\n"
+          "Exit codes: 0 written, 2 a bad command line, 3 the reference could not be written.\n")},
+};
+
+struct FOptionInfo
+{
+    ETesselCommand Command;
+    const TCHAR* Name;
+    /// A flag, or an option with a value (then ValueName says what the value is).
+    bool FTesselArguments::*Flag;
+    FString FTesselArguments::*Value;
+    const TCHAR* ValueName;
+};
+
+const FOptionInfo Options[] = {
+    {ETesselCommand::Run, TEXT("--project"), nullptr, &FTesselArguments::ProjectDir,
+     TEXT("a directory")},
+    {ETesselCommand::Run, TEXT("--trace"), &FTesselArguments::bTrace, nullptr, nullptr},
+    {ETesselCommand::Functions, TEXT("--json"), &FTesselArguments::bJson, nullptr, nullptr},
+    {ETesselCommand::Print, TEXT("--compact"), &FTesselArguments::bCompact, nullptr, nullptr},
+    {ETesselCommand::Print, TEXT("--padding"), &FTesselArguments::bPadding, nullptr, nullptr},
 };
 
 const TCHAR* const ProgramUsage =
@@ -55,12 +94,18 @@ const TCHAR* const ProgramUsage =
          "  tessel                          run the built-in example graph (also kept as\n"
          "                                  Examples/RoundTrip.json) in a fresh temporary\n"
          "                                  project directory and print what each step gave\n"
-         "  tessel run GRAPH.json [--project DIR]\n"
+         "  tessel run GRAPH.json [--project DIR] [--trace]\n"
          "                                  run a graph file\n"
-         "  tessel functions [--json]       list the plug-in's functions\n"
-         "  tessel print FILE [--compact] [--padding]\n"
+         "  tessel functions [NAME] [--json]\n"
+         "                                  list the plug-in's functions, or one of them\n"
+         "  tessel print [FILE] [--compact] [--padding]\n"
          "                                  parse a JSON file and print it again\n"
-         "  tessel COMMAND --help           the usage of one command\n"
+         "  tessel docs OUTDIR              write an HTML reference of the functions\n"
+         "  tessel help [COMMAND]           the usage of one command (also COMMAND --help)\n"
+         "  tessel --version                the version\n"
+         "\n"
+         "Options take their value as the next argument or after '=' (--project=DIR); '--'\n"
+         "ends the options.\n"
          "\n"
          "Exit codes: 0 success, 1 (print) unreadable or unparsable file, 2 a bad command line\n"
          "or graph, 3 an internal failure.\n");
@@ -76,73 +121,133 @@ bool Fail(FString& OutError, FString Message)
     return false;
 }
 
-/// The options of one subcommand after its name: flags, an option with a value, one positional.
-bool ParseCommandOptions(const FCommandInfo& Info, const TArray<FString>& Args,
-                         FTesselArguments& Out, FString& OutError)
+const FCommandInfo* FindCommand(const FString& Name)
 {
-    bool bHaveFile = false;
-    bool bHaveProject = false;
+    for (const FCommandInfo& Info : Commands)
+    {
+        if (Name.Equals(Info.Name))
+        {
+            return &Info;
+        }
+    }
+    return nullptr;
+}
+
+FString DescribeUnknownCommand(const FString& Name)
+{
+    FString Known;
+    for (const FCommandInfo& Info : Commands)
+    {
+        Known += Info.Name;
+        Known += TEXT(", ");
+    }
+    return FString::Printf(TEXT("'%s' is not a command (%shelp)"), *Name, *Known);
+}
+
+/// One option of a command: a flag, or an option with its value after '=' or as the next
+/// argument. Index moves past the value it takes.
+bool ParseOption(const FCommandInfo& Info, const TArray<FString>& Args, int32& Index,
+                 TArray<FString>& Seen, FTesselArguments& Out, FString& OutError)
+{
+    const FString& Arg = Args[Index];
+    FString Name = Arg;
+    FString Value;
+    const bool bHasValue = Arg.Split(TEXT("="), &Name, &Value);
+    const FOptionInfo* Option = nullptr;
+    for (const FOptionInfo& Candidate : Options)
+    {
+        if (Candidate.Command == Info.Command && Name.Equals(Candidate.Name))
+        {
+            Option = &Candidate;
+        }
+    }
+    if (!Option)
+    {
+        return Fail(OutError,
+                    FString::Printf(TEXT("'%s' is not an option of this command"), *Name));
+    }
+    if (Seen.Contains(Name))
+    {
+        return Fail(OutError, FString::Printf(TEXT("%s is given twice"), *Name));
+    }
+    Seen.Add(Name);
+    if (Option->Flag)
+    {
+        if (bHasValue)
+        {
+            return Fail(OutError, FString::Printf(TEXT("%s takes no value"), *Name));
+        }
+        Out.*(Option->Flag) = true;
+        return true;
+    }
+    if (!bHasValue && Index + 1 < Args.Num())
+    {
+        Value = Args[++Index];
+    }
+    if (Value.IsEmpty())
+    {
+        return Fail(OutError, FString::Printf(TEXT("%s needs %s"), *Name, Option->ValueName));
+    }
+    Out.*(Option->Value) = Value;
+    return true;
+}
+
+/// The options and the operand of one command, after its name.
+bool ParseCommandArguments(const FCommandInfo& Info, const TArray<FString>& Args,
+                           FTesselArguments& Out, FString& OutError)
+{
+    TArray<FString> Seen;
+    bool bOptionsEnded = false;
+    bool bHaveOperand = false;
     for (int32 Index = 1; Index < Args.Num(); ++Index)
     {
         const FString& Arg = Args[Index];
-        bool* Flag = nullptr;
-        if (Info.Command == ETesselCommand::Functions && Arg.Equals(TEXT("--json")))
+        if (!bOptionsEnded && Arg.Equals(TEXT("--")))
         {
-            Flag = &Out.bJson;
-        }
-        else if (Info.Command == ETesselCommand::Print && Arg.Equals(TEXT("--compact")))
-        {
-            Flag = &Out.bCompact;
-        }
-        else if (Info.Command == ETesselCommand::Print && Arg.Equals(TEXT("--padding")))
-        {
-            Flag = &Out.bPadding;
-        }
-        if (Flag)
-        {
-            if (*Flag)
-            {
-                return Fail(OutError, FString::Printf(TEXT("%s is given twice"), *Arg));
-            }
-            *Flag = true;
+            bOptionsEnded = true;
             continue;
         }
-        if (Info.Command == ETesselCommand::Run && Arg.Equals(TEXT("--project")))
+        // A lone "-" is an operand: standard input for print.
+        if (!bOptionsEnded && Arg.StartsWith(TEXT("-")) && !Arg.Equals(TEXT("-")))
         {
-            if (bHaveProject)
+            if (!ParseOption(Info, Args, Index, Seen, Out, OutError))
             {
-                return Fail(OutError, TEXT("--project is given twice"));
+                return false;
             }
-            if (Index + 1 >= Args.Num() || Args[Index + 1].IsEmpty())
-            {
-                return Fail(OutError, TEXT("--project needs a directory"));
-            }
-            Out.ProjectDir = Args[++Index];
-            bHaveProject = true;
             continue;
         }
-        const bool bTakesFile =
-            Info.Command == ETesselCommand::Run || Info.Command == ETesselCommand::Print;
-        if (Arg.StartsWith(TEXT("-")) || !bTakesFile)
+        if (bHaveOperand)
         {
-            return Fail(OutError, FString::Printf(TEXT("'%s' is not an option of tessel %s"), *Arg,
-                                                  Info.Name));
+            return Fail(OutError, FString::Printf(TEXT("takes one %s, '%s' is a second one"),
+                                                  Info.OperandName, *Arg));
         }
-        if (bHaveFile)
-        {
-            return Fail(OutError,
-                        FString::Printf(TEXT("tessel %s takes one file, '%s' is a second one"),
-                                        Info.Name, *Arg));
-        }
-        Out.File = Arg;
-        bHaveFile = true;
+        Out.*(Info.Operand) = Arg;
+        bHaveOperand = true;
     }
-    if (!bHaveFile &&
-        (Info.Command == ETesselCommand::Run || Info.Command == ETesselCommand::Print))
+    if (!bHaveOperand && Info.bOperandRequired)
     {
-        return Fail(OutError, FString::Printf(TEXT("tessel %s needs a file"), Info.Name));
+        return Fail(OutError, FString::Printf(TEXT("%s is missing"), Info.OperandName));
     }
     return true;
+}
+
+/// help [COMMAND], --help [COMMAND].
+bool ParseHelp(const TArray<FString>& Args, FTesselArguments& Out, FString& OutError)
+{
+    Out.bHelp = true;
+    if (Args.Num() == 1)
+    {
+        return true;
+    }
+    const FCommandInfo* Info = FindCommand(Args[1]);
+    if (!Info && !Args[1].Equals(TEXT("help")))
+    {
+        return Fail(OutError, TEXT("tessel help: ") + DescribeUnknownCommand(Args[1]));
+    }
+    // The usage of help is the program's.
+    Out.Command = Info ? Info->Command : ETesselCommand::Example;
+    return Args.Num() == 2 ||
+           Fail(OutError, FString::Printf(TEXT("tessel help: '%s' after %s"), *Args[2], *Args[1]));
 }
 } // namespace
 
@@ -156,28 +261,38 @@ bool ParseTesselArguments(const TArray<FString>& Args, FTesselArguments& OutArgu
     }
     if (IsHelp(Args[0]) || Args[0].Equals(TEXT("help")))
     {
-        OutArguments.bHelp = true;
-        return Args.Num() == 1 ||
-               Fail(OutError, FString::Printf(TEXT("'%s' after %s"), *Args[1], *Args[0]));
+        return ParseHelp(Args, OutArguments, OutError);
     }
-    for (const FCommandInfo& Info : Commands)
+    if (Args[0].Equals(TEXT("--version")))
     {
-        if (!Args[0].Equals(Info.Name))
-        {
-            continue;
-        }
-        OutArguments.Command = Info.Command;
-        for (const FString& Arg : Args)
-        {
-            if (IsHelp(Arg))
-            {
-                OutArguments.bHelp = true;
-                return true;
-            }
-        }
-        return ParseCommandOptions(Info, Args, OutArguments, OutError);
+        OutArguments.Command = ETesselCommand::Version;
+        return Args.Num() == 1 ||
+               Fail(OutError, FString::Printf(TEXT("tessel: '%s' after --version"), *Args[1]));
     }
-    return Fail(OutError, FString::Printf(TEXT("'%s' is not a tessel command"), *Args[0]));
+    const FCommandInfo* Info = FindCommand(Args[0]);
+    if (!Info)
+    {
+        return Fail(OutError, TEXT("tessel: ") + DescribeUnknownCommand(Args[0]));
+    }
+    OutArguments.Command = Info->Command;
+    for (const FString& Arg : Args)
+    {
+        if (Arg.Equals(TEXT("--")))
+        {
+            break;
+        }
+        if (IsHelp(Arg))
+        {
+            OutArguments.bHelp = true;
+            return true;
+        }
+    }
+    if (!ParseCommandArguments(*Info, Args, OutArguments, OutError))
+    {
+        OutError = FString::Printf(TEXT("tessel %s: "), Info->Name) + OutError;
+        return false;
+    }
+    return true;
 }
 
 FString GetTesselUsage(ETesselCommand Command)
@@ -190,4 +305,10 @@ FString GetTesselUsage(ETesselCommand Command)
         }
     }
     return ProgramUsage;
+}
+
+FString GetTesselVersion()
+{
+    return TEXT("tessel " TESSEL_VERSION
+                " (the Tessel plug-in for Unreal Engine " TESSEL_ENGINE_VERSION ")\n");
 }

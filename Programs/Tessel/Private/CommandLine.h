@@ -1,6 +1,7 @@
-// The tessel command line: which subcommand to run and its options. Unlike a general option
-// parser it knows the four subcommands and refuses anything they do not take, so a mistyped
-// option is an error rather than a silently ignored word.
+// The tessel command line: which command to run and its options. Unlike a general option parser
+// it knows each command's options and operand and refuses anything else, so a mistyped option is
+// an error rather than a silently ignored word. Options take their value as the next argument or
+// after '=' (--project=DIR); "--" ends the options, so an operand may start with '-'.
 #pragma once
 
 #include "Containers/Array.h"
@@ -14,6 +15,9 @@ enum class ETesselCommand : uint8
     Run,
     Functions,
     Print,
+    Docs,
+    /// --version.
+    Version,
 };
 
 /// The process exit codes.
@@ -32,21 +36,30 @@ struct FTesselArguments
     ETesselCommand Command = ETesselCommand::Example;
     /// Only the usage was asked for (of Command, or of the whole program for Example).
     bool bHelp = false;
-    /// The graph of run, the file of print.
+    /// The graph of run; the file of print, where empty or "-" means standard input.
     FString File;
-    /// run --project; empty means the graph file's folder.
+    /// run --project; empty means a fresh temporary project directory.
     FString ProjectDir;
+    /// run --trace.
+    bool bTrace = false;
+    /// functions NAME; empty lists them all.
+    FString FunctionName;
     /// functions --json.
     bool bJson = false;
     /// print --compact and --padding.
     bool bCompact = false;
     bool bPadding = false;
+    /// docs OUTDIR.
+    FString OutputDir;
 };
 
-/// Parses the arguments that follow the program name. False, with a message, when they are not a
-/// valid command line.
+/// Parses the arguments that follow the program name. False, with a one-line message that names
+/// the command ("tessel run: ..."), when they are not a valid command line.
 bool ParseTesselArguments(const TArray<FString>& Args, FTesselArguments& OutArguments,
                           FString& OutError);
 
-/// The usage text of a subcommand (Example: of the whole program), ending with a line feed.
+/// The usage text of a command (Example: of the whole program), ending with a line feed.
 FString GetTesselUsage(ETesselCommand Command);
+
+/// "tessel 1.0 (...)" and a line feed.
+FString GetTesselVersion();

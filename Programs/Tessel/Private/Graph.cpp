@@ -907,6 +907,8 @@ bool FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeValue,
     {
         FProperty* Variable = nullptr;
         FString Literal;
+        /// The literal as a graph value, for the trace.
+        TSharedPtr<FJsonValue> Traced;
     };
     TArray<FArgument> Arguments;
     for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
@@ -988,6 +990,10 @@ bool FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeValue,
             bGood = false;
             continue;
         }
+        if (bTrace)
+        {
+            Argument.Traced = RenderValue(Pin, Value.GetData());
+        }
         if (bGood && !GetScriptLiteral(Pin, Value.GetData(), Argument.Literal))
         {
             Argument.Variable = Builder.AddVariable(
@@ -1061,6 +1067,21 @@ bool FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeValue,
         return Refuse();
     }
 
+    if (bTrace)
+    {
+        FTracedCall& Call = TracedCalls.AddDefaulted_GetRef();
+        Call.Index = Index;
+        Call.Function = Function;
+        int32 PinIndex = 0;
+        for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+        {
+            const bool bResult = It->HasAnyPropertyFlags(CPF_ReturnParm);
+            const FArgument* Argument = bResult ? nullptr : &Arguments[PinIndex++];
+            Call.Pins.Add(FTracedPin{It->GetName(), IsOutputPin(*It),
+                                     Argument ? Argument->Variable : nullptr,
+                                     Argument ? Argument->Traced : nullptr});
+        }
+    }
     Builder.BeginCall(Function);
     for (const FArgument& Argument : Arguments)
     {
@@ -1118,6 +1139,11 @@ void FTesselGraph::ResolveOutputs(const FJsonObject& Document)
 void FTesselGraph::Run()
 {
     check(GraphFunction && Locals);
+    if (bTrace)
+    {
+        RunTraced();
+        return;
+    }
     Plugin.LibraryClass->GetDefaultObject()->ProcessEvent(GraphFunction, Locals->GetStructMemory());
 }
 
@@ -1135,17 +1161,20 @@ TSharedPtr<FJsonValue> FTesselGraph::RenderVariable(const FString& Name) const
 {
     const FProperty* Variable = FindVariable(Name);
     check(Variable && Locals);
-    // An output document holds the value two levels down, inside {"outputs": {NAME: ...}}.
-    const TSharedPtr<FJsonValue> Value =
-        Values.Render(Variable, Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()),
-                      JsonMaxNestingDepth - 2);
-    if (!Value.IsValid())
+    return RenderValue(Variable, Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
+}
+
+TSharedPtr<FJsonValue> FTesselGraph::RenderValue(const FProperty* Property, const void* Value) const
+{
+    // An output document holds a value two levels down, inside {"outputs": {NAME: ...}}.
+    const TSharedPtr<FJsonValue> Rendered = Values.Render(Property, Value, JsonMaxNestingDepth - 2);
+    if (!Rendered.IsValid())
     {
         return MakeShared<FJsonValueString>(FString::Printf(
             TEXT("(not rendered: the value nests deeper than the %d levels a JSON reader takes)"),
             JsonMaxNestingDepth));
     }
-    return Value;
+    return Rendered;
 }
 
 const void* FTesselGraph::FindVariableValue(const FString& Name, int32 Size) const

@@ -12,6 +12,7 @@
 #include "Containers/UnrealString.h"
 #include "GraphValues.h"
 #include "Templates/SharedPointer.h"
+#include "UObject/Script.h"
 
 #include <memory>
 
@@ -20,7 +21,9 @@ class FJsonValue;
 class FProperty;
 class FScriptFunctionBuilder;
 class FStructOnScope;
+struct FFrame;
 class UFunction;
+class UObject;
 class UScriptStruct;
 class UStruct;
 struct FTesselPlugin;
@@ -50,6 +53,10 @@ public:
     /// Runs every node once, in order. Only after a successful Compile.
     void Run();
 
+    /// Makes Run write each node to standard error as it runs: its inputs before the call, its
+    /// outputs after it. Before Compile.
+    void EnableTrace() { bTrace = true; }
+
     /// {NAME: VALUE, ...} for the variables the document lists under "outputs".
     TSharedPtr<FJsonObject> RenderOutputs() const;
 
@@ -57,6 +64,9 @@ public:
     /// document can hold becomes a string saying so. Only after a successful Compile, for a
     /// variable the graph has.
     TSharedPtr<FJsonValue> RenderVariable(const FString& Name) const;
+
+    /// A value of the property rendered as RenderVariable renders one.
+    TSharedPtr<FJsonValue> RenderValue(const FProperty* Property, const void* Value) const;
 
     /// A variable's value read in place, for a caller that built the graph and knows the
     /// variable's C++ type (the size is checked). Only after a successful Compile.
@@ -74,6 +84,28 @@ private:
         FProperty* Variable;
         FPropertyValue Value;
     };
+
+    /// A pin of a traced call: a variable (inputs bound or temporary, outputs), a literal
+    /// rendered when compiled, or neither for the return value, read from the call's result.
+    struct FTracedPin
+    {
+        FString Name;
+        bool bOutput = false;
+        const FProperty* Variable = nullptr;
+        TSharedPtr<FJsonValue> Literal;
+    };
+    struct FTracedCall
+    {
+        int32 Index = 0;
+        UFunction* Function = nullptr;
+        TArray<FTracedPin> Pins;
+    };
+
+    /// Run with every called function's thunk replaced by TraceThunk for the run.
+    void RunTraced();
+    /// Writes the call's inputs, calls the thunk it stands in for, writes the outputs.
+    static void TraceThunk(UObject* Context, FFrame& Stack, RESULT_DECL);
+    void WriteTracedPins(const FTracedCall& Call, bool bOutputs, const void* Result) const;
 
     /// Everything after the structs: variables, nodes and outputs, into the builder's function.
     /// Errors of the graph go to Errors; OutError is set for an internal failure only.
@@ -121,5 +153,8 @@ private:
     /// The value depth of each struct met while checking; INDEX_NONE for a refused one.
     TMap<const UStruct*, int32> StructDepths;
     UFunction* GraphFunction = nullptr;
+    bool bTrace = false;
+    /// The nodes in order, when traced.
+    TArray<FTracedCall> TracedCalls;
     std::unique_ptr<FStructOnScope> Locals;
 };

@@ -3,6 +3,8 @@
 #include "Catalogue.h"
 #include "CommandLine.h"
 #include "CommandOutput.h"
+#include "Containers/StringConv.h"
+#include "Docs.h"
 #include "Dom/JsonObject.h"
 #include "Graph.h"
 #include "HAL/UnrealMemory.h"
@@ -35,15 +37,67 @@ ETesselExitCode Report(ETesselExitCode Code, const FString& Message)
     return Code;
 }
 
-/// Checks and runs the graph; prints {"outputs": ..., "log": [...]}.
-ETesselExitCode RunGraph(const FTesselPlugin& Plugin, const FJsonObject& Document)
+/// A fresh temporary directory, removed with everything in it when this goes.
+class FTemporaryDirectory
+{
+public:
+    FTemporaryDirectory()
+    {
+        std::error_code FileError;
+        std::string Folder =
+            (std::filesystem::temp_directory_path(FileError) / "tessel-XXXXXX").string();
+        if (!FileError && mkdtemp(Folder.data()))
+        {
+            Path = MoveTemp(Folder);
+        }
+    }
+    ~FTemporaryDirectory()
+    {
+        std::error_code FileError;
+        if (!Path.empty())
+        {
+            std::filesystem::remove_all(Path, FileError);
+        }
+    }
+    FTemporaryDirectory(const FTemporaryDirectory&) = delete;
+    FTemporaryDirectory& operator=(const FTemporaryDirectory&) = delete;
+
+    /// Empty when the directory could not be made.
+    const std::string& GetPath() const { return Path; }
+
+private:
+    std::string Path;
+};
+
+/// Checks and runs the graph with game-directory paths starting from ProjectDir (a fresh
+/// temporary directory when empty); prints {"outputs": ..., "log": [...]}.
+ETesselExitCode RunGraph(const FTesselPlugin& Plugin, const FJsonObject& Document,
+                         const FString& ProjectDir, bool bTrace)
 {
     FTesselGraph Graph(Plugin);
+    if (bTrace)
+    {
+        Graph.EnableTrace();
+    }
     FString Error;
     if (const ETesselExitCode Checked = Graph.Compile(Document, Error);
         Checked != ETesselExitCode::Success)
     {
         return Report(Checked, Error);
+    }
+    FTemporaryDirectory Temporary;
+    if (ProjectDir.IsEmpty())
+    {
+        if (Temporary.GetPath().empty())
+        {
+            return Report(ETesselExitCode::InternalFailure,
+                          TEXT("cannot make a temporary project directory"));
+        }
+        FPaths::SetProjectDir(FString(Temporary.GetPath().c_str()));
+    }
+    else
+    {
+        FPaths::SetProjectDir(ProjectDir);
     }
     TArray<TSharedPtr<FJsonValue>> Log;
     {
@@ -76,6 +130,16 @@ bool ParseGraph(const FString& Text, TSharedPtr<FJsonObject>& OutDocument, FStri
 
 ETesselExitCode RunGraphFile(const FTesselPlugin& Plugin, const FTesselArguments& Arguments)
 {
+    // A project directory that is not there would make every game-directory path fail on its
+    // own, far from the cause.
+    std::error_code FileError;
+    if (!Arguments.ProjectDir.IsEmpty() &&
+        !std::filesystem::is_directory(TCHAR_TO_UTF8(*Arguments.ProjectDir), FileError))
+    {
+        return Report(ETesselExitCode::BadInput,
+                      FString::Printf(TEXT("the project directory '%s' does not exist"),
+                                      *Arguments.ProjectDir));
+    }
     FString Text;
     if (!FFileHelper::LoadFileToString(Text, *Arguments.File))
     {
@@ -89,15 +153,7 @@ ETesselExitCode RunGraphFile(const FTesselPlugin& Plugin, const FTesselArguments
         return Report(ETesselExitCode::BadInput,
                       FString::Printf(TEXT("%s is not a graph: %s"), *Arguments.File, *Error));
     }
-    FString ProjectDir = Arguments.ProjectDir;
-    if (ProjectDir.IsEmpty())
-    {
-        ProjectDir = Arguments.File;
-        ProjectDir.RemoveFromEnd(FPaths::GetCleanFilename(Arguments.File),
-                                 ESearchCase::CaseSensitive);
-    }
-    FPaths::SetProjectDir(ProjectDir);
-    return RunGraph(Plugin, *Document);
+    return RunGraph(Plugin, *Document, Arguments.ProjectDir, Arguments.bTrace);
 }
 
 ETesselExitCode RunExample(const FTesselPlugin& Plugin)
@@ -109,17 +165,14 @@ ETesselExitCode RunExample(const FTesselPlugin& Plugin)
         return Report(ETesselExitCode::InternalFailure,
                       TEXT("the built-in example graph does not parse: ") + Error);
     }
-    std::error_code FileError;
-    std::string Folder =
-        (std::filesystem::temp_directory_path(FileError) / "tessel-XXXXXX").string();
-    if (FileError || !mkdtemp(Folder.data()))
+    const ETesselExitCode Result = RunGraph(Plugin, *Document, FString(), false);
+    if (Result == ETesselExitCode::Success)
     {
-        return Report(ETesselExitCode::InternalFailure,
-                      TEXT("cannot make a temporary project directory"));
+        WriteToStderr(TEXT(
+            "tessel: ran the built-in example graph, Examples/RoundTrip.json of the Tessel\n"
+            "sources, in a temporary project directory (now removed). Run it yourself with\n"
+            "'tessel run Examples/RoundTrip.json --trace'; 'tessel help' lists the commands.\n"));
     }
-    FPaths::SetProjectDir(FString(Folder.c_str()));
-    const ETesselExitCode Result = RunGraph(Plugin, *Document);
-    std::filesystem::remove_all(Folder, FileError);
     return Result;
 }
 
@@ -267,12 +320,17 @@ ETesselExitCode Main(const TArray<FString>& Args)
     FString Error;
     if (!ParseTesselArguments(Args, Arguments, Error))
     {
-        return Report(ETesselExitCode::BadInput,
-                      Error + TEXT("\nRun 'tessel --help' for the usage."));
+        WriteToStderr(Error + TEXT("\nRun 'tessel help' for the usage.\n"));
+        return ETesselExitCode::BadInput;
     }
     if (Arguments.bHelp)
     {
         WriteToStdout(GetTesselUsage(Arguments.Command));
+        return ETesselExitCode::Success;
+    }
+    if (Arguments.Command == ETesselCommand::Version)
+    {
+        WriteToStdout(GetTesselVersion());
         return ETesselExitCode::Success;
     }
     FTesselPlugin Plugin;
@@ -285,10 +343,22 @@ ETesselExitCode Main(const TArray<FString>& Args)
         case ETesselCommand::Run:
             return RunGraphFile(Plugin, Arguments);
         case ETesselCommand::Functions:
-            WriteToStdout(DescribeCatalogue(Plugin.LibraryClass, Arguments.bJson));
+        {
+            FString Listing;
+            if (!DescribeCatalogue(Plugin.LibraryClasses, Arguments.FunctionName, Arguments.bJson,
+                                   Listing))
+            {
+                return Report(ETesselExitCode::BadInput, Listing);
+            }
+            WriteToStdout(Listing);
             return ETesselExitCode::Success;
+        }
         case ETesselCommand::Print:
             return PrintFile(Plugin, Arguments);
+        case ETesselCommand::Docs:
+            return WriteDocs(Plugin, Arguments.OutputDir, Error)
+                       ? ETesselExitCode::Success
+                       : Report(ETesselExitCode::InternalFailure, Error);
         default:
             return RunExample(Plugin);
     }

@@ -1,6 +1,7 @@
 // Loading the plug-in.
 #include "TesselPlugin.h"
 
+#include "Catalogue.h"
 #include "Modules/ModuleManager.h"
 #include "TesselBPLibrary.h"
 #include "UObject/Class.h"
@@ -8,16 +9,28 @@
 
 bool FTesselPlugin::Load(FString& OutError)
 {
-    if (!FModuleManager::Get().LoadModule(FName(TEXT("Tessel"))))
+    for (const FCatalogueLibrary& Library : GetCatalogueLibraries())
     {
-        OutError = TEXT("the plug-in module Tessel could not be loaded");
-        return false;
+        if (!FModuleManager::Get().LoadModule(FName(Library.Module)))
+        {
+            OutError =
+                FString::Printf(TEXT("the plug-in module %s could not be loaded"), Library.Module);
+            return false;
+        }
+        UClass* Class = FindObject<UClass>(nullptr, Library.ClassPath);
+        if (!Class)
+        {
+            OutError = FString::Printf(TEXT("the plug-in module %s registered no class %s"),
+                                       Library.Module, Library.ClassPath);
+            return false;
+        }
+        LibraryClasses.Add(Class);
     }
-    LibraryClass = FindObject<UClass>(nullptr, TEXT("/Script/Tessel.TesselBPLibrary"));
+    LibraryClass = LibraryClasses[0];
     JsonValueStruct = FindObject<UScriptStruct>(nullptr, TEXT("/Script/Tessel.SJsonObject"));
-    if (!LibraryClass || !JsonValueStruct)
+    if (!JsonValueStruct)
     {
-        OutError = TEXT("the plug-in registered no TesselBPLibrary class or SJsonObject struct");
+        OutError = TEXT("the plug-in registered no SJsonObject struct");
         return false;
     }
     // The command reads and writes FSJsonObject values in place, so it must agree with the

@@ -3,6 +3,7 @@
 // calls the plug-in's code directly: everything goes through the reflected functions.
 #pragma once
 
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 
 class UClass;
@@ -10,11 +11,13 @@ class UScriptStruct;
 
 struct FTesselPlugin
 {
-    /// The library class with the reflected functions.
+    /// The Blueprint function libraries of the catalogue, in its order (GetCatalogueLibraries).
+    TArray<UClass*> LibraryClasses;
+    /// The plug-in's own library, the first of them, that graphs run on.
     UClass* LibraryClass = nullptr;
     /// The descriptor of the plug-in's JSON value, FSJsonObject.
     const UScriptStruct* JsonValueStruct = nullptr;
 
-    /// Loads the module and finds its types; false, with a message, when that fails.
+    /// Loads the modules and finds their types; false, with a message, when that fails.
     bool Load(FString& OutError);
 };

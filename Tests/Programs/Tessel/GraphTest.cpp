@@ -230,17 +230,36 @@ TEST(GraphTest, GameDirectoryPathsStartFromTheProjectDirectory)
 {
     TesselTest::FTempDir Dir;
     TesselTest::FTempDir Project;
+    const std::filesystem::path Temp = Dir.Path() / "tmp";
+    std::filesystem::create_directory(Temp);
     std::filesystem::create_directory(Dir.Path() / "graphs");
     std::ofstream(Dir.Path() / "graphs" / "write.json") << R"({"nodes": [
         {"call": "writeStringToFile",
-         "in": {"directoryType": "E_gd", "JSON_String": "[1]", "filePath": "data.json"}}]})";
-    EXPECT_EQ(RunTessel({"run", "graphs/write.json"}, Dir.Path()).ExitCode, 0);
-    EXPECT_EQ(TesselTest::ReadFileBytes(Dir.Path() / "graphs" / "data.json"), "[1]");
+         "in": {"directoryType": "E_gd", "JSON_String": "[1]", "filePath": "data.json"}},
+        {"call": "readStringFromFile", "in": {"directoryType": "E_gd", "filePath": "data.json"},
+         "out": {"JSON_String": "text"}}],
+        "outputs": ["text"]})";
+    // Without --project, a fresh temporary directory that goes afterwards: the graph's own
+    // folder stays as it was.
+    const FCommandResult Temporary =
+        RunTessel({"run", "graphs/write.json"}, Dir.Path(), {"TMPDIR=" + Temp.string()});
+    EXPECT_EQ(Temporary.ExitCode, 0) << Temporary.Stderr;
+    EXPECT_EQ(CondensedOutputs(Temporary), (FOutputs{{"text", "\"[1]\""}}));
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "graphs" / "data.json"));
+    EXPECT_TRUE(std::filesystem::is_empty(Temp));
     EXPECT_EQ(
         RunTessel({"run", "graphs/write.json", "--project", Project.Path().string()}, Dir.Path())
             .ExitCode,
         0);
     EXPECT_EQ(TesselTest::ReadFileBytes(Project.Path() / "data.json"), "[1]");
+    // A project directory that is not there is refused before anything runs.
+    const FCommandResult Missing = RunTessel(
+        {"run", "graphs/write.json", "--project=" + (Dir.Path() / "absent").string()}, Dir.Path());
+    EXPECT_EQ(Missing.ExitCode, 2);
+    EXPECT_EQ(Missing.Stdout, "");
+    EXPECT_EQ(Missing.Stderr, "tessel: the project directory '" + (Dir.Path() / "absent").string() +
+                                  "' does not exist\n");
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "absent"));
 }
 
 TEST(GraphTest, BytesAndBase64FilesRoundTrip)

@@ -106,7 +106,7 @@ FCommandResult RunTessel(const std::vector<std::string>& Args,
 FCommandResult RunGraph(const TesselTest::FTempDir& Dir, const std::string& GraphText)
 {
     std::ofstream(Dir.Path() / "graph.json", std::ios::binary) << GraphText;
-    return RunTessel({"run", "graph.json"}, Dir.Path());
+    return RunTessel({"run", "graph.json", "--project", Dir.Path().string()}, Dir.Path());
 }
 
 TSharedPtr<FJsonObject> ParseJson(const std::string& Text)

@@ -28,7 +28,7 @@ FCommandResult RunTessel(const std::vector<std::string>& Args,
                          const std::vector<std::string>& Environment = {},
                          const std::string& Program = TESSEL_COMMAND);
 
-/// Writes the graph to graph.json in Dir and runs `tessel run graph.json` there.
+/// Writes the graph to graph.json in Dir and runs `tessel run graph.json --project DIR` there.
 FCommandResult RunGraph(const TesselTest::FTempDir& Dir, const std::string& GraphText);
 
 /// The JSON object that Text holds; null (with a test failure) when it holds none.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -31,7 +32,10 @@ TEST(TesselMainTest, ExampleRunsTheRoundTripInATemporaryProject)
     std::filesystem::create_directory(Temp);
     const FCommandResult Result = RunTessel({}, Dir.Path(), {"TMPDIR=" + Temp.string()});
     ASSERT_EQ(Result.ExitCode, 0) << Result.Stderr;
-    EXPECT_EQ(Result.Stderr, "");
+    EXPECT_EQ(Result.Stderr,
+              "tessel: ran the built-in example graph, Examples/RoundTrip.json of the Tessel\n"
+              "sources, in a temporary project directory (now removed). Run it yourself with\n"
+              "'tessel run Examples/RoundTrip.json --trace'; 'tessel help' lists the commands.\n");
     EXPECT_TRUE(LogLines(Result).empty());
     const std::vector<std::pair<std::string, std::string>> Expected = {
         {"sampleWritten", "true"},
@@ -68,6 +72,64 @@ TEST(TesselMainTest, ExampleRunsTheRoundTripInATemporaryProject)
         Dir.Path());
     EXPECT_EQ(FromFile.ExitCode, 0) << FromFile.Stderr;
     EXPECT_EQ(FromFile.Stdout, Result.Stdout);
+
+    // Run from the source tree without --project, the example leaves Examples/ as it was.
+    const auto ListExamples = []
+    {
+        std::vector<std::string> Names;
+        for (const auto& Entry : std::filesystem::directory_iterator(TESSEL_EXAMPLES_DIR))
+        {
+            Names.push_back(Entry.path().filename().string());
+        }
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    };
+    const std::vector<std::string> Before = ListExamples();
+    const FCommandResult InPlace = RunTessel({"run", "Examples/RoundTrip.json"}, TESSEL_SOURCE_DIR,
+                                             {"TMPDIR=" + Temp.string()});
+    EXPECT_EQ(InPlace.ExitCode, 0) << InPlace.Stderr;
+    EXPECT_EQ(InPlace.Stdout, Result.Stdout);
+    EXPECT_EQ(ListExamples(), Before);
+    EXPECT_TRUE(std::filesystem::is_empty(Temp));
+}
+
+TEST(TesselMainTest, TraceWritesEachNodeWithItsInputsAndOutputsToStandardError)
+{
+    TesselTest::FTempDir Dir;
+    std::ofstream(Dir.Path() / "graph.json") << R"({
+        "variables": {"text": {"type": "FString", "value": "kept"}},
+        "nodes": [
+            {"call": "MakeMapNumber", "in": {"Key": "a", "Value": 1.5},
+             "out": {"ReturnValue": "numbers"}},
+            {"call": "MakeJson_Object", "from": {"NumberMap": "numbers"}},
+            {"call": "readStringFromFile", "in": {"directoryType": "E_gd", "filePath": ""},
+             "out": {"JSON_String": "text"}}],
+        "outputs": ["numbers", "text"]})";
+    const FCommandResult Plain = RunTessel({"run", "graph.json"}, Dir.Path());
+    const FCommandResult Traced = RunTessel({"run", "--trace", "graph.json"}, Dir.Path());
+    ASSERT_EQ(Traced.ExitCode, 0) << Traced.Stderr;
+    // Standard output stays the one document.
+    EXPECT_EQ(Traced.Stdout, Plain.Stdout);
+    EXPECT_EQ(Plain.Stderr, "LogTemp: Error: Tessel: FilePath not set.\n");
+    EXPECT_EQ(Traced.Stderr, "node 0: MakeMapNumber\n"
+                             "  in  Key = \"a\"\n"
+                             "  in  Value = 1.5\n"
+                             "  out ReturnValue = {\"a\":1.5}\n"
+                             "node 1: MakeJson_Object\n"
+                             "  in  ObjectMap = {}\n"
+                             "  in  BoolMap = {}\n"
+                             "  in  NumberMap = {\"a\":1.5}\n"
+                             "  in  StringMap = {}\n"
+                             "  in  ObjectArray = []\n"
+                             "  in  BoolArray = []\n"
+                             "  in  NumberArray = []\n"
+                             "  in  StringArray = []\n"
+                             "  out ReturnValue = {\"JsonObject\":{\"a\":1.5}}\n"
+                             "node 2: readStringFromFile\n"
+                             "  in  directoryType = \"E_gd\"\n"
+                             "  in  filePath = \"\"\n"
+                             "LogTemp: Error: Tessel: FilePath not set.\n"
+                             "  out JSON_String = \"kept\"\n");
 }
 
 TEST(TesselMainTest, PrintReformatsWhatParses)
