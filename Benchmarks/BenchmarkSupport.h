@@ -194,12 +194,15 @@ struct FResults
             {
                 continue;
             }
-            for (const auto& [Peer, Files] : Libraries)
+            for (const auto& [Mine, MyFiles] : Libraries)
             {
-                if (!IsOurs(Peer))
+                for (const auto& [Peer, Files] : Libraries)
                 {
-                    Columns.emplace_back(Operation + ":" + Ours + "/" + Peer,
-                                         Ratios(Operation, Ours, Peer));
+                    if (IsOurs(Mine) && !IsOurs(Peer))
+                    {
+                        Columns.emplace_back(Operation + ":" + Mine + "/" + Peer,
+                                             Ratios(Operation, Mine, Peer));
+                    }
                 }
             }
         }

@@ -6,7 +6,10 @@
 // Every benchmark checks each result (root size, text length) against the first run's, and the
 // first run is checked in depth (the document's count of values and string length against the
 // reference peer's; printed text parsed back to the same shape), so a broken path cannot be timed
-// as a fast one. Parse times exclude the document's destruction, which Destroy times alone.
+// as a fast one. Parse includes the destruction of the document parsed before (a parse's whole
+// cost); ParseOnly excludes it, and Destroy times it alone. PrintPretty and PrintCondensed end in
+// UTF-8 text for every library (ours encodes its printed text); ToString is what a graph's
+// JsonObjectToString with its default pins does, against RapidJSON's pretty writer to UTF-16.
 //
 // With TESSEL_BENCH_MEMORY set the program prints only the memory table (run it with the
 // allocators told to return freed pages at once, as Benchmarks/run.sh does). TESSEL_BENCH_TABLE
@@ -57,8 +60,9 @@ struct FShape
 };
 
 // ---------------------------------------------------------------------------------------------
-// Libraries. Each one gives its document type and Parse (the root's size, 0 on failure),
-// PrintPretty and PrintCondensed (the text's length) and Shape.
+// Libraries. Each one gives its document type and Parse (the root's size, 0 on failure), and
+// some of PrintPretty and PrintCondensed (the UTF-8 text's length), ToString (the UTF-16 text's
+// length) and Shape.
 
 struct FOurs
 {
@@ -91,13 +95,22 @@ struct FOurs
                                   : FJsonSerializer::Serialize(Document.Array, Writer);
         return bWritten ? Text : FString();
     }
+    /// The printed text's length in UTF-8, encoded as a program writing it out would.
+    template <class PrintPolicy>
+    static int64 PrintUtf8(const FDocument& Document)
+    {
+        const FString Text = Print<PrintPolicy>(Document);
+        std::string Bytes;
+        StringConv::AppendAsUTF8(Bytes, *Text, Text.Len());
+        return static_cast<int64>(Bytes.size());
+    }
     static int64 PrintPretty(const FDocument& Document)
     {
-        return Print<TPrettyJsonPrintPolicy<TCHAR>>(Document).Len();
+        return PrintUtf8<TPrettyJsonPrintPolicy<TCHAR>>(Document);
     }
     static int64 PrintCondensed(const FDocument& Document)
     {
-        return Print<TCondensedJsonPrintPolicy<TCHAR>>(Document).Len();
+        return PrintUtf8<TCondensedJsonPrintPolicy<TCHAR>>(Document);
     }
 
     static void AddShape(const FJsonValue* Value, FShape& Shape)
@@ -169,15 +182,13 @@ struct FOursThroughPlugin
                                         : Out.ObjectArray.Num() + Out.StringArray.Num() +
                                               Out.BoolArray.Num() + Out.NumberArray.Num();
     }
-    static int64 Print(const FDocument& Document, bool bRemoveLineBreaks)
+    /// JsonObjectToString with its default pins (removeLineBreaks true, no padding).
+    static int64 ToString(const FDocument& Document)
     {
         bool bPrinted = false;
-        const FString Text =
-            UTesselBPLibrary::JsonObjectToString(bPrinted, Document, bRemoveLineBreaks, false);
+        const FString Text = UTesselBPLibrary::JsonObjectToString(bPrinted, Document, true, false);
         return bPrinted ? Text.Len() : 0;
     }
-    static int64 PrintPretty(const FDocument& Document) { return Print(Document, false); }
-    static int64 PrintCondensed(const FDocument& Document) { return Print(Document, true); }
 };
 
 #if TESSEL_BENCH_RAPIDJSON
@@ -204,19 +215,21 @@ struct TRapid
         return Document.IsObject() ? Document.MemberCount() : Document.Size();
     }
 
-    template <template <class, class, class, class, unsigned> class WriterTemplate>
+    template <template <class, class, class, class, unsigned> class WriterTemplate,
+              class TargetEncoding = rapidjson::UTF8<>>
     static int64 Print(const FDocument& Document)
     {
-        rapidjson::StringBuffer Buffer;
-        WriterTemplate<rapidjson::StringBuffer, typename DocumentType::EncodingType,
-                       rapidjson::UTF8<>, rapidjson::CrtAllocator, rapidjson::kWriteDefaultFlags>
+        rapidjson::GenericStringBuffer<TargetEncoding> Buffer;
+        WriterTemplate<rapidjson::GenericStringBuffer<TargetEncoding>,
+                       typename DocumentType::EncodingType, TargetEncoding, rapidjson::CrtAllocator,
+                       rapidjson::kWriteDefaultFlags>
             Writer(Buffer);
         if constexpr (requires { Writer.SetIndent('\t', 1); })
         {
             Writer.SetIndent('\t', 1);
         }
         Document.Accept(Writer);
-        return static_cast<int64>(Buffer.GetSize());
+        return static_cast<int64>(Buffer.GetSize() / sizeof(typename TargetEncoding::Ch));
     }
     static int64 PrintPretty(const FDocument& Document)
     {
@@ -225,6 +238,12 @@ struct TRapid
     static int64 PrintCondensed(const FDocument& Document)
     {
         return Print<rapidjson::Writer>(Document);
+    }
+    /// The pretty text in UTF-16, as a string of the engine holds it (from the UTF-16 document).
+    static int64
+    ToString(const FDocument& Document) requires(!std::is_same_v<typename DocumentType::Ch, char>)
+    {
+        return Print<rapidjson::PrettyWriter, rapidjson::UTF16<char16_t>>(Document);
     }
 
     static void AddShape(const FValue& Value, FShape& Shape)
@@ -326,8 +345,8 @@ bool CheckPrint(const FOurs::FDocument& Document, std::string& Why)
 
 using FCheck = std::function<bool(const FCorpusFile&, std::string&)>;
 
-/// Operation/Library/File benchmarks of one library: Parse (without destruction), Destroy, and
-/// the two prints of a document parsed once beforehand.
+/// Operation/Library/File benchmarks of one library: Parse (with the destruction of the document
+/// before), ParseOnly (without), Destroy, and the prints of a document parsed once beforehand.
 template <class LibraryType>
 void RegisterLibrary(const std::string& Library, const FCorpusFile& File)
 {
@@ -335,39 +354,50 @@ void RegisterLibrary(const std::string& Library, const FCorpusFile& File)
     const auto Name = [&](const char* Operation)
     { return std::string(Operation) + "/" + Library + "/" + File.Name; };
 
-    benchmark::RegisterBenchmark(
-        Name("Parse").c_str(),
-        [&File](benchmark::State& State)
-        {
-            std::optional<FDocument> Document;
-            const int64 Expected = LibraryType::Parse(File, Document.emplace());
-            if constexpr (std::is_same_v<LibraryType, FOurs>)
+    const auto RegisterParse = [&](const char* Operation, bool bWithDestroy)
+    {
+        benchmark::RegisterBenchmark(
+            Name(Operation).c_str(),
+            [&File, bWithDestroy](benchmark::State& State)
             {
-                std::string Why;
-                if (!CheckParse(File, *Document, Why))
+                std::optional<FDocument> Document;
+                const int64 Expected = LibraryType::Parse(File, Document.emplace());
+                if constexpr (std::is_same_v<LibraryType, FOurs>)
                 {
-                    State.SkipWithError(Why.c_str());
+                    std::string Why;
+                    if (!CheckParse(File, *Document, Why))
+                    {
+                        State.SkipWithError(Why.c_str());
+                        return;
+                    }
+                }
+                if (Expected <= 0)
+                {
+                    State.SkipWithError("the file does not parse");
                     return;
                 }
-            }
-            if (Expected <= 0)
-            {
-                State.SkipWithError("the file does not parse");
-                return;
-            }
-            for (auto _ : State)
-            {
-                State.PauseTiming();
-                Document.reset();
-                State.ResumeTiming();
-                if (LibraryType::Parse(File, Document.emplace()) != Expected)
+                for (auto _ : State)
                 {
-                    State.SkipWithError("a run gave a different result");
-                    break;
+                    if (!bWithDestroy)
+                    {
+                        State.PauseTiming();
+                    }
+                    Document.reset();
+                    if (!bWithDestroy)
+                    {
+                        State.ResumeTiming();
+                    }
+                    if (LibraryType::Parse(File, Document.emplace()) != Expected)
+                    {
+                        State.SkipWithError("a run gave a different result");
+                        break;
+                    }
                 }
-            }
-            TesselBench::SetBytes(State, File.Utf8.size());
-        });
+                TesselBench::SetBytes(State, File.Utf8.size());
+            });
+    };
+    RegisterParse("Parse", true);
+    RegisterParse("ParseOnly", false);
 
     benchmark::RegisterBenchmark(Name("Destroy").c_str(),
                                  [&File](benchmark::State& State)
@@ -418,10 +448,14 @@ void RegisterLibrary(const std::string& Library, const FCorpusFile& File)
         RegisterPrint("PrintCondensed", &LibraryType::PrintCondensed,
                       &CheckPrint<TCondensedJsonPrintPolicy<TCHAR>>);
     }
-    else
+    else if constexpr (requires { &LibraryType::PrintPretty; })
     {
         RegisterPrint("PrintPretty", &LibraryType::PrintPretty, NoCheck);
         RegisterPrint("PrintCondensed", &LibraryType::PrintCondensed, NoCheck);
+    }
+    if constexpr (requires(const FDocument& Document) { LibraryType::ToString(Document); })
+    {
+        RegisterPrint("ToString", &LibraryType::ToString, NoCheck);
     }
 }
 

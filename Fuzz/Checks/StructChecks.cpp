@@ -27,9 +27,8 @@ int64 ThroughDouble(int64 Value)
 {
     return PropertyPrivate::ConvertNumeric<int64>(static_cast<double>(Value));
 }
+} // namespace
 
-/// Something other than the default in every member, containers included, so that a fill has
-/// old content to replace or keep.
 FStructTestAllKinds HoldingEverything()
 {
     FStructTestAllKinds Value;
@@ -66,7 +65,6 @@ FStructTestAllKinds HoldingEverything()
     Value.Series.Add(TEXT("s"), {1.5f, 2.5f});
     return Value;
 }
-} // namespace
 
 FSJsonObject StructToJson(const FStructTestAllKinds& Value)
 {

@@ -10,6 +10,10 @@
 
 namespace TesselChecks
 {
+/// Something other than the default in every member, containers included, so that a fill has
+/// old content to replace or keep.
+FStructTestAllKinds HoldingEverything();
+
 /// The struct's JSON object, as StructToJsonObject gives it for a variable holding Value.
 FSJsonObject StructToJson(const FStructTestAllKinds& Value);
 

@@ -127,6 +127,7 @@ const TArray<FCatalogueLibrary>& GetCatalogueLibraries()
 {
     static const TArray<FCatalogueLibrary> Libraries = {
         {TEXT("Tessel"), TEXT("/Script/Tessel.TesselBPLibrary")},
+        {TEXT("TesselExtras"), TEXT("/Script/TesselExtras.TesselExtrasBPLibrary")},
     };
     return Libraries;
 }

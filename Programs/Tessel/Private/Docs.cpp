@@ -32,6 +32,27 @@ const TCHAR* const ObjectReferenceSkipped =
          "supported. Possibly in the future certain types (Materials, Actors..) will be "
          "supported. ");
 
+const TCHAR* const MalformedPointer =
+    TEXT("LogTemp: Warning: TesselExtras: '<pointer>' is not a JSON Pointer.");
+const TCHAR* const EmptyPointerChange =
+    TEXT("LogTemp: Warning: TesselExtras: The empty pointer "
+         "names the whole value, which cannot change in place.");
+const TCHAR* const UnsharedChange =
+    TEXT("LogTemp: Warning: TesselExtras: The value holds no object or array its copies share, "
+         "so '<pointer>' cannot change in place.");
+const TCHAR* const RootArrayChange =
+    TEXT("LogTemp: Warning: TesselExtras: '<pointer>' names an element of the value's root "
+         "array, which its copies do not share; hold the array in an object to change it in "
+         "place.");
+const TCHAR* const GetterFails =
+    TEXT("A missing value or one of another kind: Found is false and the default is returned; a "
+         "malformed pointer also logs one warning line.");
+const TCHAR* const SetterFails =
+    TEXT("Returns false and changes nothing when the pointer is malformed, leads through a value "
+         "that is not an object or array, names a missing member (without bCreatePath) or an "
+         "index beyond the end; changes of the whole value, of a root array's own elements and "
+         "of a value without a document are refused. Each log line is one warning.");
+
 const TCHAR* const HelperNeverFails =
     TEXT("Cannot fail: every input is valid, an empty key and an empty map included.");
 const TCHAR* const ReaderFails =
@@ -135,6 +156,53 @@ const FFailureNote FailureNotes[] = {
      {TEXT("LogTemp: Error: Tessel: JSON Byte Array is empty."), FilePathNotSet, DirectoryMissing,
       CannotSave}},
     {TEXT("getTesselBPLibrary"), TEXT("Null before the library's default object exists."), {}},
+    {TEXT("FillStructWithJsonChecked"),
+     TEXT("An identifier not in the cache, or prepared without a struct: false, an empty report "
+          "and one warning line. A value without a JSON object: false and one Skipped-wrong-kind "
+          "entry. A strict fill that finds a departure writes nothing; a member that cannot be "
+          "filled also logs the plug-in's warning."),
+     {TEXT("LogTemp: Warning: TesselExtras: No struct was prepared under '<structID>'."),
+      TEXT("LogTemp: Warning: TesselExtras: '<structID>' was prepared without a struct."),
+      ObjectReferenceSkipped}},
+    {TEXT("FindJsonValue"),
+     TEXT("A missing value: false, Kind Null and every other output reset; a malformed pointer "
+          "also logs one warning line."),
+     {MalformedPointer}},
+    {TEXT("GetJsonString"), GetterFails, {MalformedPointer}},
+    {TEXT("GetJsonNumber"), GetterFails, {MalformedPointer}},
+    {TEXT("GetJsonInteger"),
+     TEXT("A missing value, one of another kind, or a number that is not whole or beyond 32 "
+          "bits: Found is false and the default is returned; a malformed pointer also logs one "
+          "warning line."),
+     {MalformedPointer}},
+    {TEXT("GetJsonInteger64"),
+     TEXT("A missing value, one of another kind, or a number that is not whole or beyond "
+          "+-2^53: Found is false and the default is returned; a malformed pointer also logs one "
+          "warning line."),
+     {MalformedPointer}},
+    {TEXT("GetJsonBool"), GetterFails, {MalformedPointer}},
+    {TEXT("GetJsonObject"), GetterFails, {MalformedPointer}},
+    {TEXT("SetJsonValue"),
+     SetterFails,
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+    {TEXT("SetJsonString"),
+     SetterFails,
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+    {TEXT("SetJsonNumber"),
+     SetterFails,
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+    {TEXT("SetJsonBool"),
+     SetterFails,
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+    {TEXT("RemoveJsonValue"),
+     SetterFails,
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+    {TEXT("JsonObjectToCanonicalString"),
+     TEXT("A value holding a number that is not finite: successful is false and the text is "
+          "empty."),
+     {}},
+    {TEXT("JsonEquals"), TEXT("Cannot fail."), {}},
+    {TEXT("MergeJsonPatch"), TEXT("Cannot fail; neither input changes."), {}},
 };
 
 const FFailureNote* FindFailureNote(const UFunction* Function)

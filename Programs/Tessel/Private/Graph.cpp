@@ -191,14 +191,18 @@ bool IsCallableFromGraphs(const UFunction* Function)
     return Function->HasAnyFunctionFlags(FUNC_BlueprintCallable);
 }
 
-TArray<FString> GetCallableFunctionNames(const UClass* LibraryClass)
+TArray<FString> GetCallableFunctionNames(const TArray<UClass*>& LibraryClasses)
 {
     TArray<FString> Names;
-    for (TFieldIterator<UFunction> It(LibraryClass, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+    for (const UClass* LibraryClass : LibraryClasses)
     {
-        if (IsCallableFromGraphs(*It))
+        for (TFieldIterator<UFunction> It(LibraryClass, EFieldIteratorFlags::ExcludeSuper); It;
+             ++It)
         {
-            Names.Add(It->GetName());
+            if (IsCallableFromGraphs(*It))
+            {
+                Names.Add(It->GetName());
+            }
         }
     }
     return Names;
@@ -874,12 +878,12 @@ bool FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeValue,
         return Refuse();
     }
     const FString FunctionName = Node.GetStringField(TEXT("call"));
-    UFunction* Function = Plugin.LibraryClass->FindFunctionByName(FName(*FunctionName));
-    if (!Function || Function->GetOuterUClass() != Plugin.LibraryClass)
+    UFunction* Function = Plugin.FindFunction(FunctionName);
+    if (!Function)
     {
-        AddError(
-            FString::Printf(TEXT("%s: unknown function %s%s"), *NodePlace, *Quote(FunctionName),
-                            *Suggest(FunctionName, GetCallableFunctionNames(Plugin.LibraryClass))));
+        AddError(FString::Printf(
+            TEXT("%s: unknown function %s%s"), *NodePlace, *Quote(FunctionName),
+            *Suggest(FunctionName, GetCallableFunctionNames(Plugin.LibraryClasses))));
         return Refuse();
     }
     const FString Place = FString::Printf(TEXT("node %d (%s)"), Index, *Function->GetName());

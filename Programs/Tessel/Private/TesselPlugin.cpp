@@ -42,3 +42,16 @@ bool FTesselPlugin::Load(FString& OutError)
     }
     return true;
 }
+
+UFunction* FTesselPlugin::FindFunction(const FString& Name) const
+{
+    for (UClass* Class : LibraryClasses)
+    {
+        UFunction* Function = Class->FindFunctionByName(FName(*Name));
+        if (Function && Function->GetOuterUClass() == Class)
+        {
+            return Function;
+        }
+    }
+    return nullptr;
+}

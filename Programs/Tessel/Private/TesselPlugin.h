@@ -7,6 +7,7 @@
 #include "Containers/UnrealString.h"
 
 class UClass;
+class UFunction;
 class UScriptStruct;
 
 struct FTesselPlugin
@@ -20,4 +21,7 @@ struct FTesselPlugin
 
     /// Loads the modules and finds their types; false, with a message, when that fails.
     bool Load(FString& OutError);
+
+    /// The reflected function of that name declared by one of the library classes, or null.
+    UFunction* FindFunction(const FString& Name) const;
 };

@@ -1,5 +1,6 @@
 // FMemory: every block honours its alignment through growth and shrinking, keeps its content, and
-// shared pointers' controllers (which come from FMemory) keep their objects' alignment too.
+// shared pointers' controllers (which come from FMemory) keep their objects' alignment too. Blocks
+// carved in a region do the same, and their chunks go back when their last block is freed.
 
 #include "HAL/UnrealMemory.h"
 #include "Templates/SharedPointer.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -16,7 +19,8 @@ bool IsAligned(const void* Pointer, uint32 Alignment)
     return reinterpret_cast<std::uintptr_t>(Pointer) % Alignment == 0;
 }
 
-TEST(UnrealMemoryTest, BlocksKeepAlignmentAndContentThroughRealloc)
+/// Blocks of many sizes and alignments, written, grown, shrunk and freed.
+void CheckBlocksThroughRealloc()
 {
     struct FCase
     {
@@ -59,6 +63,83 @@ TEST(UnrealMemoryTest, BlocksKeepAlignmentAndContentThroughRealloc)
     EXPECT_NE(Fresh, nullptr) << "a null block reallocates as a new one";
     FMemory::Free(Fresh);
     FMemory::Trim();
+}
+
+TEST(UnrealMemoryTest, BlocksKeepAlignmentAndContentThroughRealloc)
+{
+    CheckBlocksThroughRealloc();
+}
+
+TEST(UnrealMemoryTest, RegionBlocksKeepAlignmentAndContentThroughRealloc)
+{
+    FMemoryRegionScope Region;
+    CheckBlocksThroughRealloc();
+}
+
+/// Chunks in use while a fresh thread carves Count blocks of Size bytes, handed to the caller
+/// after the thread has exited.
+std::vector<uint8*> CarveOnThread(int32 Count, SIZE_T Size)
+{
+    std::vector<uint8*> Blocks;
+    std::thread(
+        [&]
+        {
+            FMemoryRegionScope Region;
+            for (int32 Index = 0; Index < Count; ++Index)
+            {
+                Blocks.push_back(static_cast<uint8*>(FMemory::Malloc(Size, 8)));
+                std::fill_n(Blocks.back(), Size, static_cast<uint8>(Index));
+            }
+        })
+        .join();
+    return Blocks;
+}
+
+TEST(UnrealMemoryTest, RegionChunkGoesBackWhenItsLastBlockIsFreed)
+{
+    const int64 Before = FMemory::NumRegionChunks();
+    // About 5 MB of small blocks: many chunks, which stay while any block of theirs lives.
+    std::vector<uint8*> Blocks = CarveOnThread(80000, 64);
+    EXPECT_GT(FMemory::NumRegionChunks(), Before + 4);
+    uint8* const Survivor = Blocks[100];
+    Blocks.erase(Blocks.begin() + 100);
+    // Freed on this thread, not the one that carved them.
+    for (uint8* Block : Blocks)
+    {
+        FMemory::Free(Block);
+    }
+    EXPECT_EQ(FMemory::NumRegionChunks(), Before + 1) << "the survivor keeps its chunk only";
+    EXPECT_EQ(Survivor[0], 100);
+    EXPECT_EQ(Survivor[63], 100);
+    // Grown out of its chunk, the block takes its content along and the chunk goes back.
+    uint8* const Grown = static_cast<uint8*>(FMemory::Realloc(Survivor, 100000));
+    EXPECT_EQ(FMemory::NumRegionChunks(), Before);
+    EXPECT_TRUE(std::all_of(Grown, Grown + 64, [](uint8 Byte) { return Byte == 100; }));
+    FMemory::Free(Grown);
+}
+
+TEST(UnrealMemoryTest, PausedRegionAndLargeBlocksCarveNothing)
+{
+    const int64 Before = FMemory::NumRegionChunks();
+    std::vector<void*> Blocks;
+    std::thread(
+        [&]
+        {
+            FMemoryRegionScope Region;
+            Blocks.push_back(FMemory::Malloc(100000));
+            Blocks.push_back(FMemory::Malloc(64, 64));
+            FMemoryRegionScope Paused(false);
+            for (int32 Index = 0; Index < 20000; ++Index)
+            {
+                Blocks.push_back(FMemory::Malloc(64));
+            }
+        })
+        .join();
+    EXPECT_EQ(FMemory::NumRegionChunks(), Before);
+    for (void* Block : Blocks)
+    {
+        FMemory::Free(Block);
+    }
 }
 
 TEST(UnrealMemoryTest, BlockGrownStepByStepPastMegabytesKeepsEveryByte)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace TesselCommandTest;
@@ -12,6 +13,24 @@ namespace
 std::string Text(const FString& Value)
 {
     return Condensed(MakeShared<FJsonValueString>(Value));
+}
+
+/// The entries of `tessel functions --json`, in order; none (and a failure) when it fails.
+std::vector<TSharedPtr<FJsonObject>> ListedFunctions(const TesselTest::FTempDir& Dir)
+{
+    const FCommandResult Result = RunTessel({"functions", "--json"}, Dir.Path());
+    const TSharedPtr<FJsonObject> Document = ParseJson(Result.Stdout);
+    std::vector<TSharedPtr<FJsonObject>> Functions;
+    if (Result.ExitCode != 0 || !Document)
+    {
+        ADD_FAILURE() << Result.Stderr;
+        return Functions;
+    }
+    for (const TSharedPtr<FJsonValue>& Value : Document->GetArrayField(TEXT("functions")))
+    {
+        Functions.push_back(Value->AsObject());
+    }
+    return Functions;
 }
 
 /// name:type:direction:const:default per parameter, in order.
@@ -34,17 +53,17 @@ std::vector<std::string> DescribeParams(const FJsonObject& Function)
 TEST(CatalogueTest, JsonListsEveryFunctionWithItsPins)
 {
     TesselTest::FTempDir Dir;
-    const FCommandResult Result = RunTessel({"functions", "--json"}, Dir.Path());
-    ASSERT_EQ(Result.ExitCode, 0) << Result.Stderr;
-    const TSharedPtr<FJsonObject> Document = ParseJson(Result.Stdout);
-    ASSERT_TRUE(Document);
     std::map<std::string, TSharedPtr<FJsonObject>> ByName;
     int NumPure = 0;
     int NumCallable = 0;
-    for (const TSharedPtr<FJsonValue>& Value : Document->GetArrayField(TEXT("functions")))
+    for (const TSharedPtr<FJsonObject>& Function : ListedFunctions(Dir))
     {
-        const TSharedPtr<FJsonObject>& Function = Value->AsObject();
         ASSERT_TRUE(Function);
+        // The extras' library is listed too; its own test below counts it.
+        if (Function->GetStringField(TEXT("library")) != TEXT("TesselBPLibrary"))
+        {
+            continue;
+        }
         ByName[Text(Function->GetStringField(TEXT("name")))] = Function;
         NumPure += Function->GetBoolField(TEXT("pure"));
         NumCallable += Function->GetBoolField(TEXT("callable"));
@@ -139,5 +158,47 @@ TEST(CatalogueTest, TextListsFunctionsByCategoryWithPinsAndTooltips)
     EXPECT_NE(Listing.find("    in     removeLineBreaks: bool = true\n"), std::string::npos);
     EXPECT_NE(Listing.find("  MakeBool (pure)\n"), std::string::npos);
     EXPECT_NE(Listing.find("(no category: not offered to graphs)\n  getTesselBPLibrary (native)\n"),
+              std::string::npos);
+}
+
+TEST(CatalogueTest, TheExtrasFollowTheMainLibraryEachFunctionNamingItsLibrary)
+{
+    TesselTest::FTempDir Dir;
+    std::vector<std::string> Libraries;
+    std::map<std::string, TSharedPtr<FJsonObject>> Extras;
+    for (const TSharedPtr<FJsonObject>& Function : ListedFunctions(Dir))
+    {
+        Libraries.push_back(Text(Function->GetStringField(TEXT("library"))));
+        if (Libraries.back() == "\"TesselExtrasBPLibrary\"")
+        {
+            Extras[Text(Function->GetStringField(TEXT("name")))] = Function;
+        }
+    }
+    ASSERT_GT(Libraries.size(), 37u);
+    EXPECT_EQ(std::count(Libraries.begin(), Libraries.begin() + 37, "\"TesselBPLibrary\""), 37);
+    EXPECT_EQ(std::count(Libraries.begin() + 37, Libraries.end(), "\"TesselExtrasBPLibrary\""),
+              static_cast<std::ptrdiff_t>(Libraries.size() - 37));
+    EXPECT_EQ(Extras.size(), 16u);
+    ASSERT_TRUE(Extras.count("\"FillStructWithJsonChecked\""));
+    EXPECT_EQ(DescribeParams(*Extras["\"FillStructWithJsonChecked\""]),
+              (std::vector<std::string>{R"("structID":"FString":"in":false:null)",
+                                        R"("json":"FSJsonObject":"in":false:null)",
+                                        R"("Policy":"EJsonFillPolicy":"in":false:null)",
+                                        R"("bReportFilled":"bool":"in":false:null)",
+                                        R"("Report":"TArray<FSJsonFieldReport>":"out":false:null)",
+                                        R"("ReturnValue":"bool":"return":false:null)"}));
+    EXPECT_EQ(Condensed(Extras["\"FindJsonValue\""]->TryGetField(TEXT("category"))),
+              "\"JSON|Extras|Pointer\"");
+
+    const FCommandResult Listing = RunTessel({"functions"}, Dir.Path());
+    ASSERT_EQ(Listing.ExitCode, 0) << Listing.Stderr;
+    // In the text each function ends with its library.
+    EXPECT_NE(Listing.Stdout.find("JSON|Extras|Patch\n  MergeJsonPatch (callable)\n"),
+              std::string::npos);
+    EXPECT_NE(Listing.Stdout.find("removes the field.\n    library TesselExtrasBPLibrary\n"),
+              std::string::npos);
+    EXPECT_NE(Listing.Stdout.find("  getTesselBPLibrary (native)\n"
+                                  "    return ReturnValue: UTesselBPLibrary*\n"
+                                  "    library TesselBPLibrary\n"),
               std::string::npos);
 }

@@ -361,11 +361,13 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
     ASSERT_TRUE(Catalogue);
     std::string Nodes;
     int NumFunctions = 0;
+    int NumExtras = 0;
     int NumCallable = 0;
     for (const TSharedPtr<FJsonValue>& Value : Catalogue->GetArrayField(TEXT("functions")))
     {
         const FJsonObject& Function = *Value->AsObject();
         ++NumFunctions;
+        NumExtras += Function.GetStringField(TEXT("library")) == TEXT("TesselExtrasBPLibrary");
         // Graphs refuse the others.
         if (!Function.GetBoolField(TEXT("callable")))
         {
@@ -381,13 +383,16 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
                             ": \"spot\"}") +
                  "}";
     }
-    EXPECT_EQ(NumFunctions, 37);
-    EXPECT_EQ(NumCallable, 36);
+    EXPECT_EQ(NumFunctions - NumExtras, 37);
+    EXPECT_EQ(NumExtras, 16);
+    // All but getTesselBPLibrary.
+    EXPECT_EQ(NumCallable, NumFunctions - 1);
     const FCommandResult Result =
         RunGraph(Dir, "{\"variables\": {\"spot\": {\"type\": \"FVector\"}}, \"nodes\": [" + Nodes +
                           "], \"outputs\": [\"spot\"]}");
     EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
     EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"spot", R"({"X":0,"Y":0,"Z":0})"}}));
-    // Each file helper, given no path, says so once.
-    EXPECT_EQ(LogLines(Result).size(), 6u);
+    // Each file helper, given no path, says so once; so do the checked fill, given no prepared
+    // struct, and the five pointer changes, given the empty pointer.
+    EXPECT_EQ(LogLines(Result).size(), 12u);
 }

@@ -3,7 +3,8 @@
 // array and field map is made once, at its final size, when its container closes. Values never
 // change, so equal numbers, booleans and nulls of one document share one value. The stacks and
 // the number cache keep their memory from one parse to the next on the same thread, so parsing
-// many documents does not grow them again each time.
+// many documents does not grow them again each time. A document's blocks are carved from memory
+// regions (see FMemoryRegionScope); the stacks, which outlive it, are not.
 
 #include "Serialization/JsonSerializer.h"
 
@@ -79,6 +80,18 @@ private:
 
 thread_local FKeptStacks FKeptStacks::Slot;
 thread_local bool FKeptStacks::bGone = false;
+
+/// Appends to a stack the thread keeps, growing it outside the document's region.
+template <typename ElementType, typename ItemType>
+FORCEINLINE void AddToKept(TArray<ElementType>& Stack, ItemType&& Item)
+{
+    if (Stack.Num() == Stack.Max())
+    {
+        FMemoryRegionScope Outside(false);
+        Stack.Reserve(Stack.Max() * 2 + 16);
+    }
+    Stack.Add(Forward<ItemType>(Item));
+}
 
 class FJsonDocumentBuilder
 {
@@ -173,6 +186,7 @@ private:
         using SharedPointerInternals::FPointerAccess;
         if (NumberCacheLog2 < MaxNumberCacheLog2 && NumberMisses >= 2 * NumberCacheSize())
         {
+            FMemoryRegionScope Outside(false); // the cache is kept between parses
             ClearNumberCache();
             NumberCacheLog2 = NumberCacheLog2 == 0 ? FirstNumberCacheLog2 : NumberCacheLog2 + 2;
             if (Stacks.NumberBits.Num() < NumberCacheSize())
@@ -228,9 +242,10 @@ private:
     {
         if (!Stacks.Frames.IsEmpty() && !Stacks.Frames.Last().bArray)
         {
-            Stacks.Names.Add(Reader.MoveIdentifier()); // the field that holds the new container
+            AddToKept(Stacks.Names,
+                      Reader.MoveIdentifier()); // the field that holds the new container
         }
-        Stacks.Frames.Add({Stacks.Values.Num(), Stacks.Names.Num(), bArray});
+        AddToKept(Stacks.Frames, FFrame{Stacks.Values.Num(), Stacks.Names.Num(), bArray});
     }
 
     /// Adds a scalar with its field name when inside an object.
@@ -238,9 +253,9 @@ private:
     {
         if (!Stacks.Frames.Last().bArray)
         {
-            Stacks.Names.Add(Reader.MoveIdentifier());
+            AddToKept(Stacks.Names, Reader.MoveIdentifier());
         }
-        Stacks.Values.Add(MoveTemp(Value));
+        AddToKept(Stacks.Values, MoveTemp(Value));
     }
 
     /// Makes the innermost container from its waiting children; true when it was the root.
@@ -264,7 +279,8 @@ private:
                 RootArray = MoveTemp(Elements);
                 return true;
             }
-            Stacks.Values.Add(MakeShared<FJsonValueArray>(MoveTemp(Elements))); // named when opened
+            AddToKept(Stacks.Values,
+                      MakeShared<FJsonValueArray>(MoveTemp(Elements))); // named when opened
             return false;
         }
         // A nested object and its value share one allocation; the root stands alone.
@@ -296,7 +312,7 @@ private:
         {
             return true;
         }
-        Stacks.Values.Add(MoveTemp(Value)); // named when opened
+        AddToKept(Stacks.Values, MoveTemp(Value)); // named when opened
         return false;
     }
 
@@ -314,6 +330,7 @@ bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
                                   TArray<TSharedPtr<FJsonValue>>& OutArray)
 {
     FJsonDocumentBuilder Builder(*Reader);
+    FMemoryRegionScope Region;
     if (!Builder.Build(EJsonNotation::ArrayStart))
     {
         return false;
@@ -326,6 +343,7 @@ bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
                                   TSharedPtr<FJsonObject>& OutObject)
 {
     FJsonDocumentBuilder Builder(*Reader);
+    FMemoryRegionScope Region;
     if (!Builder.Build(EJsonNotation::ObjectStart))
     {
         return false;

@@ -130,8 +130,8 @@ TEST(JsonSerializerTest, EqualScalarsOfADocumentShareOneValue)
 // a destroyed one handed out again).
 TEST(JsonSerializerTest, NumbersDroppedByARepeatedNameAreNotHandedOutAgain)
 {
-    for (const TCHAR* Text : {TEXT(R"([{"a": 4.5, "a": 1}, 4.5, 4.5])"),
-                              TEXT(R"([{"a": [[4.5]], "a": 1}, 4.5, 4.5])")})
+    for (const TCHAR* Text :
+         {TEXT(R"([{"a": 4.5, "a": 1}, 4.5, 4.5])"), TEXT(R"([{"a": [[4.5]], "a": 1}, 4.5, 4.5])")})
     {
         SCOPED_TRACE(JsonTest::ToUtf8(Text));
         TArray<TSharedPtr<FJsonValue>> Array;
@@ -189,6 +189,41 @@ TEST(JsonSerializerTest, ParsesKeepNoValueOfEarlierParses)
     {
         Thread.join();
     }
+}
+
+// A document's blocks sit in chunks of their own: destroying it hands them back, a part of it that
+// outlives it keeps only what holds that part, and parts may go on a thread other than the parse's.
+TEST(JsonSerializerTest, DestroyedDocumentHandsBackItsChunks)
+{
+    FString Text = TEXT("[");
+    for (int32 Index = 0; Index < 20000; ++Index)
+    {
+        Text += FString::Printf(TEXT("{\"name\": \"item %d\", \"tags\": [\"a\", %d.25]},"), Index,
+                                Index);
+    }
+    Text += TEXT("{}]");
+    const int64 Before = FMemory::NumRegionChunks();
+    TArray<TSharedPtr<FJsonValue>> Array;
+    std::thread(
+        [&] { ASSERT_TRUE(FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Array)); })
+        .join();
+    ASSERT_EQ(Array.Num(), 20001);
+    EXPECT_GT(FMemory::NumRegionChunks(), Before + 2);
+    TSharedPtr<FJsonObject> Kept = Array[12345]->AsObject();
+    Array.Empty();
+    // The object, its field map, names and values were carved close together: a chunk or two.
+    EXPECT_LE(FMemory::NumRegionChunks(), Before + 2);
+    EXPECT_TRUE(Kept->GetStringField(TEXT("name")).Equals(TEXT("item 12345")));
+    EXPECT_EQ(Kept->GetArrayField(TEXT("tags"))[1]->AsNumber(), 12345.25);
+    // Changed after the parse, the object's map and names leave their chunks for ordinary blocks.
+    Kept->SetStringField(TEXT("added"), TEXT("later"));
+    Kept->Values.Remove(TEXT("tags"));
+    EXPECT_TRUE(Kept->GetStringField(TEXT("added")).Equals(TEXT("later")));
+    TSharedPtr<FJsonObject> Moved = Kept;
+    std::thread([Moved = MoveTemp(Moved)]() mutable { Moved.Reset(); }).join();
+    EXPECT_TRUE(Kept->GetStringField(TEXT("name")).Equals(TEXT("item 12345")));
+    Kept.Reset();
+    EXPECT_EQ(FMemory::NumRegionChunks(), Before);
 }
 
 // Text printed and read again gives the same text: the reader and the writers agree on every

@@ -1,0 +1,20 @@
+// The JSON Canonicalization Scheme (RFC 8785) and deep equality over engine JSON values.
+#pragma once
+
+#include "Containers/UnrealString.h"
+#include "Dom/JsonValue.h"
+
+namespace TesselExtrasCanonical
+{
+/// Appends the ECMAScript text of a finite Number: the fewest significant digits that read back
+/// as Number, in plain form from 1e-6 up to 1e21 and in exponent form ("1e+21") beyond.
+void AppendNumber(double Number, FString& Out);
+
+/// Appends Json's canonical text; false (Out then holds a part) for a number that is not finite
+/// or a value without a kind.
+bool AppendCanonical(const TSharedPtr<FJsonValue>& Json, FString& Out);
+
+/// Same kind and content; object members in any order (found as the engine's objects find
+/// fields), numbers compared as doubles.
+bool DeepEquals(const TSharedPtr<FJsonValue>& A, const TSharedPtr<FJsonValue>& B);
+} // namespace TesselExtrasCanonical

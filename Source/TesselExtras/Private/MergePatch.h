@@ -1,0 +1,12 @@
+// JSON Merge Patch (RFC 7396) over engine JSON values.
+#pragma once
+
+#include "Dom/JsonValue.h"
+
+namespace TesselExtrasPatch
+{
+/// Target with Patch applied, sharing no object or array with either: a patch object merges into
+/// the target member by member (a null member removes the target's), anything else replaces it.
+TSharedPtr<FJsonValue> Merge(const TSharedPtr<FJsonValue>& Target,
+                             const TSharedPtr<FJsonValue>& Patch);
+} // namespace TesselExtrasPatch
