@@ -5,6 +5,8 @@
 
 #include "JsonChecks.h"
 #include "Math/UnrealMathUtility.h"
+#include "Serialization/Archive.h"
+#include "TesselText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -388,14 +390,6 @@ TArray<FBrokenField> FieldsAfterMake(const FTypedParts& Parts)
 // =================================================================================================
 // Text conversion
 
-FString WithoutLayout(FString Text)
-{
-    Text.ReplaceInline(TEXT("\r"), TEXT(""));
-    Text.ReplaceInline(TEXT("\n"), TEXT(""));
-    Text.ReplaceInline(TEXT("\t"), TEXT(""));
-    return Text;
-}
-
 FString Print(const FSJsonObject& Value, bool bRemoveLineBreaks, bool bAddPadding, bool& bPrinted)
 {
     return UTesselBPLibrary::JsonObjectToString(bPrinted, Value, bRemoveLineBreaks, bAddPadding);
@@ -433,6 +427,13 @@ std::string CheckPrinting(const FSJsonObject& Value)
             if (!bPrinted)
             {
                 return "a parsed value does not print";
+            }
+            bool bWritten = false;
+            const FString Written =
+                WriteThroughArchive(Value, bRemoveLineBreaks, bAddPadding, bWritten);
+            if (!bWritten || !Written.Equals(Printed[bRemoveLineBreaks][bAddPadding]))
+            {
+                return "the text written to an archive is not the printed text: " + ToUtf8(Written);
             }
         }
     }
@@ -600,5 +601,36 @@ std::string CheckMakeBreakAgreement(const FTypedParts& Parts)
     bool bPrinted = false;
     Print(Made, true, false, bPrinted);
     return bPrinted ? std::string() : "a made value does not print";
+}
+FString WriteThroughArchive(const FSJsonObject& Value, bool bRemoveLineBreaks, bool bAddPadding,
+                            bool& bWritten)
+{
+    // Every piece is kept apart until the end, so a piece cut at any place shows.
+    class FGatheringArchive : public FArchive
+    {
+    public:
+        void Serialize(void* V, int64 Length) override
+        {
+            const TCHAR* Chars = static_cast<const TCHAR*>(V);
+            Text.GetCharArray().Append(Chars, static_cast<int32>(Length / sizeof(TCHAR)));
+        }
+        int64 TotalSize() override { return -1; }
+        FString Text;
+    };
+    FGatheringArchive Archive;
+    bWritten = TesselText::WriteJsonObject(Archive, Value, bRemoveLineBreaks, bAddPadding);
+    if (Archive.Text.GetCharArray().Num() > 0)
+    {
+        Archive.Text.GetCharArray().Add(0);
+    }
+    return MoveTemp(Archive.Text);
+}
+
+FString WithoutLayout(FString Text)
+{
+    Text.ReplaceInline(TEXT("\r"), TEXT(""));
+    Text.ReplaceInline(TEXT("\n"), TEXT(""));
+    Text.ReplaceInline(TEXT("\t"), TEXT(""));
+    return Text;
 }
 } // namespace TesselChecks

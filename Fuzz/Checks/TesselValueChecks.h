@@ -27,6 +27,15 @@ std::string DescribeValueDifference(const FSJsonObject& Expected, const FSJsonOb
 /// agree with its fields, and those parts make and break as CheckMakeBreakAgreement says.
 std::string CheckTextConversion(const FString& Text);
 
+/// The text that TesselText::WriteJsonObject serializes for these arguments, put together from
+/// its pieces; bWritten is what it returns. Every check of JsonObjectToString's text holds for it.
+FString WriteThroughArchive(const FSJsonObject& Value, bool bRemoveLineBreaks, bool bAddPadding,
+                            bool& bWritten);
+
+/// The text without its carriage returns, line feeds and tabs, removed as three replace-all
+/// passes, one per character: the reference for the compact form that JsonObjectToString prints.
+FString WithoutLayout(FString Text);
+
 /// BreakJson_Object of MakeJson_Object of the parts, against the documented agreement: scalar
 /// map entries come back (one field per key ignoring case, from the map written last, with that
 /// map's spelling, where the key first stood), object values come back as the object they share,

@@ -3,6 +3,7 @@
 // and the graph seeds through the built command.
 
 #include "EncodingChecks.h"
+#include "FileTestSupport.h"
 #include "JsonChecks.h"
 #include "JsonTestHelpers.h"
 #include "LogCapture.h"
@@ -67,6 +68,143 @@ TEST_F(FuzzSeeds, EveryConformanceFilePassesEveryCheck)
     for (const std::filesystem::path& File : Files)
     {
         EXPECT_EQ(CheckEverything(TesselTest::ReadFileBytes(File)), "") << File.filename();
+    }
+}
+
+// The compact text, printed in one pass, against the three replace-all passes it stands for, and
+// the text written to an archive against the printed one, on real documents and with padding that
+// holds line breaks and tabs.
+TEST(BenchmarkCorpus, CompactTextIsThePrettyTextWithoutLineBreaksAndTabs)
+{
+    const std::vector<std::filesystem::path> Files = JsonTest::SharedJsonFiles("bench/data");
+    if (Files.empty())
+    {
+        GTEST_SKIP() << "the shared benchmark documents are not there";
+    }
+    for (const std::filesystem::path& File : Files)
+    {
+        SCOPED_TRACE(File.filename().string());
+        const FString Text = JsonTest::FromUtf8(TesselTest::ReadFileBytes(File));
+        bool bParsed = false;
+        const FSJsonObject Plain = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+        ASSERT_TRUE(bParsed);
+        // Padding is cut at the outermost braces, so only an object root can have it.
+        const FSJsonObject Padded = UTesselBPLibrary::JsonStringToObject(
+            TEXT("cb(\r\n\t") + Text + TEXT("\n);\t"), true, bParsed);
+        const bool bObjectRoot = Plain.JsonObject.IsValid();
+        ASSERT_EQ(bParsed, bObjectRoot);
+        for (const bool bPadding : {false, true})
+        {
+            if (bPadding && !bObjectRoot)
+            {
+                continue;
+            }
+            const FSJsonObject& Value = bPadding ? Padded : Plain;
+            bool bPretty = false;
+            bool bCompact = false;
+            const FString Pretty =
+                UTesselBPLibrary::JsonObjectToString(bPretty, Value, false, bPadding);
+            const FString Compact =
+                UTesselBPLibrary::JsonObjectToString(bCompact, Value, true, bPadding);
+            ASSERT_TRUE(bPretty && bCompact);
+            EXPECT_TRUE(Compact.Equals(TesselChecks::WithoutLayout(Pretty)));
+            // Large documents reach an archive in many pieces.
+            for (const bool bRemoveLineBreaks : {false, true})
+            {
+                bool bWritten = false;
+                EXPECT_TRUE(
+                    TesselChecks::WriteThroughArchive(Value, bRemoveLineBreaks, bPadding, bWritten)
+                        .Equals(bRemoveLineBreaks ? Compact : Pretty));
+                EXPECT_TRUE(bWritten);
+            }
+        }
+    }
+}
+
+// tessel print is the plug-in's parse and print: the same bytes, as UTF-8, for real documents.
+TEST(BenchmarkCorpus, TesselPrintGivesThePlugInsTextByteForByte)
+{
+    const std::vector<std::filesystem::path> Files = JsonTest::SharedJsonFiles("bench/data");
+    if (Files.empty())
+    {
+        GTEST_SKIP() << "the shared benchmark documents are not there";
+    }
+    const TesselTest::FTempDir Dir;
+    for (const std::filesystem::path& File : Files)
+    {
+        SCOPED_TRACE(File.filename().string());
+        const FString Text = JsonTest::FromUtf8(TesselTest::ReadFileBytes(File));
+        bool bParsed = false;
+        const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+        for (const bool bCompact : {false, true})
+        {
+            bool bPrinted = false;
+            const std::string Expected =
+                JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, bCompact)) +
+                "\n";
+            std::vector<std::string> Args{"print", File.string()};
+            if (bCompact)
+            {
+                Args.push_back("--compact");
+            }
+            const TesselCommandTest::FCommandResult Result =
+                TesselCommandTest::RunTessel(Args, Dir.Path());
+            EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+            EXPECT_TRUE(Result.Stdout == Expected);
+        }
+    }
+}
+
+// tessel print decodes its input while reading it, a mebibyte at a time: a character cut by the
+// end of a read, valid or not, and UTF-16 after its byte order mark, decode as the whole file does.
+TEST(TesselPrintInput, DecodesAsTheWholeFileWouldAcrossReads)
+{
+    constexpr size_t Read = 1 << 20;
+    std::vector<std::string> Documents;
+    for (const std::string Sequence : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82",
+                                       "\xF0\x9F\x98", "\x80\x80", "\xC0\xAF", "\xF5\x80\x80"})
+    {
+        for (size_t Before = 1; Before <= 4; ++Before)
+        {
+            const std::string Start = "{\"s\":\"";
+            Documents.push_back(Start + std::string(Read - Before - Start.size(), 'x') + Sequence +
+                                "y\"}");
+        }
+    }
+    // UTF-16 after its mark, little- and big-endian, a surrogate pair across the end of a read.
+    for (const bool bBigEndian : {false, true})
+    {
+        for (size_t Units = Read / 2 - 8; Units < Read / 2 + 2; ++Units)
+        {
+            std::u16string Text = u"{\"s\":\"" + std::u16string(Units, u'x') + u"\U0001F600\"}";
+            std::string Bytes = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+            for (const char16_t Unit : Text)
+            {
+                const char High = static_cast<char>(Unit >> 8);
+                const char Low = static_cast<char>(Unit & 0xFF);
+                Bytes += bBigEndian ? std::string{High, Low} : std::string{Low, High};
+            }
+            Documents.push_back(Bytes);
+        }
+    }
+    const TesselTest::FTempDir Dir;
+    const std::string Path = (Dir.Path() / "in.json").string();
+    for (const std::string& Bytes : Documents)
+    {
+        TesselTest::WriteFileBytes(Path, Bytes);
+        FString Text;
+        FFileHelper::BufferToString(Text, reinterpret_cast<const uint8*>(Bytes.data()),
+                                    static_cast<int32>(Bytes.size()));
+        bool bParsed = false;
+        const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+        ASSERT_TRUE(bParsed);
+        bool bPrinted = false;
+        const std::string Expected =
+            JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, true)) + "\n";
+        const TesselCommandTest::FCommandResult Result =
+            TesselCommandTest::RunTessel({"print", Path, "--compact"}, Dir.Path());
+        EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+        EXPECT_TRUE(Result.Stdout == Expected) << Bytes.size();
     }
 }
 

@@ -169,6 +169,31 @@ TEST(JsonObjectToString, PutsPaddingBackOnlyWhenAsked)
                          TEXT("cb({\n\t\"a\": 1\n})")));
 }
 
+TEST(JsonObjectToString, CompactTextDropsLineBreaksAndTabsFromThePaddingToo)
+{
+    struct FCase
+    {
+        const TCHAR* Input;
+        const TCHAR* Compact;
+    };
+    const FCase Cases[] = {
+        {TEXT("cb(\r\n\t{\"a\":1}\r\n);\t"), TEXT("cb({\"a\": 1});")},
+        {TEXT("\t\r\n{\"a\":[{}]}\n\n"), TEXT("{\"a\": [{}]}")},
+        // Vertical tab, form feed, spaces and characters past the three are kept.
+        {TEXT("\v\f x\u2028({\"a\":\"\\t\"}) \u0085"),
+         TEXT("\v\f x\u2028({\"a\": \"\\t\"}) \u0085")},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(FString(Case.Input)));
+        bool bSuccessful = false;
+        const FSJsonObject Value =
+            UTesselBPLibrary::JsonStringToObject(Case.Input, true, bSuccessful);
+        ASSERT_TRUE(bSuccessful);
+        EXPECT_TRUE(SameText(PrintWithPadding(Value), Case.Compact));
+    }
+}
+
 TEST(JsonStringToObject, AnArrayRootBecomesAnArrayHolder)
 {
     const FSJsonObject Value =

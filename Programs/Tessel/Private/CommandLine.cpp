@@ -46,16 +46,23 @@ const FCommandInfo Commands[] = {
     {TEXT("print"), ETesselCommand::Print, TEXT("FILE"), &FTesselArguments::File, false,
      TEXT("Usage: tessel print [FILE] [--compact] [--padding]\n"
           "\n"
-          "Reads FILE (standard input when FILE is - or not given), parses it as JSON and prints\n"
-          "it again, the way the plug-in's readStringFromFile, JsonStringToObject and\n"
-          "JsonObjectToString do.\n"
+          "Reads FILE (standard input when FILE is - or missing and input is piped), parses it\n"
+          "as JSON and prints it again to standard output, the way the plug-in's\n"
+          "JsonStringToObject and JsonObjectToString do. The layout is the plug-in's own: a\n"
+          "line feed and one tab per level, one space after a colon and between numbers,\n"
+          "booleans and nulls in an array, numbers as printf's %.17g. The root must be an\n"
+          "object or an array: a lone string, number, boolean or null is refused. A file is\n"
+          "UTF-8 (a byte order mark is skipped) or UTF-16 after its byte order mark.\n"
           "\n"
           "  --compact  remove line breaks and tabs from the printed text\n"
           "  --padding  cut the text around the outermost braces off before parsing and put it\n"
           "             back around the printed text (JSON with padding)\n"
           "\n"
-          "Exit codes: 0 it parsed, 1 the file could not be read or did not parse, 2 a bad\n"
-          "command line, 3 an internal failure.\n")},
+          "Errors are one line on standard error: FILE: message, or FILE:LINE:COLUMN: message\n"
+          "where the text does not parse.\n"
+          "\n"
+          "Exit codes: 0 it parsed, 1 the file could not be read or did not parse (or the\n"
+          "output could not be written), 2 a bad command line, 3 an internal failure.\n")},
     {TEXT("docs"), ETesselCommand::Docs, TEXT("OUTDIR"), &FTesselArguments::OutputDir, true,
      TEXT("Usage: tessel docs OUTDIR\n"
           "\n"
@@ -99,7 +106,8 @@ const TCHAR* const ProgramUsage =
          "  tessel functions [NAME] [--json]\n"
          "                                  list the plug-in's functions, or one of them\n"
          "  tessel print [FILE] [--compact] [--padding]\n"
-         "                                  parse a JSON file and print it again\n"
+         "                                  parse a JSON file (or standard input) and print it\n"
+         "                                  again\n"
          "  tessel docs OUTDIR              write an HTML reference of the functions\n"
          "  tessel help [COMMAND]           the usage of one command (also COMMAND --help)\n"
          "  tessel --version                the version\n"
@@ -107,8 +115,8 @@ const TCHAR* const ProgramUsage =
          "Options take their value as the next argument or after '=' (--project=DIR); '--'\n"
          "ends the options.\n"
          "\n"
-         "Exit codes: 0 success, 1 (print) unreadable or unparsable file, 2 a bad command line\n"
-         "or graph, 3 an internal failure.\n");
+         "Exit codes: 0 success, 1 (print) unreadable or unparsable file, or the output could\n"
+         "not be written, 2 a bad command line or graph, 3 an internal failure.\n");
 
 bool IsHelp(const FString& Arg)
 {

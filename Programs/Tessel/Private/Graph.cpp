@@ -1180,10 +1180,3 @@ TSharedPtr<FJsonValue> FTesselGraph::RenderValue(const FProperty* Property, cons
     }
     return Rendered;
 }
-
-const void* FTesselGraph::FindVariableValue(const FString& Name, int32 Size) const
-{
-    const FProperty* Variable = FindVariable(Name);
-    check(Variable && Locals && Variable->ElementSize == Size);
-    return Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory());
-}

@@ -68,15 +68,6 @@ public:
     /// A value of the property rendered as RenderVariable renders one.
     TSharedPtr<FJsonValue> RenderValue(const FProperty* Property, const void* Value) const;
 
-    /// A variable's value read in place, for a caller that built the graph and knows the
-    /// variable's C++ type (the size is checked). Only after a successful Compile.
-    template <class ValueType>
-    const ValueType& GetVariable(const FString& Name) const
-    {
-        const void* Value = FindVariableValue(Name, sizeof(ValueType));
-        return *static_cast<const ValueType*>(Value);
-    }
-
 private:
     /// A value read while checking, copied into its variable once the variables exist.
     struct FInitialValue
@@ -135,8 +126,6 @@ private:
 
     /// A declared variable, or one that an earlier node's output created.
     FProperty* FindVariable(const FString& Name) const;
-    /// The memory of a variable whose values are Size bytes; a failed check otherwise.
-    const void* FindVariableValue(const FString& Name, int32 Size) const;
 
     const FTesselPlugin& Plugin;
     FGraphValues Values;

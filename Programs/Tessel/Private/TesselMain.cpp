@@ -11,18 +11,16 @@
 #include "LogCollector.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "PrintCommand.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "TesselPlugin.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <new>
 #include <string>
-#include <utility>
 
 namespace
 {
@@ -176,130 +174,6 @@ ETesselExitCode RunExample(const FTesselPlugin& Plugin)
     return Result;
 }
 
-/// A small graph of the three plug-in calls that tessel print stands for.
-TSharedPtr<FJsonObject> MakePrintGraph(const FTesselArguments& Arguments)
-{
-    auto MakeNode = [](const TCHAR* Function, TSharedPtr<FJsonObject> In,
-                       TSharedPtr<FJsonObject> From, TSharedPtr<FJsonObject> Out)
-    {
-        TSharedPtr<FJsonObject> Node = MakeShared<FJsonObject>();
-        Node->SetStringField(TEXT("call"), Function);
-        Node->SetObjectField(TEXT("in"), In);
-        Node->SetObjectField(TEXT("from"), From);
-        Node->SetObjectField(TEXT("out"), Out);
-        return MakeShared<FJsonValueObject>(Node);
-    };
-    auto Pins = [](std::initializer_list<std::pair<const TCHAR*, TSharedPtr<FJsonValue>>> Entries)
-    {
-        TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
-        for (const auto& Entry : Entries)
-        {
-            Object->SetField(Entry.first, Entry.second);
-        }
-        return Object;
-    };
-    auto Text = [](const FString& Value) -> TSharedPtr<FJsonValue>
-    { return MakeShared<FJsonValueString>(Value); };
-    auto Flag = [](bool bValue) -> TSharedPtr<FJsonValue>
-    { return MakeShared<FJsonValueBoolean>(bValue); };
-
-    TArray<TSharedPtr<FJsonValue>> Nodes;
-    Nodes.Add(MakeNode(TEXT("readStringFromFile"),
-                       Pins({{TEXT("directoryType"), Text(TEXT("E_ad"))},
-                             {TEXT("filePath"), Text(Arguments.File)}}),
-                       Pins({}), Pins({{TEXT("JSON_String"), Text(TEXT("text"))}})));
-    Nodes.Add(MakeNode(TEXT("JsonStringToObject"),
-                       Pins({{TEXT("removeAndSavePadding"), Flag(Arguments.bPadding)}}),
-                       Pins({{TEXT("JSON"), Text(TEXT("text"))}}),
-                       Pins({{TEXT("ReturnValue"), Text(TEXT("value"))},
-                             {TEXT("successful"), Text(TEXT("parsed"))}})));
-    Nodes.Add(MakeNode(TEXT("JsonObjectToString"),
-                       Pins({{TEXT("removeLineBreaks"), Flag(Arguments.bCompact)},
-                             {TEXT("addPadding"), Flag(Arguments.bPadding)}}),
-                       Pins({{TEXT("mainObject"), Text(TEXT("value"))}}),
-                       Pins({{TEXT("ReturnValue"), Text(TEXT("printed"))},
-                             {TEXT("successful"), Text(TEXT("printedOk"))}})));
-    TArray<TSharedPtr<FJsonValue>> Outputs;
-    for (const TCHAR* Name :
-         {TEXT("text"), TEXT("value"), TEXT("parsed"), TEXT("printed"), TEXT("printedOk")})
-    {
-        Outputs.Add(Text(Name));
-    }
-    TSharedPtr<FJsonObject> Graph = MakeShared<FJsonObject>();
-    Graph->SetArrayField(TEXT("nodes"), Nodes);
-    Graph->SetArrayField(TEXT("outputs"), Outputs);
-    return Graph;
-}
-
-/// The reader's message for the text that was parsed, with its position moved back to where it
-/// is in the file when padding was cut off in front of it.
-FString DescribeParseError(const FString& Parsed, const FString& PaddingPrefix)
-{
-    const TSharedRef<FJsonStringReader> Reader = FJsonStringReader::Create(Parsed);
-    EJsonNotation Notation;
-    while (Reader->ReadNext(Notation))
-    {
-    }
-    FString Message = Reader->GetErrorMessage();
-    const int32 Line = Reader->GetLineNumber();
-    const int32 Column = Reader->GetCharacterNumber();
-    if (PaddingPrefix.IsEmpty() ||
-        !Message.RemoveFromEnd(FString::Printf(TEXT(" (line %d, column %d)"), Line, Column),
-                               ESearchCase::CaseSensitive))
-    {
-        return Message;
-    }
-    int32 LastLineFeed = INDEX_NONE;
-    const int32 PrefixLines =
-        static_cast<int32>(std::count(PaddingPrefix.begin(), PaddingPrefix.end(), TEXT('\n')));
-    PaddingPrefix.FindLastChar(TEXT('\n'), LastLineFeed);
-    const int32 FileColumn = Line == 1 ? Column + PaddingPrefix.Len() - (LastLineFeed + 1) : Column;
-    return Message + FString::Printf(TEXT(" (line %d, column %d)"), Line + PrefixLines, FileColumn);
-}
-
-ETesselExitCode PrintFile(const FTesselPlugin& Plugin, const FTesselArguments& Arguments)
-{
-    FTesselGraph Graph(Plugin);
-    FString Error;
-    if (const ETesselExitCode Checked = Graph.Compile(*MakePrintGraph(Arguments), Error);
-        Checked != ETesselExitCode::Success)
-    {
-        return Report(ETesselExitCode::InternalFailure, Error);
-    }
-    int32 NumReadErrors = 0;
-    {
-        FLogCollector Collector;
-        Graph.Run();
-        NumReadErrors = Collector.GetLines().Num();
-    }
-    if (NumReadErrors > 0)
-    {
-        // The reader has said why on standard error.
-        return ETesselExitCode::Unreadable;
-    }
-    // The texts and the document are read in place: rendering them as outputs would copy them all.
-    if (!Graph.GetVariable<bool>(TEXT("parsed")))
-    {
-        const TSharedPtr<FJsonValue> Rendered = Graph.RenderVariable(TEXT("value"));
-        const TSharedPtr<FJsonObject>& Value = Rendered->AsObject();
-        const FString& Text = Graph.GetVariable<FString>(TEXT("text"));
-        const FString Prefix = Value->GetStringField(TEXT("PaddingPrefix"));
-        const FString Suffix = Value->GetStringField(TEXT("PaddingSuffix"));
-        const FString Parsed = Text.Mid(Prefix.Len(), Text.Len() - Prefix.Len() - Suffix.Len());
-        return Report(ETesselExitCode::Unreadable,
-                      FString::Printf(TEXT("%s does not parse as JSON: %s"), *Arguments.File,
-                                      *DescribeParseError(Parsed, Prefix)));
-    }
-    if (!Graph.GetVariable<bool>(TEXT("printedOk")))
-    {
-        return Report(ETesselExitCode::InternalFailure,
-                      FString::Printf(TEXT("%s parsed but could not be printed"), *Arguments.File));
-    }
-    WriteToStdout(Graph.GetVariable<FString>(TEXT("printed")));
-    WriteToStdout(TEXT("\n"));
-    return ETesselExitCode::Success;
-}
-
 /// Running out of memory ends the command with its internal-failure code, after the allocator's
 /// message, instead of an abort.
 void ExitThreeOnOutOfMemory()
@@ -354,7 +228,7 @@ ETesselExitCode Main(const TArray<FString>& Args)
             return ETesselExitCode::Success;
         }
         case ETesselCommand::Print:
-            return PrintFile(Plugin, Arguments);
+            return PrintJson(Arguments);
         case ETesselCommand::Docs:
             return WriteDocs(Plugin, Arguments.OutputDir, Error)
                        ? ETesselExitCode::Success
@@ -373,5 +247,12 @@ int main(int ArgC, char** ArgV)
     {
         Args.Add(FString(ArgV[Index]));
     }
-    return static_cast<int>(Main(Args));
+    const ETesselExitCode Code = Main(Args);
+    FString WriteError;
+    if (!FinishStdout(WriteError))
+    {
+        WriteToStderr(TEXT("tessel: cannot write to standard output: ") + WriteError + TEXT("\n"));
+        return static_cast<int>(ETesselExitCode::Unreadable);
+    }
+    return static_cast<int>(Code);
 }

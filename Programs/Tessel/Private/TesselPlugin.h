@@ -1,6 +1,6 @@
 // FTesselPlugin: the plug-in as the command sees it, loaded through the module manager by name
-// the way the engine loads it, and found again through the types it registered. The command never
-// calls the plug-in's code directly: everything goes through the reflected functions.
+// the way the engine loads it, and found again through the types it registered. Graphs call the
+// plug-in only through its reflected functions; print alone calls two of them directly.
 #pragma once
 
 #include "Containers/Array.h"

@@ -2,7 +2,10 @@
 // a plain serializer it can cut a padding wrapper off the outermost braces and put it back, and
 // it projects an array root into typed arrays.
 
+#include "TesselText.h"
+#include "HAL/UnrealMemory.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
+#include "Serialization/Archive.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
@@ -23,18 +26,27 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
         int32 Depth;
     };
     TArray<FPending> Pending;
-    const auto AddElements = [&Pending](const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Depth)
+    // Only containers can nest: the scalars, most of a document, are never pushed.
+    const auto AddIfContainer = [&Pending](const TSharedPtr<FJsonValue>& Element, int32 Depth)
     {
-        for (const TSharedPtr<FJsonValue>& Element : Elements)
+        if (Element.IsValid() && (Element->Type == EJson::Array || Element->Type == EJson::Object))
         {
             Pending.Add({Element.Get(), Depth});
         }
     };
-    const auto AddFields = [&Pending](const FJsonObject& Object, int32 Depth)
+    const auto AddElements =
+        [&AddIfContainer](const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Depth)
+    {
+        for (const TSharedPtr<FJsonValue>& Element : Elements)
+        {
+            AddIfContainer(Element, Depth);
+        }
+    };
+    const auto AddFields = [&AddIfContainer](const FJsonObject& Object, int32 Depth)
     {
         for (const auto& Field : Object.Values)
         {
-            Pending.Add({Field.Value.Get(), Depth});
+            AddIfContainer(Field.Value, Depth);
         }
     };
     if (bArrayRoot)
@@ -48,10 +60,8 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
     while (!Pending.IsEmpty())
     {
         const FPending Next = Pending.Pop(false);
-        const bool bArray = Next.Value && Next.Value->Type == EJson::Array;
-        const FJsonObject* Object = Next.Value && Next.Value->Type == EJson::Object
-                                        ? Next.Value->AsObject().Get()
-                                        : nullptr;
+        const bool bArray = Next.Value->Type == EJson::Array;
+        const FJsonObject* Object = bArray ? nullptr : Next.Value->AsObject().Get();
         if (!bArray && !Object)
         {
             continue;
@@ -71,49 +81,189 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
     }
     return false;
 }
+
+/// Copies Length characters from In to Out without their carriage returns, line feeds and tabs,
+/// in one pass. The number of characters kept.
+int32 CopyWithoutLineBreaksAndTabs(TCHAR* Out, const TCHAR* In, int32 Length)
+{
+    static_assert(sizeof(TCHAR) == 2, "four characters to a word");
+    // Bits 9, 10 and 13: tab, line feed, carriage return.
+    constexpr uint32 RemovedBelow14 = (1u << 9) | (1u << 10) | (1u << 13);
+    int32 Kept = 0;
+    int32 Index = 0;
+    while (Index < Length)
+    {
+        // Four characters at a time while none is below 14: most of the text is strings, names
+        // and numbers. A borrow can only flag a word wrongly, never miss one.
+        if (Index + 4 <= Length)
+        {
+            uint64 Word;
+            FMemory::Memcpy(&Word, In + Index, sizeof(Word));
+            if (((Word - 0x000E000E000E000Eull) & ~Word & 0x8000800080008000ull) == 0)
+            {
+                FMemory::Memcpy(Out + Kept, &Word, sizeof(Word));
+                Kept += 4;
+                Index += 4;
+                continue;
+            }
+        }
+        const TCHAR Char = In[Index++];
+        Out[Kept] = Char;
+        Kept += !(Char < 14 && ((RemovedBelow14 >> Char) & 1u));
+    }
+    return Kept;
+}
+
+/// Takes TCHAR text without its carriage returns, line feeds and tabs, appended to a string or
+/// passed on to another archive. Removing them from each piece as it comes gives the same text as
+/// three replace-all passes over the whole, one per character.
+class FLineBreakRemovingArchive : public FArchive
+{
+public:
+    explicit FLineBreakRemovingArchive(FString& InText) : Text(&InText) {}
+    explicit FLineBreakRemovingArchive(FArchive& InTarget) : Target(&InTarget) {}
+
+    void Serialize(void* V, int64 Length) override
+    {
+        const TCHAR* Chars = static_cast<const TCHAR*>(V);
+        const int64 Count = Length / static_cast<int64>(sizeof(TCHAR));
+        // A string holds what the three passes started from: the multi-line text, padded.
+        Received += Count;
+        check(!Text || Received < MAX_int32);
+        for (int64 Done = 0; Done < Count;)
+        {
+            const int32 Piece =
+                static_cast<int32>(Count - Done < BufferLength ? Count - Done : BufferLength);
+            if (Text)
+            {
+                TArray<TCHAR>& Appended = Text->GetCharArray();
+                const int32 First = Appended.AddUninitialized(Piece);
+                const int32 Kept =
+                    CopyWithoutLineBreaksAndTabs(Appended.GetData() + First, Chars + Done, Piece);
+                Appended.SetNum(First + Kept, false);
+            }
+            else
+            {
+                const int32 Kept = CopyWithoutLineBreaksAndTabs(Buffer, Chars + Done, Piece);
+                Target->Serialize(Buffer, static_cast<int64>(Kept) * sizeof(TCHAR));
+            }
+            Done += Piece;
+        }
+    }
+
+    int64 TotalSize() override { return -1; }
+
+    /// Ends the appended string with its terminator.
+    void FinishText()
+    {
+        if (Text->GetCharArray().Num() > 0)
+        {
+            Text->GetCharArray().Add(0);
+        }
+    }
+
+private:
+    static constexpr int32 BufferLength = 16 * 1024;
+    FString* Text = nullptr;
+    FArchive* Target = nullptr;
+    int64 Received = 0;
+    TCHAR Buffer[BufferLength];
+};
+
+/// Makes mainObject the value that JsonObjectToString prints (rebuilt from its typed arrays when it
+/// has no object: its padding goes with it) and tells whether its root is its array. False when
+/// it nests too deep to be printed.
+bool PrepareRoot(FSJsonObject& mainObject, bool& bOutArrayRoot)
+{
+    if (!mainObject.JsonObject.IsValid())
+    {
+        mainObject = UTesselBPLibrary::generateFSJsonObject(MoveTemp(mainObject));
+    }
+    bOutArrayRoot = mainObject.JsonObject->Values.Num() == 0 && mainObject.JsonArray.Num() > 0;
+    return !NestsTooDeep(mainObject, bOutArrayRoot);
+}
+
+template <class PolicyType>
+bool SerializeRoot(const FSJsonObject& mainObject, bool bArrayRoot,
+                   const TSharedRef<TJsonWriter<TCHAR, PolicyType>>& Writer)
+{
+    if (bArrayRoot)
+    {
+        return FJsonSerializer::Serialize(mainObject.JsonArray, Writer, true);
+    }
+    return FJsonSerializer::Serialize(mainObject.JsonObject.ToSharedRef(), Writer, true);
+}
+
+void SerializeText(FArchive& Stream, const FString& Text)
+{
+    Stream.Serialize(const_cast<TCHAR*>(*Text), static_cast<int64>(Text.Len()) * sizeof(TCHAR));
+}
+
+/// The padded text of a prepared value, serialized to Stream as it is made.
+bool SerializePadded(FArchive& Stream, const FSJsonObject& mainObject, bool bArrayRoot,
+                     bool addPadding)
+{
+    if (addPadding)
+    {
+        SerializeText(Stream, mainObject.PaddingPrefix);
+    }
+    const bool bWritten =
+        SerializeRoot(mainObject, bArrayRoot,
+                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Stream, 0));
+    if (addPadding)
+    {
+        SerializeText(Stream, mainObject.PaddingSuffix);
+    }
+    return bWritten;
+}
 } // namespace
 
 FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject mainObject,
                                              bool removeLineBreaks, bool addPadding)
 {
     FString Text;
-    const auto Writer = TJsonStringWriter<TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0);
-
-    // A value without an object is printed from its typed arrays; its padding goes with it.
-    if (!mainObject.JsonObject.IsValid())
-    {
-        mainObject = generateFSJsonObject(MoveTemp(mainObject));
-    }
-    const bool bArrayRoot =
-        mainObject.JsonObject->Values.Num() == 0 && mainObject.JsonArray.Num() > 0;
-    if (NestsTooDeep(mainObject, bArrayRoot))
+    bool bArrayRoot = false;
+    if (!PrepareRoot(mainObject, bArrayRoot))
     {
         successful = false;
-    }
-    else if (bArrayRoot)
-    {
-        successful = FJsonSerializer::Serialize(mainObject.JsonArray, Writer, true);
-    }
-    else
-    {
-        successful = FJsonSerializer::Serialize(mainObject.JsonObject.ToSharedRef(), Writer, true);
-    }
-    if (!successful)
-    {
         return Text;
-    }
-
-    if (addPadding)
-    {
-        Text = mainObject.PaddingPrefix + Text + mainObject.PaddingSuffix;
     }
     if (removeLineBreaks)
     {
-        Text.ReplaceInline(TEXT("\r"), TEXT(""));
-        Text.ReplaceInline(TEXT("\n"), TEXT(""));
-        Text.ReplaceInline(TEXT("\t"), TEXT(""));
+        // The compact text is made directly, never held in its multi-line form. Padding too long
+        // for any text beside it fails before it is copied.
+        check(!addPadding || static_cast<int64>(mainObject.PaddingPrefix.Len()) +
+                                     mainObject.PaddingSuffix.Len() + 2 <
+                                 MAX_int32);
+        FLineBreakRemovingArchive Compacting(Text);
+        successful = SerializePadded(Compacting, mainObject, bArrayRoot, addPadding);
+        Compacting.FinishText();
+        return Text;
+    }
+    successful =
+        SerializeRoot(mainObject, bArrayRoot,
+                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0));
+    if (successful && addPadding)
+    {
+        Text = mainObject.PaddingPrefix + Text + mainObject.PaddingSuffix;
     }
     return Text;
+}
+
+bool TesselText::WriteJsonObject(FArchive& Stream, FSJsonObject mainObject, bool removeLineBreaks,
+                                 bool addPadding)
+{
+    bool bArrayRoot = false;
+    if (!PrepareRoot(mainObject, bArrayRoot))
+    {
+        return false;
+    }
+    if (removeLineBreaks)
+    {
+        FLineBreakRemovingArchive Compacting(Stream);
+        return SerializePadded(Compacting, mainObject, bArrayRoot, addPadding);
+    }
+    return SerializePadded(Stream, mainObject, bArrayRoot, addPadding);
 }
 
 FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSavePadding,

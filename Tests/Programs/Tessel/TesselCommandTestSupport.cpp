@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -65,12 +66,14 @@ std::vector<char*> PointersTo(std::vector<std::string>& Texts)
 
 FCommandResult RunTessel(const std::vector<std::string>& Args,
                          const std::filesystem::path& WorkingDir,
-                         const std::vector<std::string>& Environment, const std::string& Program)
+                         const std::vector<std::string>& Environment, const std::string& Program,
+                         const FStreamFiles& Streams)
 {
     // The streams go to files beside the working folder, so a test can list the folder itself.
-    TesselTest::FTempDir Streams;
-    const std::string StdoutPath = (Streams.Path() / "stdout").string();
-    const std::string StderrPath = (Streams.Path() / "stderr").string();
+    TesselTest::FTempDir Captured;
+    const std::string StdoutPath =
+        Streams.Stdout.empty() ? (Captured.Path() / "stdout").string() : Streams.Stdout;
+    const std::string StderrPath = (Captured.Path() / "stderr").string();
 
     std::vector<std::string> Argv{Program};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
@@ -80,6 +83,10 @@ FCommandResult RunTessel(const std::vector<std::string>& Args,
 
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
+    if (!Streams.Stdin.empty())
+    {
+        posix_spawn_file_actions_addopen(&Actions, 0, Streams.Stdin.c_str(), O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&Actions, 1, StdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addopen(&Actions, 2, StderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -96,9 +103,11 @@ FCommandResult RunTessel(const std::vector<std::string>& Args,
         return Result;
     }
     int Status = 0;
-    waitpid(Child, &Status, 0);
+    struct rusage Usage = {};
+    wait4(Child, &Status, 0, &Usage);
     Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-    Result.Stdout = TesselTest::ReadFileBytes(StdoutPath);
+    Result.PeakKiB = Usage.ru_maxrss;
+    Result.Stdout = Streams.Stdout.empty() ? TesselTest::ReadFileBytes(StdoutPath) : std::string();
     Result.Stderr = TesselTest::ReadFileBytes(StderrPath);
     return Result;
 }

@@ -19,14 +19,26 @@ struct FCommandResult
     int ExitCode = -1;
     std::string Stdout;
     std::string Stderr;
+    /// The child's peak resident memory.
+    long PeakKiB = 0;
+};
+
+/// Files in place of the child's standard streams; empty keeps the default (stdin inherited,
+/// stdout captured).
+struct FStreamFiles
+{
+    std::string Stdin;
+    std::string Stdout;
 };
 
 /// Runs tessel (the built one unless Program names another) with Args in WorkingDir. Environment
-/// holds NAME=VALUE entries added to (or replacing those of) the test's own environment.
+/// holds NAME=VALUE entries added to (or replacing those of) the test's own environment. Stdout
+/// stays empty when Streams sends standard output elsewhere.
 FCommandResult RunTessel(const std::vector<std::string>& Args,
                          const std::filesystem::path& WorkingDir,
                          const std::vector<std::string>& Environment = {},
-                         const std::string& Program = TESSEL_COMMAND);
+                         const std::string& Program = TESSEL_COMMAND,
+                         const FStreamFiles& Streams = {});
 
 /// Writes the graph to graph.json in Dir and runs `tessel run graph.json --project DIR` there.
 FCommandResult RunGraph(const TesselTest::FTempDir& Dir, const std::string& GraphText);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +162,25 @@ TEST(TesselMainTest, PrintReformatsWhatParses)
     }
 }
 
+// Output goes out in pieces; a character outside the basic plane is two UTF-16 units, and a piece
+// that ends between them must not split it. The compact text is cut into pieces of 16384 units,
+// and the string's faces start at an odd unit here.
+TEST(TesselMainTest, PrintKeepsCharactersThatCrossPiecesWhole)
+{
+    std::string Faces;
+    for (int Index = 0; Index < 40000; ++Index)
+    {
+        Faces += "\xF0\x9F\x98\x80"; // U+1F600
+    }
+    const std::string Content = "{\"a\":[\"xy\",\"" + Faces + "\"]}";
+    const FCommandResult Compact = RunPrint(Content.c_str(), {"--compact"});
+    EXPECT_EQ(Compact.ExitCode, 0) << Compact.Stderr;
+    EXPECT_TRUE(Compact.Stdout == "{\"a\": [\"xy\",\"" + Faces + "\"]}\n");
+    const FCommandResult Pretty = RunPrint(Content.c_str(), {});
+    EXPECT_EQ(Pretty.ExitCode, 0) << Pretty.Stderr;
+    EXPECT_TRUE(Pretty.Stdout == "{\n\t\"a\": [\n\t\t\"xy\",\n\t\t\"" + Faces + "\"\n\t]\n}\n");
+}
+
 TEST(TesselMainTest, PrintExitsWithOneWhenTheFileCannotBeReadOrParsed)
 {
     const struct
@@ -166,19 +189,158 @@ TEST(TesselMainTest, PrintExitsWithOneWhenTheFileCannotBeReadOrParsed)
         std::vector<std::string> Options;
         const char* Message;
     } Cases[] = {
-        {"{\"a\" 1}", {}, "(line 1, column 6)"},
-        {"x\ny({\"a\" 1});", {"--padding"}, "(line 2, column 8)"},
-        {"cb({\"a\":1});", {}, "in.json does not parse as JSON: "},
-        {"", {}, "in.json does not parse as JSON: "},
-        {"{\"a\":1} {}", {}, "in.json does not parse as JSON: "},
-        {nullptr, {}, "LogTemp: Error: Tessel: File not found: "},
+        {"{\"a\" 1}", {}, "in.json:1:6: Expected ':' after the field name\n"},
+        {"x\ny({\"a\" 1});", {"--padding"}, "in.json:2:8: Expected ':' after the field name\n"},
+        {"cb({\"a\":1});", {}, "in.json:1:1: "},
+        {"", {}, "in.json:1:1: "},
+        {"{\"a\":1} {}", {}, "in.json:1:9: "},
+        {"5", {}, "in.json:1:1: The root must be an object or an array\n"},
+        {nullptr, {}, "in.json: no such file\n"},
     };
     for (const auto& Case : Cases)
     {
         const FCommandResult Result = RunPrint(Case.Content, Case.Options);
         EXPECT_EQ(Result.ExitCode, 1) << Case.Message;
-        EXPECT_NE(Result.Stderr.find(Case.Message), std::string::npos) << Result.Stderr;
+        // One line, from its start.
+        EXPECT_EQ(Result.Stderr.rfind(Case.Message, 0), 0u) << Result.Stderr;
+        EXPECT_EQ(std::count(Result.Stderr.begin(), Result.Stderr.end(), '\n'), 1) << Result.Stderr;
         EXPECT_EQ(Result.Stdout, "");
+    }
+}
+
+TEST(TesselMainTest, PrintReadsStandardInputLikeAFilter)
+{
+    TesselTest::FTempDir Dir;
+    const std::string Input = (Dir.Path() / "in.json").string();
+    std::ofstream(Input, std::ios::binary) << "{\"a\":[1,2]}";
+    const char* const Printed = "{\n\t\"a\": [ 1, 2 ]\n}\n";
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"print", "-"}, {"print"}, {"print", "/dev/stdin"}})
+    {
+        const FCommandResult Result = RunTessel(Args, Dir.Path(), {}, TESSEL_COMMAND, {Input, ""});
+        EXPECT_EQ(Result.ExitCode, 0) << Args.back() << Result.Stderr;
+        EXPECT_EQ(Result.Stdout, Printed) << Args.back();
+        EXPECT_EQ(Result.Stderr, "");
+    }
+
+    // What does not parse is described at its place in standard input, which was read once.
+    std::ofstream(Input, std::ios::binary) << "{\n\"a\" 1}";
+    const FCommandResult Bad =
+        RunTessel({"print", "-"}, Dir.Path(), {}, TESSEL_COMMAND, {Input, ""});
+    EXPECT_EQ(Bad.ExitCode, 1);
+    EXPECT_EQ(Bad.Stderr, "<stdin>:2:5: Expected ':' after the field name\n");
+}
+
+TEST(TesselMainTest, PrintWithoutAFileRefusesATerminal)
+{
+    TesselTest::FTempDir Dir;
+    const int Terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(Terminal, 0);
+    ASSERT_EQ(grantpt(Terminal), 0);
+    ASSERT_EQ(unlockpt(Terminal), 0);
+    const FCommandResult Result =
+        RunTessel({"print"}, Dir.Path(), {}, TESSEL_COMMAND, {ptsname(Terminal), ""});
+    close(Terminal);
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_EQ(Result.Stderr, "tessel: tessel print needs a file, or input on standard input\n");
+}
+
+TEST(TesselMainTest, PrintTellsAMissingFileADirectoryAndAnUnreadableFileApart)
+{
+    TesselTest::FTempDir Dir;
+    std::filesystem::create_directory(Dir.Path() / "folder");
+    const std::filesystem::path Locked = Dir.Path() / "locked.json";
+    std::ofstream(Locked) << "{}";
+    std::filesystem::permissions(Locked, std::filesystem::perms::none);
+    struct
+    {
+        const char* File;
+        const char* Message;
+    } Cases[] = {
+        {"missing.json", "missing.json: no such file\n"},
+        {"folder", "folder: is a directory, not a file\n"},
+        {"locked.json", "locked.json: permission denied, the file cannot be read\n"},
+    };
+    for (const auto& Case : Cases)
+    {
+        if (geteuid() == 0 && std::string(Case.File) == "locked.json")
+        {
+            continue; // the superuser reads any file
+        }
+        const FCommandResult Result = RunTessel({"print", Case.File}, Dir.Path());
+        EXPECT_EQ(Result.ExitCode, 1) << Case.File;
+        EXPECT_EQ(Result.Stderr, Case.Message);
+        EXPECT_EQ(Result.Stdout, "");
+    }
+}
+
+TEST(TesselMainTest, AFailedWriteToStandardOutputIsAnError)
+{
+    TesselTest::FTempDir Dir;
+    std::ofstream(Dir.Path() / "in.json", std::ios::binary) << "{\"a\":1}";
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"print", "in.json"}, {"functions"}, {"--help"}})
+    {
+        const FCommandResult Result =
+            RunTessel(Args, Dir.Path(), {}, TESSEL_COMMAND, {"", "/dev/full"});
+        EXPECT_EQ(Result.ExitCode, 1) << Args[0];
+        EXPECT_EQ(Result.Stderr,
+                  "tessel: cannot write to standard output: No space left on device\n");
+    }
+}
+
+TEST(TesselMainTest, PrintSaysWhatItsLayoutIs)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunTessel({"print", "--help"}, Dir.Path());
+    EXPECT_EQ(Result.ExitCode, 0);
+    for (const char* Part :
+         {"one tab per level", "%.17g", "The root must be an\nobject or an array"})
+    {
+        EXPECT_NE(Result.Stdout.find(Part), std::string::npos) << Part;
+    }
+}
+
+// A document refused for its depth is refused as soon as reading comes to the container too many,
+// without reading the rest (16 MiB of "[" here, refused at the 513th; before, the whole file was
+// held about six times over). Brackets in strings do not count.
+TEST(TesselMainTest, PrintRefusesADeepDocumentWithoutReadingItAll)
+{
+    TesselTest::FTempDir Dir;
+    constexpr size_t Size = 16 << 20;
+    {
+        // Written in pieces: the child's peak counts this process's own before it starts.
+        std::ofstream Deep(Dir.Path() / "deep.json", std::ios::binary);
+        const std::string Piece(1 << 16, '[');
+        for (size_t Written = 0; Written < Size; Written += Piece.size())
+        {
+            Deep << Piece;
+        }
+    }
+    const FCommandResult Result = RunTessel({"print", "deep.json"}, Dir.Path());
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_EQ(Result.Stderr, "deep.json:1:513: Nesting too deep\n");
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's own memory would dwarf the figure
+    EXPECT_LT(Result.PeakKiB, static_cast<long>(Size / 1024));
+#endif
+
+    const std::string Brackets(1000, '[');
+    const struct
+    {
+        std::string Content;
+        const char* Printed;
+    } Cases[] = {
+        {"{\"s\":\"" + Brackets + "\"}", nullptr},
+        {"{\"s\":\"\\\"" + Brackets + "\\\\\",\"t\":\"" + Brackets + "\"}", nullptr},
+        {std::string(512, '[') + std::string(512, ']'), nullptr},
+        {"[\"\\\\\"," + Brackets, "in.json:1:518: Nesting too deep\n"},
+        {"[\"\\\\\"" + Brackets, "in.json:1:6: Expected ',' or ']'\n"}, // the first fault
+    };
+    for (const auto& Case : Cases)
+    {
+        const FCommandResult Other = RunPrint(Case.Content.c_str(), {"--compact"});
+        EXPECT_EQ(Other.ExitCode, Case.Printed ? 1 : 0) << Case.Content << Other.Stderr;
+        EXPECT_EQ(Other.Stderr, Case.Printed ? Case.Printed : "") << Case.Content;
     }
 }
 

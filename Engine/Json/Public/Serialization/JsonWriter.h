@@ -7,12 +7,14 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
+#include "Serialization/Archive.h"
 #include "Templates/SharedPointer.h"
 
 #include <concepts>
 
 /// Writes one document whose root is an object or an array, and stores its text into the target
-/// string on Close.
+/// string on Close, or serializes it to the target archive (its TCHAR units) a piece at a time as
+/// it is written, the rest on Close.
 ///
 /// Layout (with the pretty policy; the condensed one writes no white space at all): a line break
 /// is a line feed and one tab per open container (plus the initial indent). A field is a line
@@ -37,10 +39,20 @@ public:
         return MakeShared<TJsonWriter>(Target, InitialIndent);
     }
 
+    /// Stream receives the text as it is written and must outlive the writer until Close.
+    static TSharedRef<TJsonWriter> Create(FArchive* const Stream, int32 InitialIndent = 0)
+    {
+        return MakeShared<TJsonWriter>(Stream, InitialIndent);
+    }
+
     /// Use Create; public for MakeShared.
     TJsonWriter(FString* InTarget, int32 InitialIndent) : Target(InTarget), Indent(InitialIndent)
     {
         check(Target != nullptr && InitialIndent >= 0);
+    }
+    TJsonWriter(FArchive* InStream, int32 InitialIndent) : Stream(InStream), Indent(InitialIndent)
+    {
+        check(Stream != nullptr && InitialIndent >= 0);
     }
     TJsonWriter(const TJsonWriter&) = delete;
     TJsonWriter& operator=(const TJsonWriter&) = delete;
@@ -134,7 +146,12 @@ public:
     /// document. Later calls only tell.
     bool Close()
     {
-        if (!bClosed)
+        if (!bClosed && Stream)
+        {
+            bClosed = true;
+            SerializeText();
+        }
+        else if (!bClosed)
         {
             bClosed = true;
             if (!Text.IsEmpty())
@@ -168,6 +185,23 @@ private:
 
     int32 Level() const { return Indent + Stack.Num(); }
 
+    /// Hands the text written so far to the archive, which then holds at most one piece: between
+    /// tokens, so a surrogate pair is never split.
+    void SerializeIfFull()
+    {
+        constexpr int32 PieceLength = 64 * 1024;
+        if (Stream && Text.Num() >= PieceLength)
+        {
+            SerializeText();
+        }
+    }
+
+    void SerializeText()
+    {
+        Stream->Serialize(Text.GetData(), static_cast<int64>(Text.Num()) * sizeof(TCHAR));
+        Text.Reset();
+    }
+
     void WriteCommaIfNeeded()
     {
         if (Previous == EPrevious::ShortValue || Previous == EPrevious::LongValue)
@@ -180,6 +214,7 @@ private:
     void BeginValue(EShape Shape)
     {
         check(!bClosed);
+        SerializeIfFull();
         if (Previous == EPrevious::Identifier)
         {
             if (Shape == EShape::Object)
@@ -239,7 +274,9 @@ private:
     TArray<TCHAR> Text;
     /// Per open container: true for an array.
     TArray<bool> Stack;
-    FString* Target;
+    /// One of the two targets.
+    FString* Target = nullptr;
+    FArchive* Stream = nullptr;
     int32 Indent;
     EPrevious Previous = EPrevious::None;
     bool bClosed = false;
@@ -257,5 +294,10 @@ public:
                                                                  int32 InitialIndent = 0)
     {
         return TJsonWriter<CharType, PrintPolicy>::Create(Target, InitialIndent);
+    }
+    static TSharedRef<TJsonWriter<CharType, PrintPolicy>> Create(FArchive* const Stream,
+                                                                 int32 InitialIndent = 0)
+    {
+        return TJsonWriter<CharType, PrintPolicy>::Create(Stream, InitialIndent);
     }
 };

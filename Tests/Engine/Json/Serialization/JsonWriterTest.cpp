@@ -209,6 +209,41 @@ TEST(JsonWriterTest, SerializeWithoutClosingLeavesTheWriterOpen)
     EXPECT_TRUE(Text.Equals(TEXT("[ true ]")));
 }
 
+// A writer over an archive hands its text over in pieces as it goes, each ending after a value,
+// and the rest on Close; together they are the text a writer over a string gives.
+TEST(JsonWriterTest, AWriterOverAnArchiveSerializesTheSameTextInPieces)
+{
+    struct FPieces : public FArchive
+    {
+        void Serialize(void* V, int64 Length) override
+        {
+            Pieces.Add(
+                FString(static_cast<int32>(Length / sizeof(TCHAR)), static_cast<const TCHAR*>(V)));
+        }
+        int64 TotalSize() override { return -1; }
+        TArray<FString> Pieces;
+    };
+    TArray<TSharedPtr<FJsonValue>> Elements;
+    for (int32 Index = 0; Index < 20000; ++Index)
+    {
+        Elements.Add(MakeShared<FJsonValueString>(FString::Printf(TEXT("element %d"), Index)));
+    }
+    FString Expected;
+    ASSERT_TRUE(FJsonSerializer::Serialize(Elements, TJsonWriterFactory<>::Create(&Expected)));
+    FPieces Archive;
+    const TSharedRef<TJsonWriter<>> Writer = TJsonWriterFactory<>::Create(&Archive);
+    ASSERT_TRUE(FJsonSerializer::Serialize(Elements, Writer, false));
+    EXPECT_GT(Archive.Pieces.Num(), 1); // some before Close
+    EXPECT_TRUE(Writer->Close());
+    FString Joined;
+    for (const FString& Piece : Archive.Pieces)
+    {
+        EXPECT_TRUE(Piece.EndsWith(TEXT("\"")) || &Piece == &Archive.Pieces.Last());
+        Joined += Piece;
+    }
+    EXPECT_TRUE(Joined.Equals(Expected));
+}
+
 using FMisuse = void (*)(TJsonWriter<>&);
 
 TEST(JsonWriterDeathTest, MisuseFailsACheck)

@@ -1,0 +1,346 @@
+// tessel print. Unlike the graphs it calls the plug-in's functions directly, as game code may: the
+// text moves into the parse instead of being copied into a graph's call, and the printed text
+// goes to standard output as it is made instead of being held whole.
+#include "PrintCommand.h"
+
+#include "CommandOutput.h"
+#include "Containers/StringConv.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonTypes.h"
+#include "TesselBPLibrary.h"
+#include "TesselText.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+struct FInput
+{
+    /// The name in messages: the path as given, or <stdin>.
+    FString Name;
+    int Descriptor = -1;
+    /// A regular file can be read a second time to describe a parse error.
+    bool bRegular = false;
+    off_t Size = 0;
+};
+
+/// Message follows Name and a colon: " what" for the whole input, "LINE:COLUMN: what" for a
+/// place in it.
+ETesselExitCode Refuse(const FString& Name, const FString& Message)
+{
+    WriteToStderr(Name + TEXT(":") + Message + TEXT("\n"));
+    return ETesselExitCode::Unreadable;
+}
+
+FString DescribeErrno(int Error)
+{
+    switch (Error)
+    {
+        case ENOENT:
+        case ENOTDIR:
+            return TEXT(" no such file");
+        case EACCES:
+        case EPERM:
+            return TEXT(" permission denied, the file cannot be read");
+        case EISDIR:
+            return TEXT(" is a directory, not a file");
+        default:
+            return FString(TEXT(" cannot be read: ")) + FString(std::strerror(Error));
+    }
+}
+
+bool IsStandardInput(const FString& File)
+{
+    return File.IsEmpty() || File.Equals(TEXT("-"));
+}
+
+/// Opens the input; false with the reason (an errno value) when it cannot be read as a file.
+bool OpenInput(const FString& File, FInput& Out, int& OutError)
+{
+    Out.Name = IsStandardInput(File) ? FString(TEXT("<stdin>")) : File;
+    Out.Descriptor = IsStandardInput(File) ? STDIN_FILENO : open(TCHAR_TO_UTF8(*File), O_RDONLY);
+    struct stat Status = {};
+    if (Out.Descriptor < 0 || fstat(Out.Descriptor, &Status) != 0)
+    {
+        OutError = errno;
+        return false;
+    }
+    if (S_ISDIR(Status.st_mode))
+    {
+        OutError = EISDIR;
+        return false;
+    }
+    Out.bRegular = S_ISREG(Status.st_mode);
+    Out.Size = Status.st_size;
+    return true;
+}
+
+/// How many of the Length bytes at Bytes decode the same now as with the bytes that follow them:
+/// a UTF-8 sequence or a UTF-16 unit (or surrogate pair) cut at the end waits for the rest.
+size_t CompleteBytes(const uint8* Bytes, size_t Length, int32 Utf16Order)
+{
+    if (Utf16Order != 0)
+    {
+        size_t Complete = Length & ~size_t(1);
+        if (Complete >= 2)
+        {
+            const uint32 Last = Utf16Order > 0
+                                    ? (uint32(Bytes[Complete - 2]) << 8) | Bytes[Complete - 1]
+                                    : Bytes[Complete - 2] | (uint32(Bytes[Complete - 1]) << 8);
+            Complete -= StringConv::IsHighSurrogate(Last) ? 2 : 0;
+        }
+        return Complete;
+    }
+    // A sequence's lead byte among the last three bytes whose continuation bytes are not all in.
+    for (size_t Back = 1; Back <= std::min<size_t>(3, Length); ++Back)
+    {
+        const uint8 Lead = Bytes[Length - Back];
+        if (Lead < 0xC0)
+        {
+            continue;
+        }
+        const size_t Trail = Lead <= 0xC1   ? 0
+                             : Lead <= 0xDF ? 1
+                             : Lead <= 0xEF ? 2
+                             : Lead <= 0xF4 ? 3
+                                            : 0;
+        return Back <= Trail ? Length - Back : Length;
+    }
+    return Length;
+}
+
+/// Follows the brackets of text as it is decoded, outside strings, to tell when it opens more
+/// containers than a reader accepts. Until then the count is the reader's depth, or the reader
+/// has met a fault first: either way the text does not parse, and the reader says why from the
+/// text decoded so far, without the rest. Only the start of a text is scanned, where a run of
+/// brackets that no document needs shows at once; past it the scan would cost every document a
+/// share of its reading time, and a deep document is refused by the parse, held once.
+struct FDepthScan
+{
+    static constexpr int32 ScannedLength = 1 << 20;
+
+    int32 Depth = 0;
+    bool bInString = false;
+    bool bEscaped = false;
+
+    /// True when these characters, following those scanned before, go past the reader's limit.
+    bool GoesTooDeep(const TCHAR* Chars, int32 Length)
+    {
+        for (int32 Index = 0; Index < Length; ++Index)
+        {
+            const TCHAR Char = Chars[Index];
+            if (bInString)
+            {
+                bInString = bEscaped || Char != TEXT('"');
+                bEscaped = !bEscaped && Char == TEXT('\\');
+            }
+            else if (Char == TEXT('"'))
+            {
+                bInString = true;
+            }
+            else if (Char == TEXT('[') || Char == TEXT('{'))
+            {
+                if (++Depth > JsonMaxNestingDepth)
+                {
+                    return true;
+                }
+            }
+            else if (Char == TEXT(']') || Char == TEXT('}'))
+            {
+                --Depth;
+            }
+        }
+        return false;
+    }
+};
+
+/// Reads the input to its end and decodes it in the same pass, the way FFileHelper's file loading
+/// decodes: UTF-16 after its byte order mark, else UTF-8 with its mark skipped. With a Scan, stops
+/// early (bOutTooDeep) once the text goes past the reader's depth limit. False with an errno value
+/// when reading fails.
+bool ReadText(const FInput& Input, FDepthScan* Scan, FString& OutText, bool& bOutTooDeep,
+              int& OutError)
+{
+    bOutTooDeep = false;
+    constexpr size_t ChunkSize = 1 << 20;
+    std::vector<uint8> Buffer(ChunkSize);
+    OutText.Reset(Input.bRegular ? static_cast<int32>(std::min<off_t>(Input.Size, MAX_int32 - 1))
+                                 : 0);
+    size_t Held = 0;
+    bool bDecided = false;
+    int32 Utf16Order = 0; // 1 big-endian, -1 little-endian, 0 UTF-8
+    for (bool bEnd = false; !bEnd;)
+    {
+        const ssize_t Count = read(Input.Descriptor, Buffer.data() + Held, Buffer.size() - Held);
+        if (Count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (Count < 0)
+        {
+            OutError = errno;
+            return false;
+        }
+        bEnd = Count == 0;
+        Held += static_cast<size_t>(Count);
+        size_t Start = 0;
+        if (!bDecided)
+        {
+            if (Held < 3 && !bEnd)
+            {
+                continue;
+            }
+            bDecided = true;
+            const uint8* B = Buffer.data();
+            if (Held >= 2 && ((B[0] == 0xFF && B[1] == 0xFE) || (B[0] == 0xFE && B[1] == 0xFF)))
+            {
+                Utf16Order = B[0] == 0xFE ? 1 : -1;
+                Start = 2;
+            }
+            else if (Held >= 3 && B[0] == 0xEF && B[1] == 0xBB && B[2] == 0xBF)
+            {
+                Start = 3;
+            }
+        }
+        const size_t End =
+            bEnd ? Held : Start + CompleteBytes(Buffer.data() + Start, Held - Start, Utf16Order);
+        if (static_cast<size_t>(OutText.Len()) + (End - Start) >=
+            static_cast<size_t>(MAX_int32 - 1))
+        {
+            OutError = EFBIG;
+            return false;
+        }
+        const int32 Length = static_cast<int32>(End - Start);
+        const int32 Decoded = OutText.Len();
+        if (Utf16Order != 0)
+        {
+            StringConv::AppendUTF16(OutText, Buffer.data() + Start, Length, Utf16Order > 0);
+        }
+        else
+        {
+            StringConv::AppendUTF8(
+                OutText, reinterpret_cast<const UTF8CHAR*>(Buffer.data() + Start), Length);
+        }
+        if (Scan && Decoded < FDepthScan::ScannedLength &&
+            Scan->GoesTooDeep(*OutText + Decoded,
+                              std::min(OutText.Len(), FDepthScan::ScannedLength) - Decoded))
+        {
+            bOutTooDeep = true;
+            return true;
+        }
+        std::memmove(Buffer.data(), Buffer.data() + End, Held - End);
+        Held -= End;
+    }
+    return true;
+}
+
+/// Where the reader stops in the text that was parsed, in the input's own lines and columns when
+/// padding was cut off in front of it: "LINE:COLUMN: message".
+FString DescribeParseError(FString&& Parsed, const FString& PaddingPrefix)
+{
+    const TSharedRef<TJsonReader<TCHAR>> Reader =
+        TJsonReaderFactory<TCHAR>::Create(MoveTemp(Parsed));
+    EJsonNotation Notation;
+    while (Reader->ReadNext(Notation))
+    {
+    }
+    const int32 Line = Reader->GetLineNumber();
+    const int32 Column = Reader->GetCharacterNumber();
+    FString Message = Reader->GetErrorMessage();
+    Message.RemoveFromEnd(FString::Printf(TEXT(" (line %d, column %d)"), Line, Column),
+                          ESearchCase::CaseSensitive);
+    if (Message.IsEmpty())
+    {
+        Message = TEXT("the root must be an object or an array");
+    }
+    int32 LastLineFeed = INDEX_NONE;
+    const int32 PrefixLines =
+        static_cast<int32>(std::count(PaddingPrefix.begin(), PaddingPrefix.end(), TEXT('\n')));
+    PaddingPrefix.FindLastChar(TEXT('\n'), LastLineFeed);
+    const int32 FileColumn = Line == 1 ? Column + PaddingPrefix.Len() - (LastLineFeed + 1) : Column;
+    return FString::Printf(TEXT("%d:%d: %s"), Line + PrefixLines, FileColumn, *Message);
+}
+
+/// The value printed is released without being destroyed: nothing follows, and taking a large
+/// document apart costs a good part of the whole job. A sanitizer build destroys it, so its
+/// checks still see that it can be.
+void ReleaseAtExit(FSJsonObject&& Value)
+{
+#if TESSEL_DESTROY_AT_EXIT
+    Value = FSJsonObject();
+#else
+    new FSJsonObject(MoveTemp(Value));
+#endif
+}
+} // namespace
+
+ETesselExitCode PrintJson(const FTesselArguments& Arguments)
+{
+    if (Arguments.File.IsEmpty() && isatty(STDIN_FILENO))
+    {
+        WriteToStderr(TEXT("tessel: tessel print needs a file, or input on standard input\n"));
+        return ETesselExitCode::BadInput;
+    }
+    FInput Input;
+    FString Text;
+    int Error = 0;
+    // Padding is cut at the last closing brace, which only the whole text shows.
+    FDepthScan Scan;
+    bool bTooDeep = false;
+    if (!OpenInput(Arguments.File, Input, Error) ||
+        !ReadText(Input, Arguments.bPadding ? nullptr : &Scan, Text, bTooDeep, Error))
+    {
+        return Refuse(Input.Name, DescribeErrno(Error));
+    }
+    if (bTooDeep)
+    {
+        return Refuse(Input.Name, DescribeParseError(MoveTemp(Text), FString()));
+    }
+
+    // A regular file can be read again should the text not parse; anything else is kept.
+    FString Kept;
+    if (!Input.bRegular)
+    {
+        Kept = Text;
+    }
+    bool bParsed = false;
+    FSJsonObject Value =
+        UTesselBPLibrary::JsonStringToObject(MoveTemp(Text), Arguments.bPadding, bParsed);
+    if (!bParsed)
+    {
+        if (Input.bRegular && lseek(Input.Descriptor, 0, SEEK_SET) != 0)
+        {
+            return Refuse(Input.Name, DescribeErrno(errno));
+        }
+        if (Input.bRegular && !ReadText(Input, nullptr, Kept, bTooDeep, Error))
+        {
+            return Refuse(Input.Name, DescribeErrno(Error));
+        }
+        const FString& Prefix = Value.PaddingPrefix;
+        const FString& Suffix = Value.PaddingSuffix;
+        if (!Prefix.IsEmpty() || !Suffix.IsEmpty())
+        {
+            Kept = Kept.Mid(Prefix.Len(), Kept.Len() - Prefix.Len() - Suffix.Len());
+        }
+        return Refuse(Input.Name, DescribeParseError(MoveTemp(Kept), Prefix));
+    }
+
+    FStdoutTextArchive Output;
+    if (!TesselText::WriteJsonObject(Output, Value, Arguments.bCompact, Arguments.bPadding))
+    {
+        WriteToStderr(Input.Name + TEXT(": parsed but could not be printed\n"));
+        return ETesselExitCode::InternalFailure;
+    }
+    TCHAR LineFeed = TEXT('\n');
+    Output.Serialize(&LineFeed, sizeof(LineFeed));
+    Output.Flush();
+    ReleaseAtExit(MoveTemp(Value));
+    return ETesselExitCode::Success;
+}
