@@ -147,7 +147,7 @@ TSharedPtr<FJsonValue> Parse(const FString& Text)
 template <class PolicyType>
 bool Print(const FJsonValue& Document, FString& OutText)
 {
-    const auto Writer = TJsonStringWriter<PolicyType>::Create(&OutText);
+    const auto Writer = TJsonWriterFactory<TCHAR, PolicyType>::Create(&OutText);
     return Document.Type == EJson::Array ? FJsonSerializer::Serialize(Document.AsArray(), Writer)
                                          : FJsonSerializer::Serialize(Document.AsObject(), Writer);
 }
@@ -208,7 +208,7 @@ std::string CheckJsonRoundTrip(const FString& Text)
     FString Copied;
     const bool bCopied = FJsonSerializer::Reformat(
         FJsonStringReader::Create(Text),
-        TJsonStringWriter<TPrettyJsonPrintPolicy<TCHAR>>::Create(&Copied));
+        TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Copied));
     if (bCopied != bDocument)
     {
         return bDocument ? "the direct copy refuses a document" : "the direct copy accepts a fault";

@@ -314,7 +314,7 @@ template <class PolicyType>
 FString Print(const TSharedPtr<FJsonObject>& Object)
 {
     FString Text;
-    FJsonSerializer::Serialize(Object, TJsonStringWriter<PolicyType>::Create(&Text));
+    FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, PolicyType>::Create(&Text));
     return Text;
 }
 

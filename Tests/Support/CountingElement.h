@@ -162,7 +162,7 @@ private:
 } // namespace TesselTest
 
 template <>
-struct TCanBitwiseRelocate<TesselTest::FRelocatableCountingElement>
+struct StandInPrivate::TCanBitwiseRelocate<TesselTest::FRelocatableCountingElement>
 {
     static constexpr bool Value = true;
 };

@@ -344,6 +344,31 @@ TEST_F(StructBridge, AnArgumentThatNamesNoVariableIsNotCaptured)
     }
 }
 
+// A native call (ProcessEvent with a parameter buffer, no byte code) reads the wildcard from the
+// buffer: its parameter is the declared UStruct pointer, which holds no struct to convert or fill.
+TEST_F(StructBridge, NativeCallsWithoutByteCodeReadTheWildcardFromTheParameters)
+{
+    UFunction* ToJson = LibraryFunction(TEXT("StructToJsonObject"));
+    FStructOnScope ToJsonParms(ToJson);
+    Library->ProcessEvent(ToJson, ToJsonParms.GetStructMemory());
+    const FSJsonObject& Json =
+        *ToJson->FindPropertyByName(TEXT("ReturnValue"))
+             ->ContainerPtrToValuePtr<FSJsonObject>(ToJsonParms.GetStructMemory());
+    ASSERT_TRUE(Json.JsonObject.IsValid());
+    EXPECT_EQ(Json.JsonObject->Values.Num(), 0);
+
+    const int32 Entries = Library->StructCache.Num();
+    UFunction* Prepare = LibraryFunction(TEXT("PrepareStructToFillItWithJson"));
+    FStructOnScope PrepareParms(Prepare);
+    Library->ProcessEvent(Prepare, PrepareParms.GetStructMemory());
+    const FString Identifier =
+        *Prepare->FindPropertyByName(TEXT("ReturnValue"))
+             ->ContainerPtrToValuePtr<FString>(PrepareParms.GetStructMemory());
+    EXPECT_TRUE(IsStructIdentifier(Identifier));
+    UTesselBPLibrary::FillStructWithJson(Identifier, Json);
+    EXPECT_EQ(Library->StructCache.Num(), Entries);
+}
+
 TEST_F(StructBridge, FillingConsumesTheEntryEvenWhenThereIsNothingToWrite)
 {
     FStructTestInner Value;

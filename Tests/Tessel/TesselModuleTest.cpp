@@ -34,7 +34,11 @@ FSFillStructWithJsonContainer Container(uintptr_t Tag)
 TEST_F(TesselModuleTest, LoadingGivesTheModuleAndTheDefaultObjectAsSingleton)
 {
     IModuleInterface* Module = FModuleManager::Get().GetModule(FName(TEXT("Tessel")));
-    ASSERT_NE(dynamic_cast<FTesselModule*>(Module), nullptr);
+    // The plug-in builds without RTTI, as engine modules do, so its module's type is told by the
+    // virtual table it was made with.
+    const FTesselModule Expected;
+    ASSERT_NE(Module, nullptr);
+    ASSERT_EQ(*reinterpret_cast<void* const*>(Module), *reinterpret_cast<void* const*>(&Expected));
     EXPECT_FALSE(Module->IsGameModule());
     EXPECT_TRUE(Module->SupportsDynamicReloading());
 

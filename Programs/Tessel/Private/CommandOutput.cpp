@@ -129,7 +129,7 @@ bool FinishStdout(FString& OutError)
 FString PrintJsonDocument(const TSharedPtr<FJsonObject>& Document)
 {
     FString Text;
-    FJsonSerializer::Serialize(Document, TJsonStringWriter<>::Create(&Text));
+    FJsonSerializer::Serialize(Document, TJsonWriterFactory<>::Create(&Text));
     Text += TEXT("\n");
     return Text;
 }

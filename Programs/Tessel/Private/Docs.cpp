@@ -8,7 +8,9 @@
 #include "Containers/StringConv.h"
 #include "TesselPlugin.h"
 #include "UObject/Class.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/ScriptFunctionBuilder.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <algorithm>

@@ -12,10 +12,12 @@
 #include "Serialization/JsonSerializer.h"
 #include "TesselPlugin.h"
 #include "UObject/Class.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/Package.h"
 #include "UObject/PropertyTypeText.h"
 #include "UObject/ScriptFunctionBuilder.h"
 #include "UObject/StructOnScope.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <algorithm>

@@ -27,8 +27,9 @@ FTraceRun* CurrentRun = nullptr;
 FString Condense(const TSharedPtr<FJsonValue>& Value)
 {
     FString Text;
-    FJsonSerializer::Serialize(TArray<TSharedPtr<FJsonValue>>{Value},
-                               TJsonStringWriter<TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text));
+    FJsonSerializer::Serialize(
+        TArray<TSharedPtr<FJsonValue>>{Value},
+        TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text));
     // Without the brackets of the one-element array around it.
     return Text.Mid(1, Text.Len() - 2);
 }

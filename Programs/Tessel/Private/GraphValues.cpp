@@ -7,7 +7,9 @@
 #include "HAL/UnrealMemory.h"
 #include "TesselBPLibrary.h"
 #include "UObject/Class.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/PropertyTypeText.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <algorithm>

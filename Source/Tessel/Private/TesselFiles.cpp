@@ -107,17 +107,20 @@ bool UTesselBPLibrary::writeStringToFile(EJSONDirectoryType directoryType, FStri
         UE_LOG(LogTemp, Error, TEXT("Tessel: JSON String is empty."));
         return false;
     }
+    // UTF-8 without a mark, named outright: the engine's AutoDetect would pick one-byte ANSI or
+    // UTF-16 by the text's characters.
     FString Path;
     return FindTarget(directoryType, MoveTemp(filePath), Path) &&
-           ConfirmSaved(Path, FFileHelper::SaveStringToFile(
-                                  JSON_String, *Path, FFileHelper::EEncodingOptions::AutoDetect,
-                                  &IFileManager::Get(), 0));
+           ConfirmSaved(Path,
+                        FFileHelper::SaveStringToFile(
+                            JSON_String, *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM,
+                            &IFileManager::Get(), 0));
 }
 
 bool UTesselBPLibrary::writeBytesToFile(EJSONDirectoryType directoryType, TArray<uint8> bytes,
                                         FString filePath)
 {
-    if (bytes.IsEmpty())
+    if (bytes.Num() == 0)
     {
         UE_LOG(LogTemp, Error, TEXT("Tessel: JSON Byte Array is empty."));
         return false;
@@ -140,7 +143,7 @@ void UTesselBPLibrary::fileToBase64String(EJSONDirectoryType directoryType, FStr
                  }
                  // Bytes whose text would not fit a string count as a file that cannot be read.
                  FString Encoded = FBase64::Encode(Bytes);
-                 if (Encoded.IsEmpty() && !Bytes.IsEmpty())
+                 if (Encoded.IsEmpty() && Bytes.Num() != 0)
                  {
                      return false;
                  }

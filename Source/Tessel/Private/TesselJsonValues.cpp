@@ -2,6 +2,8 @@
 
 #include "TesselJsonValues.h"
 
+#include "TesselNumbers.h"
+
 namespace TesselJsonValues
 {
 FSJsonObject MakeObjectEntry(TSharedPtr<FJsonObject> Object)
@@ -29,7 +31,7 @@ bool AppendTypedElement(FSJsonObject& Holder, const TSharedPtr<FJsonValue>& Elem
             Holder.BoolArray.Add(Element->AsBool());
             return true;
         case EJson::Number:
-            Holder.NumberArray.Add(FMath::NarrowToFloat(Element->AsNumber()));
+            Holder.NumberArray.Add(TesselNumbers::NarrowToFloat(Element->AsNumber()));
             return true;
         default:
             return false;

@@ -4,6 +4,7 @@
 
 #include "TesselBPLibrary.h"
 #include "TesselJsonValues.h"
+#include "TesselNumbers.h"
 
 #include <initializer_list>
 
@@ -30,15 +31,27 @@ FSJsonObject MakeNumberValue(std::initializer_list<FNumberField> Fields)
     return TesselJsonValues::MakeObjectEntry(MakeNumberObject(Fields));
 }
 
+/// The field's number, 0 when it has none. Asked with the try-getter: the engine's strict getter
+/// logs for a missing field.
 float ReadNumber(const FJsonObject& Object, const TCHAR* Name)
 {
-    return FMath::NarrowToFloat(Object.GetNumberField(Name));
+    double Number = 0;
+    Object.TryGetNumberField(Name, Number);
+    return TesselNumbers::NarrowToFloat(Number);
 }
 
 FVector ReadVector(const FJsonObject& Object)
 {
     return FVector(ReadNumber(Object, TEXT("X")), ReadNumber(Object, TEXT("Y")),
                    ReadNumber(Object, TEXT("Z")));
+}
+
+/// The object under Name, or null when the field is missing, is not an object or holds none. Asked
+/// without GetObjectField, whose answer for a missing field differs between engine releases.
+const FJsonObject* FindPart(const FJsonObject& Object, const TCHAR* Name)
+{
+    const TSharedPtr<FJsonObject>* Part = nullptr;
+    return Object.TryGetObjectField(Name, Part) ? Part->Get() : nullptr;
 }
 } // namespace
 
@@ -96,15 +109,18 @@ FTransform UTesselBPLibrary::JsonObjectToTransform(FSJsonObject JSONObject)
     const FJsonObject& Object = *JSONObject.JsonObject;
 
     // A part that is missing or not an object keeps its identity value.
-    if (const TSharedPtr<FJsonObject> Translation = Object.GetObjectField(TEXT("Translation")))
+    const FJsonObject* Translation = FindPart(Object, TEXT("Translation"));
+    if (Translation)
     {
         Transform.SetTranslation(ReadVector(*Translation));
     }
-    if (const TSharedPtr<FJsonObject> Scale = Object.GetObjectField(TEXT("Scale3D")))
+    const FJsonObject* Scale = FindPart(Object, TEXT("Scale3D"));
+    if (Scale)
     {
         Transform.SetScale3D(ReadVector(*Scale));
     }
-    if (const TSharedPtr<FJsonObject> Rotation = Object.GetObjectField(TEXT("Rotation")))
+    const FJsonObject* Rotation = FindPart(Object, TEXT("Rotation"));
+    if (Rotation)
     {
         Transform.SetRotation(
             FQuat(ReadNumber(*Rotation, TEXT("X")), ReadNumber(*Rotation, TEXT("Y")),

@@ -4,6 +4,7 @@
 
 #include "TesselBPLibrary.h"
 #include "TesselJsonValues.h"
+#include "TesselNumbers.h"
 
 using TesselJsonValues::AppendTypedElement;
 using TesselJsonValues::MakeObjectEntry;
@@ -242,7 +243,7 @@ void UTesselBPLibrary::BreakJson_Object(const FSJsonObject JSONObject,
                     BoolMap.Add(Field.Key, Value.AsBool());
                     break;
                 case EJson::Number:
-                    NumberMap.Add(Field.Key, FMath::NarrowToFloat(Value.AsNumber()));
+                    NumberMap.Add(Field.Key, TesselNumbers::NarrowToFloat(Value.AsNumber()));
                     break;
                 case EJson::Array:
                     ObjectMap.Add(Field.Key,
@@ -354,7 +355,7 @@ void UTesselBPLibrary::BreakMixedJSONArray(const int32 index, const FSJsonObject
             type = EJsonDataType::E_Bool;
             break;
         case EJson::Number:
-            Number = FMath::NarrowToFloat(Element.AsNumber());
+            Number = TesselNumbers::NarrowToFloat(Element.AsNumber());
             type = EJsonDataType::E_Number;
             break;
         default:

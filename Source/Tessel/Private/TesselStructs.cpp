@@ -6,8 +6,11 @@
 #include "Misc/Guid.h"
 #include "TesselBPLibrary.h"
 #include "TesselJsonValues.h"
+#include "TesselNumbers.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/ScriptMacros.h"
 #include "UObject/Stack.h"
+#include "UObject/TextProperty.h"
 
 namespace
 {
@@ -39,7 +42,7 @@ enum class EMemberKind
 /// The kind test of each non-numeric kind, as the property kind's own cast flag.
 struct FKindTest
 {
-    EClassCastFlags CastFlag;
+    uint64 CastFlag;
     EMemberKind Kind;
 };
 
@@ -224,14 +227,6 @@ TSharedPtr<FJsonValue> ToJsonValue(FProperty* Property, void* Value)
 // =================================================================================================
 // JSON to struct
 
-/// A number truncated toward zero into IntType, saturated to its range (NaN gives 0), so that no
-/// JSON number reaches an undefined conversion.
-template <typename IntType>
-IntType TruncateTowardZero(double Number)
-{
-    return PropertyPrivate::ConvertNumeric<IntType>(Number);
-}
-
 /// One value of a property's type, default-constructed in memory of its own, where an element is
 /// filled before it joins a set or a map.
 class FScratchValue
@@ -344,17 +339,18 @@ void FillMap(const FMapProperty* MapProperty, void* Value,
         {
             continue;
         }
-        const TArray<TSharedPtr<FJsonValue>>& Pair = Json->AsArray();
-        if (Pair.Num() != 2)
+        // Asked with the try-reader: the engine's AsArray logs for a value of another kind.
+        const TArray<TSharedPtr<FJsonValue>>* Pair = nullptr;
+        if (!Json->TryGetArray(Pair) || Pair->Num() != 2)
         {
             continue;
         }
         Key.Reset();
         PairValue.Reset();
         UTesselBPLibrary::fillStructToFSJsonObject(MapProperty->KeyProp, Key.Get(), nullptr,
-                                                   Pair[0]);
+                                                   (*Pair)[0]);
         UTesselBPLibrary::fillStructToFSJsonObject(MapProperty->ValueProp, PairValue.Get(), nullptr,
-                                                   Pair[1]);
+                                                   (*Pair)[1]);
         Helper.AddPair(Key.Get(), PairValue.Get());
     }
 }
@@ -366,7 +362,9 @@ void FillMap(const FMapProperty* MapProperty, void* Value,
 /// names the caller's own storage.
 FSFillStructWithJsonContainer CaptureWildcard(FFrame& Stack)
 {
-    Stack.Step(Stack.Object, nullptr);
+    Stack.MostRecentProperty = nullptr;
+    Stack.MostRecentPropertyAddress = nullptr;
+    Stack.StepCompiledIn<FStructProperty>(nullptr);
     FSFillStructWithJsonContainer Captured;
     Captured.Property = Stack.MostRecentProperty;
     Captured.StructMemory = Stack.MostRecentPropertyAddress;
@@ -491,7 +489,8 @@ void UTesselBPLibrary::fillStructToFSJsonObject(FProperty* property, void* value
             {
                 // The low 8 bits of the 32-bit integer: 300 gives 44, -1 gives 255.
                 static_cast<FByteProperty*>(property)->SetPropertyValue(
-                    value, static_cast<uint8>(TruncateTowardZero<int32>(Source->AsNumber())));
+                    value, static_cast<uint8>(
+                               TesselNumbers::TruncateTowardZero<int32>(Source->AsNumber())));
             }
             return;
         case EMemberKind::FloatingPoint:
@@ -505,7 +504,7 @@ void UTesselBPLibrary::fillStructToFSJsonObject(FProperty* property, void* value
             if ((Source = Find(EJson::Number)))
             {
                 static_cast<FNumericProperty*>(property)->SetIntPropertyValue(
-                    value, TruncateTowardZero<int64>(Source->AsNumber()));
+                    value, TesselNumbers::TruncateTowardZero<int64>(Source->AsNumber()));
             }
             return;
         case EMemberKind::OtherNumeric:
@@ -519,7 +518,8 @@ void UTesselBPLibrary::fillStructToFSJsonObject(FProperty* property, void* value
         case EMemberKind::Name:
             if ((Source = Find(EJson::String)))
             {
-                FNameProperty::SetPropertyValue(value, FName(Source->AsString()));
+                const FString Text = Source->AsString();
+                FNameProperty::SetPropertyValue(value, FName(Text.Len(), *Text));
             }
             return;
         case EMemberKind::Text:
@@ -559,14 +559,18 @@ void UTesselBPLibrary::fillStructToFSJsonObject(FProperty* property, void* value
             if ((Source = Find(EJson::Number)))
             {
                 static_cast<FEnumProperty*>(property)->GetUnderlyingProperty()->SetIntPropertyValue(
-                    value, TruncateTowardZero<int64>(Source->AsNumber()));
+                    value, TesselNumbers::TruncateTowardZero<int64>(Source->AsNumber()));
             }
             return;
         case EMemberKind::Struct:
             // A single value must be an object too: a struct has no reading of other kinds.
             if ((Source = Find(EJson::Object)) && Source->Type == EJson::Object)
             {
-                FillMembers(StructOf(property), value, Source->AsObject());
+                const TSharedPtr<FJsonObject>* Nested = nullptr;
+                if (Source->TryGetObject(Nested) && Nested->IsValid())
+                {
+                    FillMembers(StructOf(property), value, *Nested);
+                }
             }
             return;
         case EMemberKind::Unsupported:

@@ -14,6 +14,10 @@
 
 namespace
 {
+/// Deepest nesting printed (the root is level 1). It is the limit of the reader the library is
+/// tested with (the engine's own sets none), so that every printed text reads back there.
+constexpr int32 MaxPrintedDepth = 512;
+
 /// Whether the document printed for Value (its array when bArrayRoot, else its object) nests
 /// deeper than a reader accepts. Such text could not be read back, and its multi-line layout
 /// would grow with the square of the depth, so it is not printed. Walked without recursion,
@@ -57,7 +61,7 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
     {
         AddFields(*Value.JsonObject, 2);
     }
-    while (!Pending.IsEmpty())
+    while (Pending.Num() != 0)
     {
         const FPending Next = Pending.Pop(false);
         const bool bArray = Next.Value->Type == EJson::Array;
@@ -66,7 +70,7 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
         {
             continue;
         }
-        if (Next.Depth > JsonMaxNestingDepth)
+        if (Next.Depth > MaxPrintedDepth)
         {
             return true;
         }

@@ -54,15 +54,9 @@ struct TESSEL_API FSJsonObject
     FString PaddingSuffix;
 };
 
-static_assert(sizeof(FSJsonObject) == 128 && alignof(FSJsonObject) == 8,
+// Eight pointer-and-size handles of 16 bytes each on a 64-bit target.
+static_assert(sizeof(void*) != 8 || (sizeof(FSJsonObject) == 128 && alignof(FSJsonObject) == 8),
               "FSJsonObject is registered as 128 bytes with alignment 8");
-
-// Every member is a pointer-and-size handle, none points into the value itself.
-template <>
-struct TCanBitwiseRelocate<FSJsonObject>
-{
-    static constexpr bool Value = true;
-};
 
 USTRUCT(BlueprintType)
 struct TESSEL_API FSFillStructWithJsonContainer
@@ -75,8 +69,8 @@ struct TESSEL_API FSFillStructWithJsonContainer
     void* StructMemory = nullptr;
 };
 
-static_assert(sizeof(FSFillStructWithJsonContainer) == 16 &&
-                  alignof(FSFillStructWithJsonContainer) == 8,
+static_assert(sizeof(void*) != 8 || (sizeof(FSFillStructWithJsonContainer) == 16 &&
+                                     alignof(FSFillStructWithJsonContainer) == 8),
               "FSFillStructWithJsonContainer is registered as 16 bytes with alignment 8");
 
 UCLASS()

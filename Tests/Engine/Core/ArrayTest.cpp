@@ -50,7 +50,7 @@ TYPED_TEST(ArrayTest, GrowthKeepsElementsAndIsAmortised)
     {
         ASSERT_EQ(Array[I].Get(), I);
     }
-    if constexpr (TCanBitwiseRelocate<TypeParam>::Value)
+    if constexpr (StandInPrivate::TCanBitwiseRelocate<TypeParam>::Value)
     {
         // Growth copies memory; only the new element of each regrowth is moved, out of the
         // temporary that protects an argument living in the array.

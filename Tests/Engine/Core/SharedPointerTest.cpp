@@ -372,9 +372,9 @@ TEST(SharedPointerTest, AsSharedJoinsTheOwningCount)
 
 TEST(SharedPointerTest, ArrayGrowthRelocatesPointersWithoutTouchingCounts)
 {
-    static_assert(TCanBitwiseRelocate<TSharedPtr<FTracked>>::Value);
-    static_assert(TCanBitwiseRelocate<TSharedRef<FTracked>>::Value);
-    static_assert(TCanBitwiseRelocate<TWeakPtr<FTracked>>::Value);
+    static_assert(StandInPrivate::TCanBitwiseRelocate<TSharedPtr<FTracked>>::Value);
+    static_assert(StandInPrivate::TCanBitwiseRelocate<TSharedRef<FTracked>>::Value);
+    static_assert(StandInPrivate::TCanBitwiseRelocate<TWeakPtr<FTracked>>::Value);
 
     FLifeCounter Counter;
     {

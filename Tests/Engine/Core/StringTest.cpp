@@ -10,7 +10,7 @@
 
 using TesselTest::SameText;
 
-static_assert(TCanBitwiseRelocate<FString>::Value);
+static_assert(StandInPrivate::TCanBitwiseRelocate<FString>::Value);
 
 namespace
 {

@@ -4,7 +4,9 @@
 
 #include "Engine/UserDefinedEnum.h"
 #include "StringTestUtils.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/PropertyTypeText.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <gtest/gtest.h>

@@ -366,7 +366,8 @@ DEFINE_FUNCTION(UTestLibrary::execCaptureWildcard)
 {
     (void)Context;
     Stack.MostRecentProperty = nullptr;
-    Stack.Step(Stack.Object, nullptr);
+    Stack.MostRecentPropertyAddress = nullptr;
+    Stack.StepCompiledIn<FStructProperty>(nullptr);
     CapturedProperty = Stack.MostRecentProperty;
     CapturedAddress = Stack.MostRecentPropertyAddress;
     P_FINISH;

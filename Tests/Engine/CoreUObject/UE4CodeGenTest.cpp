@@ -2,6 +2,7 @@
 #include "TestTypes.h"
 
 #include "Modules/ModuleManager.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/Package.h"
 #include "UObject/UnrealType.h"
 

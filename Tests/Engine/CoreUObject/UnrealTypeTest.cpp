@@ -3,8 +3,10 @@
 #include "TestTypes.h"
 
 #include "StringTestUtils.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/PropertyTypeText.h"
 #include "UObject/StructOnScope.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <gtest/gtest.h>

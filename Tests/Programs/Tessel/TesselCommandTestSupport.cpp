@@ -133,8 +133,9 @@ TSharedPtr<FJsonObject> ParseJson(const std::string& Text)
 std::string Condensed(const TSharedPtr<FJsonValue>& Value)
 {
     FString Text;
-    FJsonSerializer::Serialize(TArray<TSharedPtr<FJsonValue>>{Value},
-                               TJsonStringWriter<TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text));
+    FJsonSerializer::Serialize(
+        TArray<TSharedPtr<FJsonValue>>{Value},
+        TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text));
     // Without the brackets of the one-element array around it.
     return ToUTF8(Text.Mid(1, Text.Len() - 2));
 }

@@ -119,10 +119,12 @@ FName::FName(const TCHAR* Name)
     Init(Name, Name ? FCString::Strlen(Name) : 0);
 }
 
-FName::FName(const FString& Name)
+FName::FName(int32 Len, const WIDECHAR* Name)
 {
-    Init(*Name, Name.Len());
+    Init(Name, Len);
 }
+
+FName::FName(const FString& Name) : FName(Name.Len(), *Name) {}
 
 void FName::Init(const TCHAR* Chars, int32 Count)
 {

@@ -242,7 +242,6 @@ public:
 
     FORCEINLINE int32 Num() const { return ArrayNum; }
     FORCEINLINE int32 Max() const { return ArrayMax; }
-    FORCEINLINE bool IsEmpty() const { return ArrayNum == 0; }
     FORCEINLINE ElementType* GetData() { return TypedData(); }
     FORCEINLINE const ElementType* GetData() const { return TypedData(); }
     static constexpr uint32 GetTypeSize() { return sizeof(ElementType); }
@@ -297,17 +296,6 @@ public:
         ++ArrayNum;
         return Index;
     }
-
-    // The index first: the addition may move the elements, and the data pointer of a subscript
-    // is read before its index is computed.
-    template <typename... ArgsType>
-    ElementType& Emplace_GetRef(ArgsType&&... Args)
-    {
-        const int32 Index = Emplace(Forward<ArgsType>(Args)...);
-        return TypedData()[Index];
-    }
-    ElementType& Add_GetRef(const ElementType& Item) { return Emplace_GetRef(Item); }
-    ElementType& Add_GetRef(ElementType&& Item) { return Emplace_GetRef(MoveTemp(Item)); }
 
     int32 AddUnique(const ElementType& Item)
     {
@@ -459,7 +447,7 @@ public:
         }
         DestroyRange(Index, Index + Count);
         const int32 Tail = ArrayNum - Index - Count;
-        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        if constexpr (StandInPrivate::TCanBitwiseRelocate<ElementType>::Value)
         {
             FMemory::Memmove(TypedData() + Index, TypedData() + Index + Count,
                              static_cast<SIZE_T>(Tail) * sizeof(ElementType));
@@ -751,7 +739,7 @@ private:
     /// the lifetime of the sources.
     static void RelocateInto(ElementType* Dest, ElementType* Src, int32 Count)
     {
-        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        if constexpr (StandInPrivate::TCanBitwiseRelocate<ElementType>::Value)
         {
             FMemory::Memcpy(Dest, Src, static_cast<SIZE_T>(Count) * sizeof(ElementType));
         }
@@ -771,7 +759,7 @@ private:
         // The element's own alignment: text and pointer arrays then take the allocator's exact
         // small size classes instead of being rounded up to 16 bytes.
         constexpr uint32 Alignment = static_cast<uint32>(alignof(ElementType));
-        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        if constexpr (StandInPrivate::TCanBitwiseRelocate<ElementType>::Value)
         {
             FScriptArray::ResizeTo(NewMax, static_cast<int32>(sizeof(ElementType)), Alignment);
         }
@@ -792,7 +780,7 @@ private:
     {
         const int32 OldNum = ArrayNum;
         AddUninitialized(Count);
-        if constexpr (TCanBitwiseRelocate<ElementType>::Value)
+        if constexpr (StandInPrivate::TCanBitwiseRelocate<ElementType>::Value)
         {
             FMemory::Memmove(TypedData() + Index + Count, TypedData() + Index,
                              static_cast<SIZE_T>(OldNum - Index) * sizeof(ElementType));
@@ -823,10 +811,35 @@ private:
     {
         return static_cast<ElementType*>(FScriptArray::Data);
     }
+
+#if STANDIN_EXTRAS
+public:
+    FORCEINLINE bool IsEmpty() const
+    {
+        return ArrayNum == 0;
+    }
+
+    // The index first: the addition may move the elements, and the data pointer of a subscript
+    // is read before its index is computed.
+    template <typename... ArgsType>
+    ElementType& Emplace_GetRef(ArgsType&&... Args)
+    {
+        const int32 Index = Emplace(Forward<ArgsType>(Args)...);
+        return TypedData()[Index];
+    }
+    ElementType& Add_GetRef(const ElementType& Item)
+    {
+        return Emplace_GetRef(Item);
+    }
+    ElementType& Add_GetRef(ElementType&& Item)
+    {
+        return Emplace_GetRef(MoveTemp(Item));
+    }
+#endif
 };
 
 template <typename T>
-struct TCanBitwiseRelocate<TArray<T>>
+struct StandInPrivate::TCanBitwiseRelocate<TArray<T>>
 {
     static constexpr bool Value = true;
 };

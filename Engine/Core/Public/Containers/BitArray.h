@@ -8,8 +8,6 @@
 #include "HAL/UnrealMemory.h"
 #include "Templates/UnrealTemplate.h"
 
-#include <bit>
-
 /// How many 32-bit words a bit array keeps inside itself before it allocates.
 struct FDefaultBitArrayAllocator
 {
@@ -125,7 +123,7 @@ public:
         const uint32* Words = GetWords();
         for (int32 WordIndex = 0; WordIndex < NumWordsFor(NumBits); ++WordIndex)
         {
-            Count += std::popcount(Words[WordIndex]);
+            Count += __builtin_popcount(Words[WordIndex]);
         }
         return Count;
     }
@@ -150,7 +148,7 @@ public:
             }
             Word = Words[WordIndex];
         }
-        return WordIndex * 32 + std::countr_zero(Word);
+        return WordIndex * 32 + __builtin_ctz(Word);
     }
 
 private:
@@ -230,7 +228,7 @@ private:
 };
 
 template <typename Allocator>
-struct TCanBitwiseRelocate<TBitArray<Allocator>>
+struct StandInPrivate::TCanBitwiseRelocate<TBitArray<Allocator>>
 {
     static constexpr bool Value = true;
 };

@@ -28,9 +28,10 @@ struct TPair
 };
 
 template <typename K, typename V>
-struct TCanBitwiseRelocate<TPair<K, V>>
+struct StandInPrivate::TCanBitwiseRelocate<TPair<K, V>>
 {
-    static constexpr bool Value = TCanBitwiseRelocate<K>::Value && TCanBitwiseRelocate<V>::Value;
+    static constexpr bool Value = StandInPrivate::TCanBitwiseRelocate<K>::Value &&
+                                  StandInPrivate::TCanBitwiseRelocate<V>::Value;
 };
 
 /// Map key functions: pairs are found by their Key, hashed by an unqualified GetTypeHash and
@@ -183,7 +184,6 @@ public:
     // Size
 
     FORCEINLINE int32 Num() const { return Pairs.Num(); }
-    FORCEINLINE bool IsEmpty() const { return Pairs.IsEmpty(); }
     /// Destroys every pair and keeps room for ExpectedNumElements (no memory for 0).
     void Empty(int32 ExpectedNumElements = 0) { Pairs.Empty(ExpectedNumElements); }
     /// Destroys every pair and keeps the memory.
@@ -216,7 +216,7 @@ public:
     template <typename InitKeyType, typename InitValueType>
     ValueType& Emplace(InitKeyType&& InKey, InitValueType&& InValue)
     {
-        if constexpr (std::is_same_v<std::remove_cvref_t<InitKeyType>, KeyType>)
+        if constexpr (std::is_same<std::decay_t<InitKeyType>, KeyType>::value)
         {
             const uint32 KeyHash = KeyFuncs::GetKeyHash(InKey);
             if (ElementType* Existing = Pairs.FindByHash(KeyHash, InKey))
@@ -429,10 +429,18 @@ private:
     }
 
     PairSetType Pairs;
+
+#if STANDIN_EXTRAS
+public:
+    FORCEINLINE bool IsEmpty() const
+    {
+        return Pairs.IsEmpty();
+    }
+#endif
 };
 
 template <typename K, typename V, typename KeyFuncs>
-struct TCanBitwiseRelocate<TMap<K, V, KeyFuncs>>
+struct StandInPrivate::TCanBitwiseRelocate<TMap<K, V, KeyFuncs>>
 {
     static constexpr bool Value = true;
 };

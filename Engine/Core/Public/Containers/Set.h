@@ -13,7 +13,6 @@
 #include "Templates/UnrealTemplate.h"
 
 #include <algorithm>
-#include <bit>
 #include <initializer_list>
 #include <type_traits>
 
@@ -36,7 +35,8 @@ public:
         Id.Index = Integer;
         return Id;
     }
-    bool operator==(const FSetElementId& Other) const = default;
+    bool operator==(const FSetElementId& Other) const { return Index == Other.Index; }
+    bool operator!=(const FSetElementId& Other) const { return Index != Other.Index; }
 
 private:
     int32 Index = INDEX_NONE;
@@ -107,8 +107,9 @@ public:
         {
             return NumInlineBuckets;
         }
-        return static_cast<int32>(
-            std::min(std::bit_ceil(static_cast<uint32>(NumElements)), 1u << 30));
+        // The next power of two at or above NumElements (which is at least 5 here).
+        const uint32 Ceiling = 1u << (32 - __builtin_clz(static_cast<uint32>(NumElements) - 1));
+        return static_cast<int32>(std::min(Ceiling, 1u << 30));
     }
 
     FORCEINLINE int32 GetNumBuckets() const { return HashSize; }
@@ -214,8 +215,7 @@ public:
     template <typename LinkOfType>
     bool Validate(int32 NumElements, const TBitArray<>& Allocated, LinkOfType&& LinkOf) const
     {
-        if (HashSize < NumBucketsFor(NumElements) ||
-            (HashSize != 0 && !std::has_single_bit(static_cast<uint32>(HashSize))))
+        if (HashSize < NumBucketsFor(NumElements) || (HashSize & (HashSize - 1)) != 0)
         {
             return false;
         }
@@ -241,7 +241,7 @@ private:
     FORCEINLINE int32 BucketIndex(uint32 KeyHash) const
     {
         // HashSize is a power of two of at least 2, so the shift is between 2 and 31.
-        const int32 Shift = std::countl_zero(static_cast<uint32>(HashSize)) + 1;
+        const int32 Shift = __builtin_clz(static_cast<uint32>(HashSize)) + 1;
         return static_cast<int32>((KeyHash * 0x9E3779B9u) >> Shift);
     }
 
@@ -490,7 +490,7 @@ public:
 };
 
 template <typename T>
-struct TCanBitwiseRelocate<TSetElement<T>> : TCanBitwiseRelocate<T>
+struct StandInPrivate::TCanBitwiseRelocate<TSetElement<T>> : StandInPrivate::TCanBitwiseRelocate<T>
 {
 };
 
@@ -567,7 +567,6 @@ public:
     // Size
 
     FORCEINLINE int32 Num() const { return Elements().Num(); }
-    FORCEINLINE bool IsEmpty() const { return Elements().IsEmpty(); }
     FORCEINLINE int32 GetMaxIndex() const { return Elements().GetMaxIndex(); }
 
     /// Destroys every element and keeps room for ExpectedNumElements (no memory for 0).
@@ -777,6 +776,7 @@ public:
         {
             return ElementIt == Other.ElementIt;
         }
+        FORCEINLINE bool operator!=(const TBaseIterator& Other) const { return !(*this == Other); }
 
     protected:
         SetType* Set;
@@ -861,10 +861,18 @@ private:
     }
 
     InScriptSetType Core;
+
+#if STANDIN_EXTRAS
+public:
+    FORCEINLINE bool IsEmpty() const
+    {
+        return Elements().IsEmpty();
+    }
+#endif
 };
 
 template <typename T, typename KeyFuncs, typename ScriptSetType>
-struct TCanBitwiseRelocate<TSet<T, KeyFuncs, ScriptSetType>>
+struct StandInPrivate::TCanBitwiseRelocate<TSet<T, KeyFuncs, ScriptSetType>>
 {
     static constexpr bool Value = true;
 };

@@ -311,7 +311,6 @@ public:
     // Size and access
 
     FORCEINLINE int32 Num() const { return Core.Num(); }
-    FORCEINLINE bool IsEmpty() const { return Core.IsEmpty(); }
     FORCEINLINE int32 GetMaxIndex() const { return Core.GetMaxIndex(); }
     FORCEINLINE bool IsValidIndex(int32 Index) const { return Core.IsValidIndex(Index); }
     /// Whether slot Index (which must be below GetMaxIndex()) holds an element.
@@ -397,6 +396,7 @@ public:
         {
             return Index == Other.Index && Array == Other.Array;
         }
+        FORCEINLINE bool operator!=(const TBaseIterator& Other) const { return !(*this == Other); }
 
     protected:
         ArrayType* Array;
@@ -504,13 +504,21 @@ private:
         Source.~ElementType();
     }
     static constexpr SparseArrayPrivate::FRelocateFn RelocateFn =
-        TCanBitwiseRelocate<ElementType>::Value ? nullptr : &RelocateElement;
+        StandInPrivate::TCanBitwiseRelocate<ElementType>::Value ? nullptr : &RelocateElement;
 
     FScriptSparseArray Core;
+
+#if STANDIN_EXTRAS
+public:
+    FORCEINLINE bool IsEmpty() const
+    {
+        return Core.IsEmpty();
+    }
+#endif
 };
 
 template <typename T>
-struct TCanBitwiseRelocate<TSparseArray<T>>
+struct StandInPrivate::TCanBitwiseRelocate<TSparseArray<T>>
 {
     static constexpr bool Value = true;
 };

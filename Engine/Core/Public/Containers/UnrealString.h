@@ -42,8 +42,8 @@ enum Type
 // (of at most the conversion's width: 32 bits unless a length says otherwise) for d i u o x X,
 // an integer of at most 32 bits for c and "*", float or double for f F e E g G, and a
 // zero-terminated const TCHAR* for s (an FString must be passed as *Str). A literal format is
-// checked at compile time; a format known only at run time is wrapped in FRuntimeFormat and checked
-// when used, failing with check.
+// checked at compile time (in a C++17 module, when it is used); a format known only at run time is
+// wrapped in FRuntimeFormat and checked when used, failing with check.
 
 /// A format string that is not a literal; it is checked against the arguments when used.
 struct FRuntimeFormat
@@ -68,7 +68,7 @@ struct FArgType
     uint8 Size = 0;
 };
 
-template <typename T>
+template <typename T, typename = void>
 struct TArgTraits
 {
     static constexpr bool bSupported = false;
@@ -76,37 +76,45 @@ struct TArgTraits
 };
 
 template <typename T>
-requires std::is_integral_v<T>
-struct TArgTraits<T>
+struct TArgTraits<T, std::enable_if_t<std::is_integral<T>::value>>
 {
     static constexpr bool bSupported = true;
     static constexpr FArgType Type{EArgKind::Integer, sizeof(T)};
 };
 
 template <typename T>
-requires std::is_enum_v<T>
-struct TArgTraits<T> : TArgTraits<std::underlying_type_t<T>>
+struct TArgTraits<T, std::enable_if_t<std::is_enum<T>::value>>
+    : TArgTraits<std::underlying_type_t<T>>
 {
 };
 
 template <typename T>
-requires std::is_same_v<T, float> || std::is_same_v<T, double>
-struct TArgTraits<T>
+struct TArgTraits<T,
+                  std::enable_if_t<std::is_same<T, float>::value || std::is_same<T, double>::value>>
 {
     static constexpr bool bSupported = true;
     static constexpr FArgType Type{EArgKind::Float, sizeof(T)};
 };
 
 template <typename T>
-requires std::is_same_v<T, const TCHAR*> || std::is_same_v<T, TCHAR*>
-struct TArgTraits<T>
+struct TArgTraits<
+    T, std::enable_if_t<std::is_same<T, const TCHAR*>::value || std::is_same<T, TCHAR*>::value>>
 {
     static constexpr bool bSupported = true;
     static constexpr FArgType Type{EArgKind::String, sizeof(T)};
 };
 
+/// Whether every argument type can be formatted: the formatting functions take part in overload
+/// resolution only then.
+template <typename... ArgTypes>
+constexpr bool bFormatArgs = (TArgTraits<ArgTypes>::bSupported && ...);
+
+/// T in a place that does not deduce it, so that the arguments alone decide the argument types.
 template <typename T>
-concept CFormatArg = TArgTraits<T>::bSupported;
+struct TNonDeduced
+{
+    using Type = T;
+};
 
 /// One argument, type-erased. Integers are stored sign- or zero-extended to 64 bits.
 struct FArg
@@ -428,6 +436,17 @@ template <typename... ArgTypes>
 class TFormatString
 {
 public:
+    TFormatString(FRuntimeFormat InFormat) : Format(InFormat.Format), bCheckAtRunTime(true) {}
+
+    const TCHAR* Get() const { return Format; }
+    bool NeedsRunTimeCheck() const { return bCheckAtRunTime; }
+
+private:
+    const TCHAR* Format;
+    bool bCheckAtRunTime = false;
+
+#if __cplusplus >= 202002L
+public:
     consteval TFormatString(const TCHAR* InFormat) : Format(InFormat)
     {
         switch (FormatPrivate::ValidateFor<ArgTypes...>(InFormat))
@@ -448,15 +467,11 @@ public:
                 break;
         }
     }
-
-    TFormatString(FRuntimeFormat InFormat) : Format(InFormat.Format), bCheckAtRunTime(true) {}
-
-    const TCHAR* Get() const { return Format; }
-    bool NeedsRunTimeCheck() const { return bCheckAtRunTime; }
-
-private:
-    const TCHAR* Format;
-    bool bCheckAtRunTime = false;
+#else
+public:
+    // Without consteval (C++17 modules) a literal is checked when it is used.
+    TFormatString(const TCHAR* InFormat) : Format(InFormat), bCheckAtRunTime(true) {}
+#endif
 };
 
 // =================================================================================================
@@ -557,8 +572,11 @@ public:
     // Formatting
 
     /// Formats like C printf, with the argument types checked (see TFormatString).
-    template <FormatPrivate::CFormatArg... ArgTypes>
-    static FString Printf(TFormatString<std::type_identity_t<ArgTypes>...> Format, ArgTypes... Args)
+    template <typename... ArgTypes,
+              std::enable_if_t<FormatPrivate::bFormatArgs<ArgTypes...>, int> = 0>
+    static FString
+    Printf(TFormatString<typename FormatPrivate::TNonDeduced<ArgTypes>::Type...> Format,
+           ArgTypes... Args)
     {
         FString Result;
         Result.Appendf<ArgTypes...>(Format, Args...);
@@ -566,8 +584,10 @@ public:
     }
 
     /// Printf appending to this string.
-    template <FormatPrivate::CFormatArg... ArgTypes>
-    FString& Appendf(TFormatString<std::type_identity_t<ArgTypes>...> Format, ArgTypes... Args)
+    template <typename... ArgTypes,
+              std::enable_if_t<FormatPrivate::bFormatArgs<ArgTypes...>, int> = 0>
+    FString& Appendf(TFormatString<typename FormatPrivate::TNonDeduced<ArgTypes>::Type...> Format,
+                     ArgTypes... Args)
     {
         const std::array<FormatPrivate::FArg, sizeof...(ArgTypes)> Packed{
             FormatPrivate::MakeArg(Args)...};
@@ -746,7 +766,7 @@ FORCEINLINE uint32 GetTypeHash(const FString& Str)
 }
 
 template <>
-struct TCanBitwiseRelocate<FString>
+struct StandInPrivate::TCanBitwiseRelocate<FString>
 {
     static constexpr bool Value = true;
 };

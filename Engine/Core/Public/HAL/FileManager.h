@@ -31,9 +31,11 @@ public:
     /// The installed manager: the platform's unless a test has put another in place.
     static IFileManager& Get();
 
+#if STANDIN_EXTRAS
     /// Installs Manager for every later Get() (null puts the platform's back). The caller keeps
     /// ownership and must restore the previous manager before Manager goes away.
     static void SetForTesting(IFileManager* Manager);
+#endif
 
     /// Opens a regular file for loading; null when it cannot be opened. The caller owns the result.
     virtual FArchive* CreateFileReader(const TCHAR* Filename, uint32 ReadFlags = FILEREAD_None) = 0;
@@ -43,6 +45,11 @@ public:
     virtual FArchive* CreateFileWriter(const TCHAR* Filename,
                                        uint32 WriteFlags = FILEWRITE_None) = 0;
 
+#if !STANDIN_EXTRAS
+    // Virtual members cannot be compiled out (every module must see one table), so plug-in code
+    // sees these two as private.
+private:
+#endif
     // Stand-in extra (not in 4.25).
     /// The file a save to Filename replaces, in OutTarget: Filename itself, or the end of its chain
     /// of symbolic links (each relative link read against its own directory), whether or not a
@@ -57,6 +64,9 @@ public:
     /// writer is gone (one on another machine counts as gone after a day without a write). Null
     /// when the file cannot be created. The caller owns the result.
     virtual FArchive* CreateTemporaryWriter(const TCHAR* Target, FString& OutTemporary) = 0;
+#if !STANDIN_EXTRAS
+public:
+#endif
 
     /// Removes a file; false when there was none or it could not be removed.
     virtual bool Delete(const TCHAR* Filename) = 0;

@@ -5,6 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// What the stand-in offers beyond the engine's 4.25 API (helpers for the tools, tests, benchmarks
+// and fuzzers) sits under #if STANDIN_EXTRAS. Plug-in modules build with STANDIN_EXTRAS=0, so a use
+// of such a helper fails to compile here rather than in a game project.
+#ifndef STANDIN_EXTRAS
+#define STANDIN_EXTRAS 1
+#endif
+
 typedef std::uint8_t uint8;
 typedef std::uint16_t uint16;
 typedef std::uint32_t uint32;

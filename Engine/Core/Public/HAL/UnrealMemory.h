@@ -23,17 +23,6 @@ struct FMemory
     static CORE_API void Free(void* Original);
     /// Hands memory the allocator keeps for reuse back to the system.
     static CORE_API void Trim();
-    // Stand-in extra (not in 4.25).
-    /// Region chunks taken and not yet given back (see FMemoryRegionScope).
-    static CORE_API int64 NumRegionChunks();
-
-    // Stand-in extra (not in 4.25).
-    /// A program's own ending for an allocation that fails: called with the size after the fatal
-    /// message is printed, in place of the abort. It must not return.
-    using FOutOfMemoryHandler = void (*)(SIZE_T Count);
-    // Stand-in extra (not in 4.25).
-    static CORE_API void SetOutOfMemoryHandler(FOutOfMemoryHandler Handler);
-
     static FORCEINLINE void* Memcpy(void* Dest, const void* Src, SIZE_T Count)
     {
         return Count ? std::memcpy(Dest, Src, Count) : Dest;
@@ -51,8 +40,22 @@ struct FMemory
     {
         return Count ? std::memcmp(A, B, Count) : 0;
     }
+
+#if STANDIN_EXTRAS
+    // Stand-in extra (not in 4.25).
+    /// Region chunks taken and not yet given back (see FMemoryRegionScope).
+    static CORE_API int64 NumRegionChunks();
+
+    // Stand-in extra (not in 4.25).
+    /// A program's own ending for an allocation that fails: called with the size after the fatal
+    /// message is printed, in place of the abort. It must not return.
+    using FOutOfMemoryHandler = void (*)(SIZE_T Count);
+    // Stand-in extra (not in 4.25).
+    static CORE_API void SetOutOfMemoryHandler(FOutOfMemoryHandler Handler);
+#endif
 };
 
+#if STANDIN_EXTRAS
 // Stand-in extra (not in 4.25).
 /// While one is alive on a thread (and not made with false), the thread's small blocks are carved
 /// in address order from large chunks that no other thread carves from. Blocks made and freed
@@ -71,3 +74,4 @@ public:
 private:
     bool bWasCarving;
 };
+#endif

@@ -35,7 +35,7 @@ private:
 };
 
 template <>
-struct TCanBitwiseRelocate<FText>
+struct StandInPrivate::TCanBitwiseRelocate<FText>
 {
     static constexpr bool Value = true;
 };

@@ -12,9 +12,11 @@
 
 struct FMsg
 {
-    template <FormatPrivate::CFormatArg... ArgTypes>
+    template <typename... ArgTypes,
+              std::enable_if_t<FormatPrivate::bFormatArgs<ArgTypes...>, int> = 0>
     static void Logf(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity,
-                     TFormatString<std::type_identity_t<ArgTypes>...> Format, ArgTypes... Args)
+                     TFormatString<typename FormatPrivate::TNonDeduced<ArgTypes>::Type...> Format,
+                     ArgTypes... Args)
     {
         LogLine(Category.GetCategoryName(), Verbosity,
                 FString::Printf<ArgTypes...>(Format, Args...));
@@ -46,17 +48,16 @@ struct FMsg
     static LOG_CATEGORY_TYPE(CategoryName, DefaultVerbosity, CompileTimeVerbosity) CategoryName
 
 // Fatal lines are compiled in whatever the category's ceiling, since the process must stop there.
-#define UE_LOG(CategoryName, Verbosity, Format, ...)                                               \
+#define UE_LOG(CategoryName, Verbosity, ...)                                                       \
     do                                                                                             \
     {                                                                                              \
         if constexpr (::ELogVerbosity::Verbosity == ::ELogVerbosity::Fatal ||                      \
                       ::ELogVerbosity::Verbosity <=                                                \
-                          std::remove_cvref_t<decltype(CategoryName)>::CompileTimeVerbosity)       \
+                          std::decay_t<decltype(CategoryName)>::CompileTimeVerbosity)              \
         {                                                                                          \
             if (!(CategoryName).IsSuppressed(::ELogVerbosity::Verbosity))                          \
             {                                                                                      \
-                ::FMsg::Logf(CategoryName, ::ELogVerbosity::Verbosity,                             \
-                             Format __VA_OPT__(, ) __VA_ARGS__);                                   \
+                ::FMsg::Logf(CategoryName, ::ELogVerbosity::Verbosity, __VA_ARGS__);               \
             }                                                                                      \
         }                                                                                          \
     } while (0)

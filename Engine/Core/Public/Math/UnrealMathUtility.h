@@ -12,23 +12,33 @@
 /// Largest distance of a quaternion's squared size from 1 for it to count as normalised.
 #define THRESH_QUAT_NORMALIZED (0.01f)
 
+namespace StandInPrivate
+{
+/// The float nearest to Value. Magnitudes that round beyond the float range give the infinity of
+/// their sign (a plain cast leaves them undefined); NaN stays NaN.
+constexpr float NarrowToFloat(double Value)
+{
+    // Halfway between the largest float and the next power of two: from here on, rounding to
+    // nearest gives infinity.
+    constexpr double OverflowThreshold = 0x1.ffffffp+127;
+    if (Value >= OverflowThreshold)
+    {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (Value <= -OverflowThreshold)
+    {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(Value);
+}
+} // namespace StandInPrivate
+
 struct FMath
 {
-    /// The float nearest to Value. Magnitudes that round beyond the float range give the infinity
-    /// of their sign (a plain cast leaves them undefined); NaN stays NaN.
+#if STANDIN_EXTRAS
     static constexpr float NarrowToFloat(double Value)
     {
-        // Halfway between the largest float and the next power of two: from here on, rounding to
-        // nearest gives infinity.
-        constexpr double OverflowThreshold = 0x1.ffffffp+127;
-        if (Value >= OverflowThreshold)
-        {
-            return std::numeric_limits<float>::infinity();
-        }
-        if (Value <= -OverflowThreshold)
-        {
-            return -std::numeric_limits<float>::infinity();
-        }
-        return static_cast<float>(Value);
+        return StandInPrivate::NarrowToFloat(Value);
     }
+#endif
 };

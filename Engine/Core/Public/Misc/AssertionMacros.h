@@ -22,13 +22,12 @@ struct FDebug
     } while (0)
 
 // The message is formatted with FString::Printf, so the calling file must see FString.
-#define checkf(expr, format, ...)                                                                  \
+#define checkf(expr, ...)                                                                          \
     do                                                                                             \
     {                                                                                              \
         if (UNLIKELY(!(expr)))                                                                     \
         {                                                                                          \
-            ::FDebug::AssertFailed(#expr, __FILE__, __LINE__,                                      \
-                                   *FString::Printf(format __VA_OPT__(, ) __VA_ARGS__));           \
+            ::FDebug::AssertFailed(#expr, __FILE__, __LINE__, *FString::Printf(__VA_ARGS__));      \
         }                                                                                          \
     } while (0)
 

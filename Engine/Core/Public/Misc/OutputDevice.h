@@ -26,8 +26,10 @@ public:
     void Log(const TCHAR* Message) { Serialize(Message, ELogVerbosity::Log, NAME_None); }
     void Log(const FString& Message) { Log(*Message); }
 
-    template <FormatPrivate::CFormatArg... ArgTypes>
-    void Logf(TFormatString<std::type_identity_t<ArgTypes>...> Format, ArgTypes... Args)
+    template <typename... ArgTypes,
+              std::enable_if_t<FormatPrivate::bFormatArgs<ArgTypes...>, int> = 0>
+    void Logf(TFormatString<typename FormatPrivate::TNonDeduced<ArgTypes>::Type...> Format,
+              ArgTypes... Args)
     {
         Log(FString::Printf<ArgTypes...>(Format, Args...));
     }

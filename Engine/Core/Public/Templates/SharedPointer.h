@@ -227,8 +227,7 @@ class TSharedRef
 {
 public:
     /// Takes ownership of InObject, which must not be null and must come from new.
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     explicit TSharedRef(OtherType* InObject)
         : Object(InObject),
           SharedReferenceCount(SharedReferenceType::Adopt(
@@ -237,8 +236,7 @@ public:
         check(InObject != nullptr);
     }
 
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     TSharedRef(const SharedPointerInternals::FRawPtrProxy<OtherType>& Proxy)
         : TSharedRef(Proxy.Object)
     {
@@ -247,8 +245,7 @@ public:
     TSharedRef(const TSharedRef&) = default;
     TSharedRef& operator=(const TSharedRef&) = default;
 
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     TSharedRef(const TSharedRef<OtherType, Mode>& Other)
         : Object(Other.Object), SharedReferenceCount(Other.SharedReferenceCount)
     {
@@ -299,8 +296,7 @@ public:
     TSharedPtr(std::nullptr_t = nullptr) {}
 
     /// Takes ownership of InObject, which must come from new (or be null).
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     explicit TSharedPtr(OtherType* InObject)
         : Object(InObject),
           SharedReferenceCount(SharedReferenceType::Adopt(
@@ -308,8 +304,7 @@ public:
     {
     }
 
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     TSharedPtr(const SharedPointerInternals::FRawPtrProxy<OtherType>& Proxy)
         : TSharedPtr(Proxy.Object)
     {
@@ -321,22 +316,19 @@ public:
     TSharedPtr(TSharedPtr&&) = default;
     TSharedPtr& operator=(TSharedPtr&&) = default;
 
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     TSharedPtr(const TSharedPtr<OtherType, Mode>& Other)
         : Object(Other.Object), SharedReferenceCount(Other.SharedReferenceCount)
     {
     }
 
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     TSharedPtr(TSharedPtr<OtherType, Mode>&& Other)
         : Object(Other.Object.Take()), SharedReferenceCount(MoveTemp(Other.SharedReferenceCount))
     {
     }
 
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     TSharedPtr(const TSharedRef<OtherType, Mode>& Other)
         : Object(Other.Object), SharedReferenceCount(Other.SharedReferenceCount)
     {
@@ -405,15 +397,13 @@ class TWeakPtr
 public:
     TWeakPtr(std::nullptr_t = nullptr) {}
 
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     TWeakPtr(const TSharedPtr<OtherType, Mode>& Shared)
         : Object(Shared.Object), WeakReferenceCount(Shared.SharedReferenceCount.GetController())
     {
     }
 
-    template <typename OtherType>
-    requires std::is_convertible_v<OtherType*, ObjectType*>
+    template <typename OtherType, SharedPointerInternals::TIfConvertible<OtherType, ObjectType> = 0>
     TWeakPtr(const TSharedRef<OtherType, Mode>& Shared)
         : Object(Shared.Object), WeakReferenceCount(Shared.SharedReferenceCount.GetController())
     {
@@ -587,11 +577,13 @@ bool operator==(const TSharedPtr<AType, Mode>& A, const TSharedRef<BType, Mode>&
     return A.Get() == &B.Get();
 }
 
+#if STANDIN_EXTRAS
 template <typename ObjectType, ESPMode Mode>
 bool operator==(const TSharedPtr<ObjectType, Mode>& A, std::nullptr_t)
 {
     return !A.IsValid();
 }
+#endif
 
 template <typename ObjectType, ESPMode Mode>
 uint32 GetTypeHash(const TSharedPtr<ObjectType, Mode>& Pointer)
@@ -606,19 +598,19 @@ uint32 GetTypeHash(const TSharedRef<ObjectType, Mode>& Reference)
 }
 
 template <typename ObjectType, ESPMode Mode>
-struct TCanBitwiseRelocate<TSharedPtr<ObjectType, Mode>>
+struct StandInPrivate::TCanBitwiseRelocate<TSharedPtr<ObjectType, Mode>>
 {
     static constexpr bool Value = true;
 };
 
 template <typename ObjectType, ESPMode Mode>
-struct TCanBitwiseRelocate<TSharedRef<ObjectType, Mode>>
+struct StandInPrivate::TCanBitwiseRelocate<TSharedRef<ObjectType, Mode>>
 {
     static constexpr bool Value = true;
 };
 
 template <typename ObjectType, ESPMode Mode>
-struct TCanBitwiseRelocate<TWeakPtr<ObjectType, Mode>>
+struct StandInPrivate::TCanBitwiseRelocate<TWeakPtr<ObjectType, Mode>>
 {
     static constexpr bool Value = true;
 };

@@ -7,8 +7,8 @@
 #include "HAL/UnrealMemory.h"
 #include "Templates/UnrealTemplate.h"
 
-#include <atomic>
 #include <new>
+#include <type_traits>
 
 /// Whether a shared pointer's counts may be changed from several threads at once.
 enum class ESPMode
@@ -21,6 +21,10 @@ enum class ESPMode
 
 namespace SharedPointerInternals
 {
+/// Enables a converting member template only when an OtherType* converts to an ObjectType*.
+template <typename OtherType, typename ObjectType>
+using TIfConvertible = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value, int>;
+
 /// Counts and destruction of one shared object. The shared count owns the object; the weak count
 /// owns the controller, and all shared references together hold one weak reference, so the
 /// controller outlives the object for as long as a weak pointer still needs to see the zero count.
@@ -94,8 +98,7 @@ struct TReferenceControllerOps
     {
         if constexpr (Mode == ESPMode::ThreadSafe)
         {
-            return std::atomic_ref<int32>(Controller->SharedReferenceCount)
-                .load(std::memory_order_relaxed);
+            return __atomic_load_n(&Controller->SharedReferenceCount, __ATOMIC_RELAXED);
         }
         else
         {
@@ -113,16 +116,16 @@ struct TReferenceControllerOps
     {
         if constexpr (Mode == ESPMode::ThreadSafe)
         {
-            std::atomic_ref<int32> Count(Controller->SharedReferenceCount);
-            int32 Expected = Count.load(std::memory_order_relaxed);
+            int32& Count = Controller->SharedReferenceCount;
+            int32 Expected = __atomic_load_n(&Count, __ATOMIC_RELAXED);
             do
             {
                 if (Expected == 0)
                 {
                     return false;
                 }
-            } while (
-                !Count.compare_exchange_weak(Expected, Expected + 1, std::memory_order_relaxed));
+            } while (!__atomic_compare_exchange_n(&Count, &Expected, Expected + 1, true,
+                                                  __ATOMIC_RELAXED, __ATOMIC_RELAXED));
             return true;
         }
         else
@@ -165,7 +168,7 @@ private:
     {
         if constexpr (Mode == ESPMode::ThreadSafe)
         {
-            std::atomic_ref<int32>(Count).fetch_add(1, std::memory_order_relaxed);
+            __atomic_fetch_add(&Count, 1, __ATOMIC_RELAXED);
         }
         else
         {
@@ -178,7 +181,7 @@ private:
     {
         if constexpr (Mode == ESPMode::ThreadSafe)
         {
-            return std::atomic_ref<int32>(Count).fetch_sub(1, std::memory_order_acq_rel) - 1;
+            return __atomic_sub_fetch(&Count, 1, __ATOMIC_ACQ_REL);
         }
         else
         {

@@ -5,6 +5,7 @@
 #include "CoreTypes.h"
 
 #include <type_traits>
+#include <utility>
 
 /// Mixes the bits of a 64-bit value down to 32 (a finaliser with full avalanche), so that keys that
 /// differ only in high bits or by small steps spread over the buckets.
@@ -23,9 +24,9 @@ FORCEINLINE constexpr uint32 HashCombine(uint32 A, uint32 B)
     return MurmurFinalize64((static_cast<uint64>(A) << 32) | B);
 }
 
-template <typename T>
-requires(std::is_integral_v<T> || std::is_enum_v<T>) FORCEINLINE constexpr uint32
-    GetTypeHash(T Value)
+template <typename T,
+          typename = std::enable_if_t<std::is_integral<T>::value || std::is_enum<T>::value>>
+FORCEINLINE constexpr uint32 GetTypeHash(T Value)
 {
     return MurmurFinalize64(static_cast<uint64>(Value));
 }
@@ -46,3 +47,16 @@ FORCEINLINE uint32 GetTypeHash(T* Pointer)
 {
     return GetTypeHash(reinterpret_cast<UPTRINT>(Pointer));
 }
+
+namespace TypeHashPrivate
+{
+/// Whether a const T has a GetTypeHash (its own, found next to T, or one of the above).
+template <typename T, typename = void>
+struct THasTypeHash : std::false_type
+{
+};
+template <typename T>
+struct THasTypeHash<T, decltype(void(GetTypeHash(std::declval<const T&>())))> : std::true_type
+{
+};
+} // namespace TypeHashPrivate

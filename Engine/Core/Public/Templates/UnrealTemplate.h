@@ -40,12 +40,16 @@ FORCEINLINE void Swap(T& A, T& B) noexcept(std::is_nothrow_move_constructible_v<
     B = MoveTemp(Temp);
 }
 
+namespace StandInPrivate
+{
 /// True for types whose objects may be moved to another address with a plain memory copy (the old
 /// bytes are then dropped without running the destructor). Containers use it to grow with realloc.
 /// Trivially copyable types qualify; the stand-in's own containers, strings and shared pointers
-/// hold no pointers into themselves and opt in next to their definitions.
+/// hold no pointers into themselves and opt in next to their definitions. (The engine has no such
+/// customisation point, so it is no name of the engine's.)
 template <typename T>
 struct TCanBitwiseRelocate
 {
-    static constexpr bool Value = std::is_trivially_copyable_v<T>;
+    static constexpr bool Value = std::is_trivially_copyable<T>::value;
 };
+} // namespace StandInPrivate

@@ -20,7 +20,8 @@ public:
     FName(EName InName) : ComparisonIndex(InName), DisplayIndex(InName) {}
     /// Finds or adds the name; null, empty and "None" (in any case) give NAME_None.
     CORE_API FName(const TCHAR* Name);
-    CORE_API FName(const FString& Name);
+    /// The name of the Len characters at Name, which may hold a zero character.
+    CORE_API FName(int32 Len, const WIDECHAR* Name);
 
     /// The spelling the name was made from; "None" for NAME_None.
     CORE_API FString ToString() const;
@@ -38,4 +39,9 @@ private:
     int32 ComparisonIndex = NAME_None;
     /// Entry holding this exact spelling.
     int32 DisplayIndex = NAME_None;
+
+#if STANDIN_EXTRAS
+public:
+    CORE_API FName(const FString& Name);
+#endif
 };

@@ -40,8 +40,7 @@ void FMetaDataMap::Set(FName Key, const FString& Value)
 // -------------------------------------------------------------------------------------------------
 // FFieldClass
 
-FFieldClass::FFieldClass(const TCHAR* InName, EClassCastFlags InCastFlags,
-                         FFieldClass* InSuperClass)
+FFieldClass::FFieldClass(const TCHAR* InName, uint64 InCastFlags, FFieldClass* InSuperClass)
     : Name(InName), CastFlags(InCastFlags), SuperClass(InSuperClass)
 {
 }

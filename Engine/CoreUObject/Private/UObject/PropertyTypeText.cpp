@@ -2,6 +2,8 @@
 
 #include "Misc/Char.h"
 #include "UObject/Class.h"
+#include "UObject/EnumProperty.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 namespace

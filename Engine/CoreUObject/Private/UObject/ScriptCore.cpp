@@ -176,20 +176,21 @@ FFrame::FFrame(UObject* InObject, UFunction* InNode, void* InLocals, FFrame* InP
 
 void FFrame::Step(UObject* Context, RESULT_DECL)
 {
-    if (Code)
-    {
-        const uint8 Token = *Code++;
-        // Byte code comes from our own builder; an unknown token is a bug in it.
-        check(GTokens.Natives[Token] != nullptr);
-        GTokens.Natives[Token](Context, *this, RESULT_PARAM);
-        return;
-    }
+    check(Code != nullptr);
+    const uint8 Token = *Code++;
+    // Byte code comes from our own builder; an unknown token is a bug in it.
+    check(GTokens.Natives[Token] != nullptr);
+    GTokens.Natives[Token](Context, *this, RESULT_PARAM);
+}
+
+void FFrame::StepParameterChain(void* const Result)
+{
     FProperty* Property = CastField<FProperty>(PropertyChainForCompiledIn);
     // A thunk reads exactly the function's parameters, the return value excepted.
     check(Property != nullptr && Property->HasAnyPropertyFlags(CPF_Parm) &&
           !Property->HasAnyPropertyFlags(CPF_ReturnParm));
     PropertyChainForCompiledIn = Property->Next;
-    StepExplicitProperty(RESULT_PARAM, Property);
+    StepExplicitProperty(Result, Property);
 }
 
 void FFrame::StepExplicitProperty(void* const Result, FProperty* Property)

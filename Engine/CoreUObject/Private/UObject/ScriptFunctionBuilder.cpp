@@ -1,8 +1,10 @@
 #include "UObject/ScriptFunctionBuilder.h"
 
 #include "UObject/Class.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/PropertyTypeText.h"
 #include "UObject/Script.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <charconv>

@@ -1,4 +1,6 @@
 #include "UObject/UnrealType.h"
+#include "UObject/EnumProperty.h"
+#include "UObject/TextProperty.h"
 
 #include "HAL/UnrealMemory.h"
 

@@ -238,7 +238,7 @@ public:
         bool HasImportTextItem() const override { return TTraits::WithImportTextItem; }
 
     private:
-        static constexpr bool bHashable = requires(const CPPSTRUCT& Value) { GetTypeHash(Value); };
+        static constexpr bool bHashable = TypeHashPrivate::THasTypeHash<CPPSTRUCT>::value;
     };
 
     /// Queues the native operations of the struct registered under Target; the struct takes them
@@ -521,14 +521,13 @@ enum class EFieldIteratorFlags
 
 namespace FieldIteratorPrivate
 {
-template <class T>
+template <class T, typename = void>
 struct TIteratedFieldType
 {
     typedef FField Type;
 };
 template <class T>
-requires std::is_base_of_v<UField, T>
-struct TIteratedFieldType<T>
+struct TIteratedFieldType<T, std::enable_if_t<std::is_base_of<UField, T>::value>>
 {
     typedef UField Type;
 };

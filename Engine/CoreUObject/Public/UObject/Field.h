@@ -43,19 +43,23 @@ private:
 class COREUOBJECT_API FFieldClass
 {
 public:
-    FFieldClass(const TCHAR* InName, EClassCastFlags InCastFlags, FFieldClass* InSuperClass);
+    FFieldClass(const TCHAR* InName, uint64 InCastFlags, FFieldClass* InSuperClass);
     FFieldClass(const FFieldClass&) = delete;
     FFieldClass& operator=(const FFieldClass&) = delete;
 
     FName GetFName() const { return Name; }
     FString GetName() const { return Name.ToString(); }
-    EClassCastFlags GetCastFlags() const { return CastFlags; }
-    bool HasAnyCastFlags(EClassCastFlags Flags) const { return EnumHasAnyFlags(CastFlags, Flags); }
+    uint64 GetCastFlags() const { return CastFlags; }
+    bool HasAnyCastFlags(const uint64 InCastFlags) const { return (CastFlags & InCastFlags) != 0; }
+    bool HasAllCastFlags(const uint64 InCastFlags) const
+    {
+        return (CastFlags & InCastFlags) == InCastFlags;
+    }
     FFieldClass* GetSuperClass() const { return SuperClass; }
 
 private:
     FName Name;
-    EClassCastFlags CastFlags;
+    uint64 CastFlags;
     FFieldClass* SuperClass;
 };
 
@@ -83,13 +87,13 @@ private:
 public:                                                                                            \
     typedef TSuperClass Super;                                                                     \
     typedef TClass ThisClass;                                                                      \
-    static constexpr EClassCastFlags StaticClassCastFlagsPrivate()                                 \
+    static constexpr uint64 StaticClassCastFlagsPrivate()                                          \
     {                                                                                              \
-        return TStaticFlags;                                                                       \
+        return uint64(TStaticFlags);                                                               \
     }                                                                                              \
-    static constexpr EClassCastFlags StaticClassCastFlags()                                        \
+    static constexpr uint64 StaticClassCastFlags()                                                 \
     {                                                                                              \
-        return TStaticFlags | Super::StaticClassCastFlags();                                       \
+        return uint64(TStaticFlags) | Super::StaticClassCastFlags();                               \
     }                                                                                              \
     static FFieldClass* StaticClass();                                                             \
     FFieldClass* GetClass() const override                                                         \
@@ -117,8 +121,8 @@ public:
     FField(const FField&) = delete;
     FField& operator=(const FField&) = delete;
 
-    static constexpr EClassCastFlags StaticClassCastFlagsPrivate() { return CASTCLASS_None; }
-    static constexpr EClassCastFlags StaticClassCastFlags() { return CASTCLASS_None; }
+    static constexpr uint64 StaticClassCastFlagsPrivate() { return uint64(CASTCLASS_None); }
+    static constexpr uint64 StaticClassCastFlags() { return uint64(CASTCLASS_None); }
     static FFieldClass* StaticClass();
     virtual FFieldClass* GetClass() const { return StaticClass(); }
 

@@ -20,7 +20,9 @@ class FProperty;
 COREUOBJECT_API FProperty* CreatePropertyFromTypeText(FFieldVariant Owner, FName Name,
                                                       const FString& TypeText, FString& OutError);
 
+#if STANDIN_EXTRAS
 // Stand-in extra (not in 4.25).
 /// Text from the input, quoted for a message: 'Text', or for a long one its first 64 characters,
 /// an ellipsis and the full length: 'TArray<TArr...' (16009 characters).
 COREUOBJECT_API FString QuoteInputForMessage(const FString& Text, const TCHAR* Quote = TEXT("'"));
+#endif

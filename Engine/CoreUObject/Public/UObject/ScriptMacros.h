@@ -3,7 +3,10 @@
 // caller's storage when the argument names storage, so a function writes the caller's variable.
 #pragma once
 
+#include "UObject/EnumProperty.h"
 #include "UObject/Stack.h"
+#include "UObject/TextProperty.h"
+#include "UObject/UnrealType.h"
 
 #define PARAM_PASSED_BY_VAL(ParamName, PropertyType, ParamType)                                    \
     ParamType ParamName{};                                                                         \
@@ -29,10 +32,12 @@
 #define P_GET_TARRAY_REF(ElementType, ParamName)                                                   \
     PARAM_PASSED_BY_REF(ParamName, FArrayProperty, TArray<ElementType>)
 
+#if STANDIN_EXTRAS
 #define P_GET_TSET(ElementType, ParamName)                                                         \
     PARAM_PASSED_BY_VAL(ParamName, FSetProperty, TSet<ElementType>)
 #define P_GET_TSET_REF(ElementType, ParamName)                                                     \
     PARAM_PASSED_BY_REF(ParamName, FSetProperty, TSet<ElementType>)
+#endif
 
 #define P_GET_TMAP(KeyType, ValueType, ParamName)                                                  \
     TMap<KeyType, ValueType> ParamName;                                                            \

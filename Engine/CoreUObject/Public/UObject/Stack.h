@@ -44,19 +44,28 @@ struct COREUOBJECT_API FFrame
     FFrame(UObject* InObject, UFunction* InNode, void* InLocals, FFrame* InPreviousFrame = nullptr,
            FField* InPropertyChainForCompiledIn = nullptr);
 
-    /// Evaluates the next argument into Result (constructed storage of the argument's type), or
-    /// with a null Result only records the argument's property and address. In a native call
-    /// (no byte code) the argument is the next parameter in the buffer.
+    /// Evaluates the next byte code expression (an argument) into Result (constructed storage of
+    /// the argument's type), or with a null Result only records the argument's property and
+    /// address. Needs byte code: a thunk reads its arguments with StepCompiledIn.
     void Step(UObject* Context, RESULT_DECL);
 
     /// Reads the next parameter of a native call into Result (when not null), recording its
     /// property and address; an output parameter records the caller's storage.
     void StepExplicitProperty(void* const Result, FProperty* Property);
 
+    /// Reads the next argument as Step does; in a native call (no byte code) it is the next
+    /// parameter in the buffer.
     template <class TProperty>
     void StepCompiledIn(void* const Result)
     {
-        Step(Object, Result);
+        if (Code)
+        {
+            Step(Object, Result);
+        }
+        else
+        {
+            StepParameterChain(Result);
+        }
     }
 
     /// Binds a by-reference argument: the caller's storage when the argument names it, else
@@ -65,7 +74,7 @@ struct COREUOBJECT_API FFrame
     TNativeType& StepCompiledInRef(void* const TemporaryBuffer)
     {
         MostRecentPropertyAddress = nullptr;
-        Step(Object, TemporaryBuffer);
+        StepCompiledIn<TProperty>(TemporaryBuffer);
         return MostRecentPropertyAddress
                    ? *reinterpret_cast<TNativeType*>(MostRecentPropertyAddress)
                    : *static_cast<TNativeType*>(TemporaryBuffer);
@@ -80,4 +89,8 @@ struct COREUOBJECT_API FFrame
         Code += sizeof(T);
         return Value;
     }
+
+private:
+    /// Reads the parameter PropertyChainForCompiledIn names and moves it on to the next one.
+    void StepParameterChain(void* const Result);
 };

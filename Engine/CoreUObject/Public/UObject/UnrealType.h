@@ -17,7 +17,6 @@
 #include "UObject/SoftObjectPtr.h"
 
 #include <cmath>
-#include <concepts>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -144,12 +143,6 @@ private:
 
 namespace PropertyPrivate
 {
-template <typename T>
-concept CHashable = requires(const T& Value)
-{
-    GetTypeHash(Value);
-};
-
 /// Equality of two values as the native containers see it (so strings and names ignore the case
 /// of A-Z); text, which has no ==, compares its display strings exactly.
 template <typename T>
@@ -164,7 +157,10 @@ bool ValuesIdentical(const T& A, const T& B)
         return A == B;
     }
 }
+} // namespace PropertyPrivate
 
+namespace StandInPrivate
+{
 /// Converts between numeric types without undefined behaviour: integers wrap to the target width,
 /// floating values saturate into an integer target (NaN gives 0), and a double narrows to the
 /// nearest float (an infinity beyond its range).
@@ -175,7 +171,7 @@ To ConvertNumeric(From Value)
     {
         if constexpr (std::is_same_v<To, float> && std::is_same_v<From, double>)
         {
-            return FMath::NarrowToFloat(Value);
+            return NarrowToFloat(Value);
         }
         else
         {
@@ -203,7 +199,14 @@ To ConvertNumeric(From Value)
         return static_cast<To>(Value);
     }
 }
-} // namespace PropertyPrivate
+} // namespace StandInPrivate
+
+#if STANDIN_EXTRAS
+namespace PropertyPrivate
+{
+using StandInPrivate::ConvertNumeric;
+}
+#endif
 
 /// The value operations of a property whose values are the C++ type InTCppType.
 template <typename InTCppType, class TInPropertyBaseClass>
@@ -216,7 +219,7 @@ public:
         : TInPropertyBaseClass(InOwner, InName, InObjectFlags)
     {
         this->ElementSize = sizeof(TCppType);
-        if constexpr (PropertyPrivate::CHashable<TCppType>)
+        if constexpr (TypeHashPrivate::THasTypeHash<TCppType>::value)
         {
             this->PropertyFlags |= CPF_HasGetValueTypeHash;
         }
@@ -273,7 +276,7 @@ protected:
     }
     uint32 GetValueTypeHashInternal(const void* Src) const override
     {
-        if constexpr (PropertyPrivate::CHashable<TCppType>)
+        if constexpr (TypeHashPrivate::THasTypeHash<TCppType>::value)
         {
             return GetTypeHash(GetPropertyValue(Src));
         }
@@ -288,7 +291,7 @@ protected:
 // Numbers
 
 /// Any integer or floating-point property (byte included). The getters and setters convert to and
-/// from the property's own type: see PropertyPrivate::ConvertNumeric for out-of-range values.
+/// from the property's own type: see StandInPrivate::ConvertNumeric for out-of-range values.
 class COREUOBJECT_API FNumericProperty : public FProperty
 {
     DECLARE_FIELD(FNumericProperty, FProperty, CASTCLASS_FNumericProperty)
@@ -352,23 +355,23 @@ public:
 
     void SetIntPropertyValue(void* Data, int64 Value) const override
     {
-        *static_cast<TCppType*>(Data) = PropertyPrivate::ConvertNumeric<TCppType>(Value);
+        *static_cast<TCppType*>(Data) = StandInPrivate::ConvertNumeric<TCppType>(Value);
     }
     void SetIntPropertyValue(void* Data, uint64 Value) const override
     {
-        *static_cast<TCppType*>(Data) = PropertyPrivate::ConvertNumeric<TCppType>(Value);
+        *static_cast<TCppType*>(Data) = StandInPrivate::ConvertNumeric<TCppType>(Value);
     }
     void SetFloatingPointPropertyValue(void* Data, double Value) const override
     {
-        *static_cast<TCppType*>(Data) = PropertyPrivate::ConvertNumeric<TCppType>(Value);
+        *static_cast<TCppType*>(Data) = StandInPrivate::ConvertNumeric<TCppType>(Value);
     }
     int64 GetSignedIntPropertyValue(const void* Data) const override
     {
-        return PropertyPrivate::ConvertNumeric<int64>(*static_cast<const TCppType*>(Data));
+        return StandInPrivate::ConvertNumeric<int64>(*static_cast<const TCppType*>(Data));
     }
     uint64 GetUnsignedIntPropertyValue(const void* Data) const override
     {
-        return PropertyPrivate::ConvertNumeric<uint64>(*static_cast<const TCppType*>(Data));
+        return StandInPrivate::ConvertNumeric<uint64>(*static_cast<const TCppType*>(Data));
     }
     double GetFloatingPointPropertyValue(const void* Data) const override
     {
@@ -483,7 +486,7 @@ private:
 };
 
 // =================================================================================================
-// Names and text
+// Names and strings (FTextProperty is in UObject/TextProperty.h)
 
 typedef TProperty<FName, FProperty> FNameProperty_Super;
 
@@ -505,17 +508,6 @@ class COREUOBJECT_API FStrProperty : public FStrProperty_Super
 public:
     using Super::Super;
     FString GetCPPType() const override { return TEXT("FString"); }
-};
-
-typedef TProperty<FText, FProperty> FTextProperty_Super;
-
-class COREUOBJECT_API FTextProperty : public FTextProperty_Super
-{
-    DECLARE_FIELD(FTextProperty, FTextProperty_Super, CASTCLASS_FTextProperty)
-
-public:
-    using Super::Super;
-    FString GetCPPType() const override { return TEXT("FText"); }
 };
 
 // =================================================================================================
@@ -615,7 +607,7 @@ public:
 };
 
 // =================================================================================================
-// Structs and enums
+// Structs (FEnumProperty is in UObject/EnumProperty.h)
 
 /// A struct value of type Struct, constructed, copied and destroyed through the struct.
 class COREUOBJECT_API FStructProperty : public FProperty
@@ -637,40 +629,6 @@ protected:
     void DestroyValueInternal(void* Dest) const override;
     void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override;
     uint32 GetValueTypeHashInternal(const void* Src) const override;
-};
-
-/// An enum class value: the enum and the integer property it is stored as.
-class COREUOBJECT_API FEnumProperty : public FProperty
-{
-    DECLARE_FIELD(FEnumProperty, FProperty, CASTCLASS_FEnumProperty)
-
-public:
-    FEnumProperty(FFieldVariant InOwner, const FName& InName, EObjectFlags InObjectFlags,
-                  UEnum* InEnum);
-    ~FEnumProperty() override;
-
-    UEnum* GetEnum() const { return Enum; }
-    FNumericProperty* GetUnderlyingProperty() const { return UnderlyingProp; }
-
-    /// Sets the underlying integer property (a numeric property); takes ownership.
-    void AddCppProperty(FProperty* Property) override;
-
-    int32 GetMinAlignment() const override { return UnderlyingProp->GetMinAlignment(); }
-    FString GetCPPType() const override;
-    bool Identical(const void* A, const void* B) const override
-    {
-        return UnderlyingProp->Identical(A, B);
-    }
-
-protected:
-    void InitializeValueInternal(void* Dest) const override;
-    void DestroyValueInternal(void* Dest) const override;
-    void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override;
-    uint32 GetValueTypeHashInternal(const void* Src) const override;
-
-private:
-    UEnum* Enum;
-    FNumericProperty* UnderlyingProp = nullptr;
 };
 
 // =================================================================================================

@@ -326,8 +326,8 @@ private:
 };
 } // namespace
 
-bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                                  TArray<TSharedPtr<FJsonValue>>& OutArray)
+bool FJsonSerializer::DeserializeArray(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                       TArray<TSharedPtr<FJsonValue>>& OutArray)
 {
     FJsonDocumentBuilder Builder(*Reader);
     FMemoryRegionScope Region;
@@ -339,8 +339,8 @@ bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
     return true;
 }
 
-bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                                  TSharedPtr<FJsonObject>& OutObject)
+bool FJsonSerializer::DeserializeObject(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                        TSharedPtr<FJsonObject>& OutObject)
 {
     FJsonDocumentBuilder Builder(*Reader);
     FMemoryRegionScope Region;

@@ -73,9 +73,11 @@ public:
     }
     ~FJsonValueString();
 
+#if STANDIN_EXTRAS
     /// A string value holding a copy of Count characters, kept inside the value's own block (one
     /// allocation instead of two, as the parser makes its strings).
     static TSharedRef<FJsonValueString> MakeCopy(const TCHAR* Chars, int32 Count);
+#endif
 
     /// MakeCopy's constructor, public only for MakeSharedWithTail (the tag is private).
     FJsonValueString(FInlineTag, const TCHAR* Chars, int32 Count);
@@ -154,9 +156,11 @@ public:
     }
     ~FJsonValueObject();
 
+#if STANDIN_EXTRAS
     /// An object value holding a new empty object, the two in one allocation (as the parser
     /// makes them). Each keeps counts of its own: the object may outlive the value.
     static TSharedRef<FJsonValueObject> MakeWithNewObject();
+#endif
 
 private:
     friend class FJsonValue;

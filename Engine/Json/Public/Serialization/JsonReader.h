@@ -111,13 +111,16 @@ private:
     EJsonParseError ErrorKind = EJsonParseError::None;
     FString ErrorMessage;
     int32 Depth = 0;
-    bool bIsArrayAt[JsonMaxNestingDepth];
+    bool bIsArrayAt[StandInPrivate::JsonMaxNestingDepth];
 };
 
-/// Readers over text in an FString; every one is a TJsonReader<TCHAR>.
+#if STANDIN_EXTRAS
+/// Readers over text in an FString; every one is a TJsonReader<TCHAR>. (The engine's are classes
+/// derived from it, whose references do not deduce in FJsonSerializer::Deserialize.)
 template <class CharType = TCHAR>
 using TJsonStringReader = TJsonReader<CharType>;
 using FJsonStringReader = TJsonStringReader<TCHAR>;
+#endif
 
 template <class CharType = TCHAR>
 class TJsonReaderFactory
@@ -127,6 +130,8 @@ public:
     {
         return TJsonReader<CharType>::Create(JsonString);
     }
+    // Not in every engine release, yet harmless to offer: a call that picks it compiles against
+    // the const FString& form as well (which copies).
     static TSharedRef<TJsonReader<CharType>> Create(FString&& JsonString)
     {
         return TJsonReader<CharType>::Create(MoveTemp(JsonString));

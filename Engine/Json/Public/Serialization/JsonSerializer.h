@@ -20,16 +20,37 @@ class JSON_API FJsonSerializer
 public:
     /// True, with the root's elements in order, when the reader's text is one JSON array; else
     /// false with OutArray untouched (the reader's GetErrorMessage tells a syntax fault).
-    static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                            TArray<TSharedPtr<FJsonValue>>& OutArray);
+    template <class CharType>
+    static bool Deserialize(const TSharedRef<TJsonReader<CharType>>& Reader,
+                            TArray<TSharedPtr<FJsonValue>>& OutArray)
+    {
+        return DeserializeArray(Reader, OutArray);
+    }
 
     /// True, with the root object, when the reader's text is one JSON object; else false with
     /// OutObject untouched. Numbers are read as Number values.
-    static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                            TSharedPtr<FJsonObject>& OutObject);
+    template <class CharType>
+    static bool Deserialize(const TSharedRef<TJsonReader<CharType>>& Reader,
+                            TSharedPtr<FJsonObject>& OutObject)
+    {
+        return DeserializeObject(Reader, OutObject);
+    }
 
     /// Writes the object as the document's root, fields in order, and closes the writer when
-    /// asked. True when a complete document was written; false for a null object.
+    /// asked. True when a complete document was written.
+    template <class CharType, class PrintPolicy>
+    static bool Serialize(const TSharedRef<FJsonObject>& Object,
+                          const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
+                          bool bCloseWriter = true)
+    {
+        TArray<FWriteStep> Steps;
+        OpenObject(*Writer, *Object, Steps);
+        WriteSteps(*Writer, Steps);
+        return Finish(true, *Writer, bCloseWriter);
+    }
+
+#if STANDIN_EXTRAS
+    /// The object form for a pointer that may be null: false, with nothing written, for null.
     template <class CharType, class PrintPolicy>
     static bool Serialize(const TSharedPtr<FJsonObject>& Object,
                           const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
@@ -37,12 +58,11 @@ public:
     {
         if (Object.IsValid())
         {
-            TArray<FWriteStep> Steps;
-            OpenObject(*Writer, *Object, Steps);
-            WriteSteps(*Writer, Steps);
+            return Serialize(Object.ToSharedRef(), Writer, bCloseWriter);
         }
-        return Finish(Object.IsValid(), *Writer, bCloseWriter);
+        return Finish(false, *Writer, bCloseWriter);
     }
+#endif
 
     /// Writes the values as the document's root array, in order; see the object form.
     template <class CharType, class PrintPolicy>
@@ -61,6 +81,7 @@ public:
     /// (ignoring the case of A-Z) is written each time, where a document keeps one field. True
     /// when the whole text was read and written; on a reader fault the writer holds the text up
     /// to the fault.
+#if STANDIN_EXTRAS
     template <class CharType, class PrintPolicy>
     static bool Reformat(const TSharedRef<TJsonReader<TCHAR>>& Reader,
                          const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
@@ -83,7 +104,7 @@ public:
                 }
                 continue;
             }
-            if (!InObject.IsEmpty() && InObject.Last())
+            if (InObject.Num() != 0 && InObject.Last())
             {
                 Out.WriteIdentifierPrefix(Reader->GetIdentifier());
             }
@@ -115,8 +136,14 @@ public:
         }
         return Finish(Reader->GetErrorKind() == EJsonParseError::None, Out, bCloseWriter);
     }
+#endif
 
 private:
+    static bool DeserializeArray(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                 TArray<TSharedPtr<FJsonValue>>& OutArray);
+    static bool DeserializeObject(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                                  TSharedPtr<FJsonObject>& OutObject);
+
     /// One step of the document walk: a value to write (with its field name inside an object),
     /// or the end of the container named by Closing.
     struct FWriteStep
@@ -157,7 +184,7 @@ private:
     template <class WriterType>
     static void WriteSteps(WriterType& Writer, TArray<FWriteStep>& Steps)
     {
-        while (!Steps.IsEmpty())
+        while (Steps.Num() != 0)
         {
             const FWriteStep Step = Steps.Pop(false);
             if (Step.Closing == EJson::Object)

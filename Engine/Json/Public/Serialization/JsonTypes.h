@@ -51,7 +51,14 @@ enum class EJsonParseError : uint8
     TooDeep
 };
 
+namespace StandInPrivate
+{
 /// Deepest nesting of objects and arrays the reader accepts (the root counts as level 1). No real
 /// document comes near it, and it keeps every recursive consumer of a parsed document (breaking it
 /// into maps, filling structs from it) far from the end of the machine stack.
-inline constexpr int32 JsonMaxNestingDepth = 512;
+constexpr int32 JsonMaxNestingDepth = 512;
+} // namespace StandInPrivate
+
+#if STANDIN_EXTRAS
+using StandInPrivate::JsonMaxNestingDepth;
+#endif

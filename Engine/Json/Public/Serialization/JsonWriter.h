@@ -10,7 +10,7 @@
 #include "Serialization/Archive.h"
 #include "Templates/SharedPointer.h"
 
-#include <concepts>
+#include <type_traits>
 
 /// Writes one document whose root is an object or an array, and stores its text into the target
 /// string on Close, or serializes it to the target archive (its TCHAR units) a piece at a time as
@@ -30,37 +30,23 @@
 template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<CharType>>
 class TJsonWriter
 {
-    static_assert(std::same_as<CharType, TCHAR>, "the writers produce FString text only");
+    static_assert(std::is_same<CharType, TCHAR>::value, "the writers produce FString text only");
 
 public:
-    /// Target receives the text on Close and must outlive the writer until then.
-    static TSharedRef<TJsonWriter> Create(FString* Target, int32 InitialIndent = 0)
-    {
-        return MakeShared<TJsonWriter>(Target, InitialIndent);
-    }
-
     /// Stream receives the text as it is written and must outlive the writer until Close.
     static TSharedRef<TJsonWriter> Create(FArchive* const Stream, int32 InitialIndent = 0)
     {
-        return MakeShared<TJsonWriter>(Stream, InitialIndent);
+        return MakeShareable(new TJsonWriter(Stream, InitialIndent));
     }
 
-    /// Use Create; public for MakeShared.
-    TJsonWriter(FString* InTarget, int32 InitialIndent) : Target(InTarget), Indent(InitialIndent)
-    {
-        check(Target != nullptr && InitialIndent >= 0);
-    }
-    TJsonWriter(FArchive* InStream, int32 InitialIndent) : Stream(InStream), Indent(InitialIndent)
-    {
-        check(Stream != nullptr && InitialIndent >= 0);
-    }
+    virtual ~TJsonWriter() = default;
     TJsonWriter(const TJsonWriter&) = delete;
     TJsonWriter& operator=(const TJsonWriter&) = delete;
 
     /// Starts a field inside an object: the next value written is its value.
     void WriteIdentifierPrefix(const FString& Identifier)
     {
-        check(!bClosed && !Stack.IsEmpty() && !Stack.Last() && Previous != EPrevious::Identifier);
+        check(!bClosed && Stack.Num() != 0 && !Stack.Last() && Previous != EPrevious::Identifier);
         WriteCommaIfNeeded();
         PrintPolicy::WriteLineBreak(Text, Level());
         PrintPolicy::WriteString(Text, Identifier);
@@ -121,8 +107,7 @@ public:
     }
 
     // Only a real bool: a pointer or an integer must not turn into one silently.
-    template <typename BoolType>
-    requires std::same_as<BoolType, bool>
+    template <typename BoolType, std::enable_if_t<std::is_same<BoolType, bool>::value, int> = 0>
     void WriteValue(BoolType Value)
     {
         WriteShortWord(Value ? TEXT("true") : TEXT("false"), Value ? 4 : 5);
@@ -144,7 +129,7 @@ public:
 
     /// Stores the text into the target (the first time) and tells whether it is one complete
     /// document. Later calls only tell.
-    bool Close()
+    virtual bool Close()
     {
         if (!bClosed && Stream)
         {
@@ -154,13 +139,23 @@ public:
         else if (!bClosed)
         {
             bClosed = true;
-            if (!Text.IsEmpty())
+            if (Text.Num() != 0)
             {
                 Text.Add(0); // the string's terminator
             }
             Target->GetCharArray() = MoveTemp(Text);
         }
-        return Stack.IsEmpty() && Previous == EPrevious::LongValue;
+        return Stack.Num() == 0 && Previous == EPrevious::LongValue;
+    }
+
+protected:
+    TJsonWriter(FString* InTarget, int32 InitialIndent) : Target(InTarget), Indent(InitialIndent)
+    {
+        check(Target != nullptr && InitialIndent >= 0);
+    }
+    TJsonWriter(FArchive* InStream, int32 InitialIndent) : Stream(InStream), Indent(InitialIndent)
+    {
+        check(Stream != nullptr && InitialIndent >= 0);
     }
 
 private:
@@ -227,7 +222,7 @@ private:
             }
             return;
         }
-        if (Stack.IsEmpty())
+        if (Stack.Num() == 0)
         {
             // The root: first character of the text, and an object or an array.
             check(Previous == EPrevious::None &&
@@ -265,7 +260,7 @@ private:
     /// Pops the container; the caller writes the white space and the bracket.
     void CloseContainer(bool bArray)
     {
-        check(!bClosed && !Stack.IsEmpty() && Stack.Last() == bArray &&
+        check(!bClosed && Stack.Num() != 0 && Stack.Last() == bArray &&
               Previous != EPrevious::Identifier);
         Stack.Pop(false);
         Previous = EPrevious::LongValue;
@@ -280,20 +275,45 @@ private:
     int32 Indent;
     EPrevious Previous = EPrevious::None;
     bool bClosed = false;
+
+#if STANDIN_EXTRAS
+public:
+    /// Target receives the text on Close and must outlive the writer until then. (The engine's
+    /// TJsonWriter::Create writes to an archive; string writers come from TJsonWriterFactory.)
+    static TSharedRef<TJsonWriter> Create(FString* Target, int32 InitialIndent = 0)
+    {
+        return MakeShareable(new TJsonWriter(Target, InitialIndent));
+    }
+#endif
 };
 
-/// Writers into an FString; every one is a TJsonWriter<TCHAR, Policy>.
+/// A writer into an FString. Create gives a reference to this class, which does not deduce as a
+/// TJsonWriter in FJsonSerializer::Serialize: pass TJsonWriterFactory's writer there instead.
 template <class PrintPolicy = TPrettyJsonPrintPolicy<TCHAR>>
-using TJsonStringWriter = TJsonWriter<TCHAR, PrintPolicy>;
+class TJsonStringWriter : public TJsonWriter<TCHAR, PrintPolicy>
+{
+public:
+    /// InStream receives the text on Close and must outlive the writer until then.
+    static TSharedRef<TJsonStringWriter> Create(FString* const InStream, int32 InitialIndent = 0)
+    {
+        return MakeShareable(new TJsonStringWriter(InStream, InitialIndent));
+    }
+
+protected:
+    TJsonStringWriter(FString* const InStream, int32 InitialIndent)
+        : TJsonWriter<TCHAR, PrintPolicy>(InStream, InitialIndent)
+    {
+    }
+};
 
 template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<CharType>>
 class TJsonWriterFactory
 {
 public:
-    static TSharedRef<TJsonWriter<CharType, PrintPolicy>> Create(FString* Target,
+    static TSharedRef<TJsonWriter<CharType, PrintPolicy>> Create(FString* const Stream,
                                                                  int32 InitialIndent = 0)
     {
-        return TJsonWriter<CharType, PrintPolicy>::Create(Target, InitialIndent);
+        return TJsonStringWriter<PrintPolicy>::Create(Stream, InitialIndent);
     }
     static TSharedRef<TJsonWriter<CharType, PrintPolicy>> Create(FArchive* const Stream,
                                                                  int32 InitialIndent = 0)

@@ -960,8 +960,10 @@ std::string EmitGeneratedHeader(const FHeaderModel& Header, const FModuleInfo& M
     Writer.Line(Banner(Header));
     Writer.Line("#pragma once");
     Writer.Line();
-    Writer.Line("#include \"UObject/Class.h\"");
+    // What the engine's generated headers include, so the declarations a header needs come the
+    // same way in both builds.
     Writer.Line("#include \"UObject/ObjectMacros.h\"");
+    Writer.Line("#include \"UObject/ScriptMacros.h\"");
     Writer.Line();
     const std::string Api = ApiMacro(Module);
     for (const FEnumDecl& Enum : Header.Enums)

@@ -18,7 +18,7 @@
 
 namespace
 {
-using FCondensedWriter = TJsonStringWriter<TCondensedJsonPrintPolicy<TCHAR>>;
+using FCondensedWriter = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>;
 
 /// Parses Json as an object or an array root and prints it with the policy; false when the text
 /// does not parse.
@@ -26,7 +26,7 @@ template <class PrintPolicy>
 bool ParseAndPrint(const FString& Json, FString& OutText)
 {
     const TSharedRef<TJsonWriter<TCHAR, PrintPolicy>> Writer =
-        TJsonStringWriter<PrintPolicy>::Create(&OutText, 0);
+        TJsonWriterFactory<TCHAR, PrintPolicy>::Create(&OutText, 0);
     TSharedPtr<FJsonObject> Object;
     if (FJsonSerializer::Deserialize(FJsonStringReader::Create(Json), Object))
     {
@@ -41,8 +41,8 @@ template <class PrintPolicy>
 FString Reformat(const FString& Json, bool& bOutSucceeded)
 {
     FString Text;
-    bOutSucceeded = FJsonSerializer::Reformat(FJsonStringReader::Create(Json),
-                                              TJsonStringWriter<PrintPolicy>::Create(&Text, 0));
+    bOutSucceeded = FJsonSerializer::Reformat(
+        FJsonStringReader::Create(Json), TJsonWriterFactory<TCHAR, PrintPolicy>::Create(&Text, 0));
     return Text;
 }
 

@@ -149,7 +149,7 @@ TEST(JsonWriterTest, NonFiniteNumbersAndNullPointersAreWrittenAsNull)
     Object->SetArrayField(TEXT("list"), {nullptr, MakeShared<FJsonValueObject>(nullptr)});
     FString Text;
     EXPECT_TRUE(FJsonSerializer::Serialize(
-        Object, TJsonStringWriter<TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text, 0)));
+        Object, TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text, 0)));
     EXPECT_TRUE(Text.Equals(TEXT(R"({"nan":null,"inf":null,"none":null,"list":[null,null]})")))
         << JsonTest::ToUtf8(Text);
 }
@@ -289,8 +289,7 @@ TEST(JsonWriterDeathTest, MisuseFailsACheck)
         EXPECT_DEATH(
             {
                 FString Text;
-                TJsonWriter<> Writer(&Text, 0);
-                Misuse(Writer);
+                Misuse(*TJsonWriterFactory<>::Create(&Text, 0));
             },
             "");
     }

@@ -3,7 +3,9 @@
 // thunks that carry arguments and results through a call.
 #include "Fixtures/ReflectedFixture.h"
 
+#include "UObject/EnumProperty.h"
 #include "UObject/Package.h"
+#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <gtest/gtest.h>
