@@ -118,9 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8* Data, size_t Size)
 {
     static FGraphLoader Loader;
     TSharedPtr<FJsonObject> Document;
-    // Text that is not one JSON object is refused before any graph is looked at.
-    if (FJsonSerializer::Deserialize(FJsonStringReader::Create(TesselFuzz::TextOf(Data, Size)),
-                                     Document))
+    // Text that is not one JSON object, or has a key twice, is refused before any graph is
+    // looked at.
+    const FString Text = TesselFuzz::TextOf(Data, Size);
+    FString Error;
+    if (FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Document) &&
+        FTesselGraph::CheckUniqueKeys(Text, Error))
     {
         Loader.Load(*Document);
     }

@@ -14,41 +14,107 @@
 #include "UObject/Class.h"
 #include "UObject/EnumProperty.h"
 #include "UObject/Package.h"
+#include "UObject/PropertyTypeText.h"
 #include "UObject/ScriptFunctionBuilder.h"
 #include "UObject/StructOnScope.h"
 #include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace
 {
-bool Fail(FString& OutError, FString Message)
+/// Errors past this many are counted, not listed: a generated graph can hold thousands.
+constexpr int32 MaxListedErrors = 100;
+
+/// Text of the input, quoted for a message and cut to a readable length.
+FString Quote(const FString& Text)
 {
-    OutError = MoveTemp(Message);
-    return false;
+    return QuoteInputForMessage(Text);
 }
 
-/// Refuses keys other than the allowed ones, so a misspelt key is not silently ignored.
-bool CheckKeys(const FJsonObject& Object, std::initializer_list<const TCHAR*> Allowed,
-               const FString& Place, FString& OutError)
+/// Text of the input in a message without quotes (a pin after "pin "), cut like Quote.
+FString Cut(const FString& Text)
 {
-    for (const auto& Field : Object.Values)
+    return QuoteInputForMessage(Text, TEXT(""));
+}
+
+/// The edit distance of two names, ignoring the case of A-Z as names do.
+int32 GetNameDistance(const FString& A, const FString& B)
+{
+    TArray<int32> Previous;
+    TArray<int32> Current;
+    for (int32 Column = 0; Column <= B.Len(); ++Column)
     {
-        bool bKnown = false;
-        FString Names;
-        for (const TCHAR* Name : Allowed)
+        Previous.Add(Column);
+    }
+    Current.SetNumZeroed(B.Len() + 1);
+    for (int32 Row = 1; Row <= A.Len(); ++Row)
+    {
+        Current[0] = Row;
+        for (int32 Column = 1; Column <= B.Len(); ++Column)
         {
-            bKnown = bKnown || Field.Key.Equals(Name);
-            Names += Names.IsEmpty() ? FString(Name) : FString(TEXT(", ")) + Name;
+            const bool bSame = FChar::ToLower(A[Row - 1]) == FChar::ToLower(B[Column - 1]);
+            Current[Column] = std::min({Previous[Column] + 1, Current[Column - 1] + 1,
+                                        Previous[Column - 1] + (bSame ? 0 : 1)});
         }
-        if (!bKnown)
+        Swap(Previous, Current);
+    }
+    return Previous[B.Len()];
+}
+
+/// " (did you mean `X`?)" for the candidate closest to Name when one is close (two letters or a
+/// third of the name's letters differ at most); nothing otherwise.
+FString Suggest(const FString& Name, const TArray<FString>& Candidates)
+{
+    // Longer names are not names anyone typed.
+    const int32 MaxNameLength = 64;
+    if (Name.Len() > MaxNameLength)
+    {
+        return FString();
+    }
+    const FString* Best = nullptr;
+    int32 BestDistance = std::max(2, Name.Len() / 3) + 1;
+    for (const FString& Candidate : Candidates)
+    {
+        const int32 Distance =
+            Candidate.Len() > MaxNameLength ? BestDistance : GetNameDistance(Name, Candidate);
+        if (Distance < BestDistance && !Candidate.Equals(Name, ESearchCase::CaseSensitive))
         {
-            return Fail(OutError, FString::Printf(TEXT("%s: unknown key '%s' (expected %s)"),
-                                                  *Place, *Field.Key, *Names));
+            Best = &Candidate;
+            BestDistance = Distance;
         }
     }
-    return true;
+    return Best ? FString::Printf(TEXT(" (did you mean `%s`?)"), **Best) : FString();
+}
+
+/// Adds an error for every key other than the allowed ones, so a misspelt key is not silently
+/// ignored; false when there was one.
+bool CheckKeys(const FJsonObject& Object, std::initializer_list<const TCHAR*> Allowed,
+               const FString& Place, TArray<FString>& OutErrors)
+{
+    TArray<FString> AllowedNames;
+    FString Names;
+    for (const TCHAR* Name : Allowed)
+    {
+        AllowedNames.Add(Name);
+        Names += Names.IsEmpty() ? FString(Name) : FString(TEXT(", ")) + Name;
+    }
+    bool bAllKnown = true;
+    for (const auto& Field : Object.Values)
+    {
+        if (!AllowedNames.ContainsByPredicate([&Field](const FString& Name)
+                                              { return Field.Key.Equals(Name); }))
+        {
+            OutErrors.Add(FString::Printf(TEXT("%s: unknown key %s (expected %s)%s"), *Place,
+                                          *Quote(Field.Key), *Names,
+                                          *Suggest(Field.Key, AllowedNames)));
+            bAllKnown = false;
+        }
+    }
+    return bAllKnown;
 }
 
 /// The field as an object; null when it is absent. False when it holds something else.
@@ -63,8 +129,9 @@ bool GetOptionalObject(const FJsonObject& Object, const TCHAR* Name, const FStri
     }
     if (Value->Type != EJson::Object || !Value->AsObject().IsValid())
     {
-        return Fail(OutError, FString::Printf(TEXT("%s: \"%s\" must be an object, not %s"), *Place,
-                                              Name, FGraphValues::DescribeKind(*Value)));
+        OutError = FString::Printf(TEXT("%s: \"%s\" must be an object, not %s"), *Place, Name,
+                                   FGraphValues::DescribeKind(*Value));
+        return false;
     }
     OutObject = Value->AsObject().Get();
     return true;
@@ -82,8 +149,9 @@ bool GetOptionalArray(const FJsonObject& Object, const TCHAR* Name,
     }
     if (Value->Type != EJson::Array)
     {
-        return Fail(OutError, FString::Printf(TEXT("\"%s\" must be an array, not %s"), Name,
-                                              FGraphValues::DescribeKind(*Value)));
+        OutError = FString::Printf(TEXT("\"%s\" must be an array, not %s"), Name,
+                                   FGraphValues::DescribeKind(*Value));
+        return false;
     }
     OutArray = &Value->AsArray();
     return true;
@@ -93,9 +161,10 @@ bool CheckVariableName(const FString& Name, FString& OutError)
 {
     // Names work like the engine's: "None" and the empty name are no name at all, and the
     // command's own temporaries start with '#'.
-    if (FName(Name).IsNone() || Name.StartsWith(TEXT("#")))
+    if (FName(*Name).IsNone() || Name.StartsWith(TEXT("#")))
     {
-        return Fail(OutError, FString::Printf(TEXT("'%s' cannot name a variable"), *Name));
+        OutError = FString::Printf(TEXT("%s cannot name a variable"), *Quote(Name));
+        return false;
     }
     return true;
 }
@@ -118,10 +187,43 @@ bool CheckMapKeys(const FProperty* Property)
     return true;
 }
 
+/// Whether a graph may call the function: the catalogue offers only Blueprint-callable ones.
+bool IsCallableFromGraphs(const UFunction* Function)
+{
+    return Function->HasAnyFunctionFlags(FUNC_BlueprintCallable);
+}
+
+TArray<FString> GetCallableFunctionNames(const TArray<UClass*>& LibraryClasses)
+{
+    TArray<FString> Names;
+    for (const UClass* LibraryClass : LibraryClasses)
+    {
+        for (TFieldIterator<UFunction> It(LibraryClass, EFieldIteratorFlags::ExcludeSuper); It;
+             ++It)
+        {
+            if (IsCallableFromGraphs(*It))
+            {
+                Names.Add(It->GetName());
+            }
+        }
+    }
+    return Names;
+}
+
+TArray<FString> GetPinNames(const UFunction* Function)
+{
+    TArray<FString> Names;
+    for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+    {
+        Names.Add(It->GetName());
+    }
+    return Names;
+}
+
 /// The pin of that name; like every name of the engine, pin names ignore the case of A-Z.
 FProperty* FindPin(const UFunction* Function, const FString& Name)
 {
-    const FName PinName(Name);
+    const FName PinName(*Name);
     for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
     {
         if (It->GetFName() == PinName)
@@ -133,9 +235,10 @@ FProperty* FindPin(const UFunction* Function, const FString& Name)
 }
 
 /// Every pin a node names must exist and be given the way its direction allows: inputs under
-/// "in" (literals) or "from" (variables), outputs under "out".
+/// "in" (literals) or "from" (variables), outputs under "out". Adds an error for each pin that
+/// is not; false when there was one.
 bool CheckNodePins(const UFunction* Function, const FJsonObject* In, const FJsonObject* From,
-                   const FJsonObject* Out, const FString& Place, FString& OutError)
+                   const FJsonObject* Out, const FString& Place, TArray<FString>& OutErrors)
 {
     const struct
     {
@@ -143,6 +246,7 @@ bool CheckNodePins(const UFunction* Function, const FJsonObject* In, const FJson
         bool bOutputs;
         bool bVariables;
     } Sections[] = {{In, false, false}, {From, false, true}, {Out, true, true}};
+    bool bAllGood = true;
     for (const auto& Section : Sections)
     {
         if (!Section.Pins)
@@ -155,7 +259,7 @@ bool CheckNodePins(const UFunction* Function, const FJsonObject* In, const FJson
             FString Problem;
             if (!Pin)
             {
-                Problem = TEXT("no such pin");
+                Problem = TEXT("no such pin") + Suggest(Field.Key, GetPinNames(Function));
             }
             else if (IsOutputPin(Pin) != Section.bOutputs)
             {
@@ -180,12 +284,101 @@ bool CheckNodePins(const UFunction* Function, const FJsonObject* In, const FJson
             }
             if (!Problem.IsEmpty())
             {
-                return Fail(OutError, Place + TEXT(", pin ") + Field.Key + TEXT(": ") + Problem);
+                OutErrors.Add(Place + TEXT(", pin ") + Cut(Field.Key) + TEXT(": ") + Problem);
+                bAllGood = false;
             }
         }
     }
+    return bAllGood;
+}
 
-    return true;
+/// Whether the type text describes a type; OutError says why not.
+bool IsTypeText(const FString& TypeText, FString& OutError)
+{
+    FProperty* Probe =
+        CreatePropertyFromTypeText(FFieldVariant(), TEXT("Probe"), TypeText, OutError);
+    delete Probe;
+    return Probe != nullptr;
+}
+
+/// Whether the name, as a type text, already names a type: a built-in one (int32, FString), a
+/// registered struct or enum, or a graph's earlier struct.
+bool NamesType(const FString& Name)
+{
+    static const TCHAR* const Templates[] = {TEXT("TArray"),      TEXT("TSet"),
+                                             TEXT("TMap"),        TEXT("TEnumAsByte"),
+                                             TEXT("TSubclassOf"), TEXT("TSoftObjectPtr")};
+    for (const TCHAR* Template : Templates)
+    {
+        if (Name.Equals(Template, ESearchCase::CaseSensitive))
+        {
+            return true;
+        }
+    }
+    FString Error;
+    return IsTypeText(Name, Error);
+}
+
+/// The names a type text may use, for suggestions: the built-in types, the templates and the
+/// graph's structs.
+TArray<FString> GetTypeNames(const FJsonObject* Structs)
+{
+    TArray<FString> Names;
+    for (const TCHAR* Name :
+         {TEXT("bool"),         TEXT("uint8"),   TEXT("int8"),          TEXT("int16"),
+          TEXT("int32"),        TEXT("int64"),   TEXT("uint16"),        TEXT("uint32"),
+          TEXT("uint64"),       TEXT("float"),   TEXT("double"),        TEXT("FString"),
+          TEXT("FName"),        TEXT("FText"),   TEXT("EJsonDataType"), TEXT("EJSONDirectoryType"),
+          TEXT("FSJsonObject"), TEXT("FVector"), TEXT("FRotator"),      TEXT("FTransform"),
+          TEXT("TArray"),       TEXT("TSet"),    TEXT("TMap")})
+    {
+        Names.Add(Name);
+    }
+    if (Structs)
+    {
+        for (const auto& Entry : Structs->Values)
+        {
+            Names.Add(Entry.Key);
+        }
+    }
+    return Names;
+}
+
+/// The names a type text is made of: "TMap<FString, Item>" gives TMap, FString and Item.
+TArray<FString> GetTypeTextNames(const FString& TypeText)
+{
+    TArray<FString> Names;
+    int32 Start = 0;
+    while (Start < TypeText.Len())
+    {
+        int32 End = Start;
+        while (End < TypeText.Len() &&
+               (FChar::IsUpper(TypeText[End]) || FChar::IsLower(TypeText[End]) ||
+                FChar::IsDigit(TypeText[End]) || TypeText[End] == '_'))
+        {
+            ++End;
+        }
+        if (End > Start)
+        {
+            Names.Add(TypeText.Mid(Start, End - Start));
+        }
+        Start = std::max(End, Start + 1);
+    }
+    return Names;
+}
+
+/// " (did you mean `X`?)" for the first name of the type text that names no type and no struct
+/// of the graph.
+FString SuggestType(const FString& TypeText, const FJsonObject* Structs)
+{
+    for (const FString& Name : GetTypeTextNames(TypeText))
+    {
+        if (!NamesType(Name) && !(Structs && Structs->HasField(Name)))
+        {
+            return Suggest(Name, GetTypeNames(Structs));
+        }
+    }
+    return FString();
 }
 
 /// The literal text the script builder takes for this value of the pin, when the script has a
@@ -266,25 +459,146 @@ FProperty* FTesselGraph::FindVariable(const FString& Name) const
     return Found ? *Found : nullptr;
 }
 
+bool FTesselGraph::UsesBrokenStruct(const FString& TypeText, const FString& Ignored) const
+{
+    return GetTypeTextNames(TypeText).ContainsByPredicate(
+        [this, &Ignored](const FString& Name)
+        { return BrokenStructs.Contains(Name) && !Name.Equals(Ignored); });
+}
+
+bool FTesselGraph::WantsSuggestions() const
+{
+    return Errors.Num() < MaxListedErrors;
+}
+
+FString FTesselGraph::SuggestVariable(const FString& Name) const
+{
+    if (!WantsSuggestions())
+    {
+        return FString();
+    }
+    TArray<FString> Names;
+    for (const auto& Entry : Variables)
+    {
+        Names.Add(Entry.Key);
+    }
+    return Suggest(Name, Names);
+}
+
+bool FTesselGraph::CheckUniqueKeys(const FString& Text, FString& OutError)
+{
+    const TSharedRef<FJsonStringReader> Reader = FJsonStringReader::Create(Text);
+    // The keys of each open object; an array's entry is unused.
+    TArray<TSet<FString>> Keys;
+    TArray<bool> IsObject;
+    EJsonNotation Notation;
+    while (Reader->ReadNext(Notation))
+    {
+        if (IsObject.Num() > 0 && IsObject.Last() && Notation != EJsonNotation::ObjectEnd)
+        {
+            const FString& Key = Reader->GetIdentifier();
+            if (const FString* Earlier = Keys.Last().Find(Key))
+            {
+                // Keys ignore case, like every name of a graph.
+                const FString Spelling = Earlier->Equals(Key, ESearchCase::CaseSensitive)
+                                             ? FString()
+                                             : TEXT(" (as ") + Quote(*Earlier) + TEXT(" before)");
+                OutError = FString::Printf(TEXT("key %s is given twice in one object%s (line %d, "
+                                                "column %d)"),
+                                           *Quote(Key), *Spelling, Reader->GetLineNumber(),
+                                           Reader->GetCharacterNumber());
+                return false;
+            }
+            Keys.Last().Add(Key);
+        }
+        if (Notation == EJsonNotation::ObjectStart || Notation == EJsonNotation::ArrayStart)
+        {
+            Keys.AddDefaulted();
+            IsObject.Add(Notation == EJsonNotation::ObjectStart);
+        }
+        else if (Notation == EJsonNotation::ObjectEnd || Notation == EJsonNotation::ArrayEnd)
+        {
+            Keys.Pop();
+            IsObject.Pop();
+        }
+    }
+    return true;
+}
+
+int32 FTesselGraph::GetValueDepth(const FProperty* Property)
+{
+    if (Values.IsJsonValue(Property))
+    {
+        // Its content is a document of any depth, which rendering bounds on its own.
+        return 1;
+    }
+    int32 InnerDepth = 0;
+    if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+    {
+        if (const int32* Known = StructDepths.Find(StructProperty->Struct))
+        {
+            return *Known;
+        }
+        // A registered struct met for the first time; those are shallow C++ types.
+        StructDepths.Add(StructProperty->Struct, INDEX_NONE);
+        int32 Depth = 1;
+        for (TFieldIterator<FProperty> It(StructProperty->Struct); It && Depth != INDEX_NONE; ++It)
+        {
+            const int32 MemberDepth = GetValueDepth(*It);
+            Depth = MemberDepth == INDEX_NONE ? INDEX_NONE : std::max(Depth, MemberDepth + 1);
+        }
+        StructDepths.Add(StructProperty->Struct, Depth);
+        return Depth;
+    }
+    if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+    {
+        InnerDepth = GetValueDepth(ArrayProperty->Inner);
+    }
+    else if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+    {
+        InnerDepth = GetValueDepth(SetProperty->ElementProp);
+    }
+    else if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+    {
+        InnerDepth = GetValueDepth(MapProperty->ValueProp);
+    }
+    else
+    {
+        return 0;
+    }
+    return InnerDepth == INDEX_NONE ? INDEX_NONE : InnerDepth + 1;
+}
+
 ETesselExitCode FTesselGraph::Compile(const FJsonObject& Document, FString& OutError)
 {
-    if (!CheckKeys(Document, {TEXT("structs"), TEXT("variables"), TEXT("nodes"), TEXT("outputs")},
-                   TEXT("graph"), OutError))
-    {
-        return ETesselExitCode::BadInput;
-    }
-    if (const ETesselExitCode Result = CompileStructs(Document, OutError);
-        Result != ETesselExitCode::Success)
-    {
-        return Result;
-    }
+    Errors.Empty();
+    CheckKeys(Document, {TEXT("structs"), TEXT("variables"), TEXT("nodes"), TEXT("outputs")},
+              TEXT("graph"), Errors);
+    CompileStructs(Document);
     FScriptFunctionBuilder Builder(nullptr, NAME_None);
-    if (const ETesselExitCode Result = CompileFunction(Document, Builder, OutError);
-        Result != ETesselExitCode::Success)
+    const ETesselExitCode Result = CompileFunction(Document, Builder, OutError);
+    if (Result != ETesselExitCode::Success || Errors.Num() > 0 || bRefusedWithoutError)
     {
         // The values read so far belong to variables that go with the unfinished function.
         InitialValues.Empty();
-        return Result;
+        if (Result != ETesselExitCode::Success)
+        {
+            return Result;
+        }
+        OutError.Empty();
+        for (int32 Index = 0; Index < std::min(Errors.Num(), MaxListedErrors); ++Index)
+        {
+            OutError += (Index > 0 ? TEXT("\n") : TEXT("")) + Errors[Index];
+        }
+        if (Errors.Num() == 0)
+        {
+            OutError = TEXT("graph: refused");
+        }
+        if (Errors.Num() > MaxListedErrors)
+        {
+            OutError += FString::Printf(TEXT("\n(%d more errors)"), Errors.Num() - MaxListedErrors);
+        }
+        return ETesselExitCode::BadInput;
     }
     GraphFunction = Builder.Finish();
     if (!GraphFunction)
@@ -306,203 +620,293 @@ ETesselExitCode FTesselGraph::Compile(const FJsonObject& Document, FString& OutE
 ETesselExitCode FTesselGraph::CompileFunction(const FJsonObject& Document,
                                               FScriptFunctionBuilder& Builder, FString& OutError)
 {
-    if (!DeclareVariables(Document, Builder, OutError))
-    {
-        return ETesselExitCode::BadInput;
-    }
+    DeclareVariables(Document, Builder);
     const TArray<TSharedPtr<FJsonValue>>* Nodes = nullptr;
-    if (!GetOptionalArray(Document, TEXT("nodes"), Nodes, OutError))
+    FString Error;
+    if (!GetOptionalArray(Document, TEXT("nodes"), Nodes, Error))
     {
-        return ETesselExitCode::BadInput;
+        AddError(Error);
     }
     for (int32 Index = 0; Nodes && Index < Nodes->Num(); ++Index)
     {
-        if (const ETesselExitCode Result = CompileNode(Index, *(*Nodes)[Index], Builder, OutError);
+        ETesselExitCode Result = ETesselExitCode::Success;
+        if (!CompileNode(Index, *(*Nodes)[Index], Builder, Result, OutError) &&
             Result != ETesselExitCode::Success)
         {
             return Result;
         }
     }
-    if (!ResolveOutputs(Document, OutError))
-    {
-        return ETesselExitCode::BadInput;
-    }
+    ResolveOutputs(Document);
     return ETesselExitCode::Success;
 }
 
-ETesselExitCode FTesselGraph::CompileStructs(const FJsonObject& Document, FString& OutError)
+void FTesselGraph::CompileStructs(const FJsonObject& Document)
 {
     const FJsonObject* Structs = nullptr;
-    if (!GetOptionalObject(Document, TEXT("structs"), TEXT("graph"), Structs, OutError))
+    FString Error;
+    if (!GetOptionalObject(Document, TEXT("structs"), TEXT("graph"), Structs, Error))
     {
-        return ETesselExitCode::BadInput;
+        AddError(Error);
+        return;
     }
     if (!Structs)
     {
-        return ETesselExitCode::Success;
+        return;
     }
     for (const auto& Entry : Structs->Values)
     {
-        const FString Place = FString::Printf(TEXT("struct '%s'"), *Entry.Key);
+        const FString Place = TEXT("struct ") + Quote(Entry.Key);
         if (Entry.Value->Type != EJson::Object || !Entry.Value->AsObject().IsValid())
         {
-            Fail(OutError, FString::Printf(TEXT("%s: expected an object of member types, not %s"),
-                                           *Place, FGraphValues::DescribeKind(*Entry.Value)));
-            return ETesselExitCode::BadInput;
+            AddError(FString::Printf(TEXT("%s: expected an object of member types, not %s"), *Place,
+                                     FGraphValues::DescribeKind(*Entry.Value)));
+            BrokenStructs.Add(Entry.Key);
+            continue;
         }
         // A type text finds a struct by its name in any package, so a graph's struct must not
-        // share its name with a type that exists already (or with any other transient object).
+        // share its name with a type that exists already (built in, registered, or any other
+        // transient object).
         const bool bTaken =
-            FName(Entry.Key).IsNone() ||
+            FName(*Entry.Key).IsNone() || NamesType(Entry.Key) ||
             StaticFindObject(UObject::StaticClass(), GetTransientPackage(), *Entry.Key) ||
             FindObject<UField>(ANY_PACKAGE, *Entry.Key) ||
             (Entry.Key.StartsWith(TEXT("F"), ESearchCase::CaseSensitive) &&
              FindObject<UField>(ANY_PACKAGE, *Entry.Key.RightChop(1)));
         if (bTaken)
         {
-            Fail(OutError, Place + TEXT(": the name is taken by another type"));
-            return ETesselExitCode::BadInput;
+            AddError(Place + TEXT(": the name is taken by another type"));
+            continue;
         }
+        // Uses of a refused struct are not errors of their own; kept until it is made.
+        BrokenStructs.Add(Entry.Key);
         TArray<TPair<FString, FString>> Members;
+        bool bMembersGood = true;
         for (const auto& Member : Entry.Value->AsObject()->Values)
         {
             if (Member.Value->Type != EJson::String)
             {
-                Fail(OutError,
-                     FString::Printf(TEXT("%s, member '%s': expected a type text, not %s"), *Place,
-                                     *Member.Key, FGraphValues::DescribeKind(*Member.Value)));
-                return ETesselExitCode::BadInput;
+                AddError(FString::Printf(TEXT("%s, member %s: expected a type text, not %s"),
+                                         *Place, *Quote(Member.Key),
+                                         FGraphValues::DescribeKind(*Member.Value)));
+                bMembersGood = false;
+                continue;
             }
             Members.Add(TPair<FString, FString>(Member.Key, Member.Value->AsString()));
         }
+        if (!bMembersGood)
+        {
+            continue;
+        }
         FString StructError;
-        const UUserDefinedStruct* Struct =
-            UUserDefinedStruct::CreateFromMembers(nullptr, FName(Entry.Key), Members, StructError);
+        UUserDefinedStruct* Struct =
+            UUserDefinedStruct::CreateFromMembers(nullptr, FName(*Entry.Key), Members, StructError);
+        if (!Struct &&
+            Members.ContainsByPredicate([this, &Entry](const TPair<FString, FString>& Member)
+                                        { return UsesBrokenStruct(Member.Value, Entry.Key); }))
+        {
+            bRefusedWithoutError = true;
+            continue;
+        }
         if (!Struct)
         {
-            Fail(OutError, Place + TEXT(": ") + StructError);
-            return ETesselExitCode::BadInput;
+            FString Suggestion;
+            for (int32 Index = 0;
+                 WantsSuggestions() && Suggestion.IsEmpty() && Index < Members.Num(); ++Index)
+            {
+                Suggestion = SuggestType(Members[Index].Value, Structs);
+            }
+            AddError(Place + TEXT(": ") + StructError + Suggestion);
+            continue;
         }
+        int32 Depth = 1;
         for (TFieldIterator<FProperty> It(Struct); It; ++It)
         {
             if (!CheckMapKeys(*It))
             {
-                Fail(OutError, FString::Printf(TEXT("%s, member '%s': map keys must be FString"),
-                                               *Place, *It->GetAuthoredName()));
-                return ETesselExitCode::BadInput;
+                AddError(FString::Printf(TEXT("%s, member %s: map keys must be FString"), *Place,
+                                         *Quote(It->GetAuthoredName())));
             }
+            const int32 MemberDepth = GetValueDepth(*It);
+            Depth = Depth == INDEX_NONE || MemberDepth == INDEX_NONE
+                        ? INDEX_NONE
+                        : std::max(Depth, MemberDepth + 1);
+        }
+        if (Depth > MaxValueDepth)
+        {
+            AddError(FString::Printf(TEXT("%s: its values nest deeper than %d levels"), *Place,
+                                     MaxValueDepth));
+            // The structs that hold this one are refused with it, without an error each.
+            Depth = INDEX_NONE;
+        }
+        StructDepths.Add(Struct, Depth);
+        if (Depth != INDEX_NONE)
+        {
+            BrokenStructs.Remove(Entry.Key);
         }
     }
-    return ETesselExitCode::Success;
 }
 
-bool FTesselGraph::DeclareVariables(const FJsonObject& Document, FScriptFunctionBuilder& Builder,
-                                    FString& OutError)
+void FTesselGraph::DeclareVariables(const FJsonObject& Document, FScriptFunctionBuilder& Builder)
 {
     const FJsonObject* Declared = nullptr;
-    if (!GetOptionalObject(Document, TEXT("variables"), TEXT("graph"), Declared, OutError))
+    const FJsonObject* Structs = nullptr;
+    FString Error;
+    if (!GetOptionalObject(Document, TEXT("variables"), TEXT("graph"), Declared, Error))
     {
-        return false;
+        AddError(Error);
+        return;
     }
     if (!Declared)
     {
-        return true;
+        return;
     }
+    GetOptionalObject(Document, TEXT("structs"), TEXT("graph"), Structs, Error);
     for (const auto& Entry : Declared->Values)
     {
-        const FString Place = FString::Printf(TEXT("variable '%s'"), *Entry.Key);
+        const FString Place = TEXT("variable ") + Quote(Entry.Key);
+        // Uses of a refused variable are not errors of their own.
+        BrokenVariables.Add(Entry.Key);
         if (Entry.Value->Type != EJson::Object || !Entry.Value->AsObject().IsValid())
         {
-            return Fail(OutError,
-                        FString::Printf(TEXT("%s: expected an object with \"type\", "
-                                             "not %s"),
-                                        *Place, FGraphValues::DescribeKind(*Entry.Value)));
+            AddError(FString::Printf(TEXT("%s: expected an object with \"type\", not %s"), *Place,
+                                     FGraphValues::DescribeKind(*Entry.Value)));
+            continue;
         }
         const FJsonObject& Declaration = *Entry.Value->AsObject();
-        if (!CheckKeys(Declaration, {TEXT("type"), TEXT("value")}, Place, OutError))
+        if (!CheckKeys(Declaration, {TEXT("type"), TEXT("value")}, Place, Errors))
         {
-            return false;
+            continue;
         }
-        if (!CheckVariableName(Entry.Key, OutError))
+        if (!CheckVariableName(Entry.Key, Error))
         {
-            return Fail(OutError, FGraphValues::AppendDetail(Place, OutError));
+            AddError(FGraphValues::AppendDetail(Place, Error));
+            continue;
         }
         if (!Declaration.HasTypedField<EJson::String>(TEXT("type")))
         {
-            return Fail(OutError, Place + TEXT(": \"type\" must be a type text"));
+            AddError(Place + TEXT(": \"type\" must be a type text"));
+            continue;
         }
         const FString TypeText = Declaration.GetStringField(TEXT("type"));
-        FProperty* Variable = Builder.AddVariable(FName(Entry.Key), TypeText);
+        // Checked before the builder sees it: the builder stops at its first error.
+        if (!IsTypeText(TypeText, Error))
+        {
+            if (UsesBrokenStruct(TypeText))
+            {
+                bRefusedWithoutError = true;
+                continue;
+            }
+            AddError(Place + TEXT(": ") + Error +
+                     (WantsSuggestions() ? SuggestType(TypeText, Structs) : FString()));
+            continue;
+        }
+        FProperty* Variable = Builder.AddVariable(FName(*Entry.Key), TypeText);
         if (!Variable)
         {
-            return Fail(OutError, Builder.GetError());
+            AddError(Builder.GetError());
+            continue;
         }
         if (!CheckMapKeys(Variable))
         {
-            return Fail(OutError, FString::Printf(TEXT("%s: map keys must be FString (in %s)"),
-                                                  *Place, *TypeText));
+            AddError(FString::Printf(TEXT("%s: map keys must be FString (in %s)"), *Place,
+                                     *Cut(TypeText)));
+            continue;
         }
-        Variables.Add(Entry.Key, Variable);
+        const int32 Depth = GetValueDepth(Variable);
+        if (Depth == INDEX_NONE)
+        {
+            bRefusedWithoutError = true;
+            continue;
+        }
+        if (Depth > MaxValueDepth)
+        {
+            AddError(FString::Printf(TEXT("%s: its values nest deeper than %d levels"), *Place,
+                                     MaxValueDepth));
+            continue;
+        }
         if (const TSharedPtr<FJsonValue> Initial = Declaration.TryGetField(TEXT("value")))
         {
             FPropertyValue Value(Variable);
             FString ValueError;
             if (!Values.Read(Variable, *Initial, Value.GetData(), ValueError))
             {
-                return Fail(OutError, FGraphValues::AppendDetail(Place, ValueError));
+                AddError(FGraphValues::AppendDetail(Place, ValueError));
+                continue;
             }
             InitialValues.Add(FInitialValue{Variable, MoveTemp(Value)});
         }
+        BrokenVariables.Remove(Entry.Key);
+        Variables.Add(Entry.Key, Variable);
     }
-    return true;
 }
 
-ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeValue,
-                                          FScriptFunctionBuilder& Builder, FString& OutError)
+bool FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeValue,
+                               FScriptFunctionBuilder& Builder, ETesselExitCode& OutResult,
+                               FString& OutError)
 {
-    const ETesselExitCode Bad = ETesselExitCode::BadInput;
     const FString NodePlace = FString::Printf(TEXT("node %d"), Index);
     if (NodeValue.Type != EJson::Object || !NodeValue.AsObject().IsValid())
     {
-        Fail(OutError, FString::Printf(TEXT("%s: expected an object, not %s"), *NodePlace,
-                                       FGraphValues::DescribeKind(NodeValue)));
-        return Bad;
+        AddError(FString::Printf(TEXT("%s: expected an object, not %s"), *NodePlace,
+                                 FGraphValues::DescribeKind(NodeValue)));
+        return false;
     }
     const FJsonObject& Node = *NodeValue.AsObject();
-    if (!CheckKeys(Node, {TEXT("call"), TEXT("in"), TEXT("from"), TEXT("out")}, NodePlace,
-                   OutError))
+    const FJsonObject* In = nullptr;
+    const FJsonObject* From = nullptr;
+    const FJsonObject* Out = nullptr;
+    FString Error;
+    // The variables this node would make are broken when it is, whatever the reason.
+    auto Refuse = [this, &Node]
     {
-        return Bad;
-    }
+        const TSharedPtr<FJsonValue> Bound = Node.TryGetField(TEXT("out"));
+        if (Bound.IsValid() && Bound->Type == EJson::Object && Bound->AsObject().IsValid())
+        {
+            for (const auto& Field : Bound->AsObject()->Values)
+            {
+                if (Field.Value->Type == EJson::String && !FindVariable(Field.Value->AsString()))
+                {
+                    BrokenVariables.Add(Field.Value->AsString());
+                }
+            }
+        }
+        return false;
+    };
+    bool bGood =
+        CheckKeys(Node, {TEXT("call"), TEXT("in"), TEXT("from"), TEXT("out")}, NodePlace, Errors);
     if (!Node.HasTypedField<EJson::String>(TEXT("call")))
     {
-        Fail(OutError, NodePlace + TEXT(": \"call\" must name a function"));
-        return Bad;
+        AddError(NodePlace + TEXT(": \"call\" must name a function"));
+        return Refuse();
     }
     const FString FunctionName = Node.GetStringField(TEXT("call"));
     UFunction* Function = Plugin.FindFunction(FunctionName);
     if (!Function)
     {
-        Fail(OutError,
-             FString::Printf(TEXT("%s: unknown function '%s'"), *NodePlace, *FunctionName));
-        return Bad;
+        AddError(FString::Printf(
+            TEXT("%s: unknown function %s%s"), *NodePlace, *Quote(FunctionName),
+            *Suggest(FunctionName, GetCallableFunctionNames(Plugin.LibraryClasses))));
+        return Refuse();
     }
     const FString Place = FString::Printf(TEXT("node %d (%s)"), Index, *Function->GetName());
-    const FJsonObject* In = nullptr;
-    const FJsonObject* From = nullptr;
-    const FJsonObject* Out = nullptr;
-    if (!GetOptionalObject(Node, TEXT("in"), Place, In, OutError) ||
-        !GetOptionalObject(Node, TEXT("from"), Place, From, OutError) ||
-        !GetOptionalObject(Node, TEXT("out"), Place, Out, OutError))
+    if (!IsCallableFromGraphs(Function))
     {
-        return Bad;
+        AddError(Place + TEXT(": the function is not callable from graphs (it is not "
+                              "BlueprintCallable)"));
+        return Refuse();
+    }
+    for (const auto& Section :
+         {std::make_pair(TEXT("in"), &In), std::make_pair(TEXT("from"), &From),
+          std::make_pair(TEXT("out"), &Out)})
+    {
+        if (!GetOptionalObject(Node, Section.first, Place, *Section.second, Error))
+        {
+            AddError(Error);
+            bGood = false;
+        }
     }
     auto PinPlace = [&Place](const FString& PinName) { return Place + TEXT(", pin ") + PinName; };
-
-    if (!CheckNodePins(Function, In, From, Out, Place, OutError))
-    {
-        return Bad;
-    }
+    bGood = CheckNodePins(Function, In, From, Out, Place, Errors) && bGood;
 
     // The inputs, all resolved before any output of this node creates a variable.
     struct FArgument
@@ -526,38 +930,50 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
             continue;
         }
         const FString PinName = Pin->GetName();
-        if (From && From->HasField(PinName))
+        if (From && From->HasField(PinName) && From->HasTypedField<EJson::String>(PinName))
         {
             const FString VariableName = From->GetStringField(PinName);
             Argument.Variable = FindVariable(VariableName);
             FString Problem;
             if (!Argument.Variable)
             {
-                Problem = FString::Printf(TEXT("unknown variable '%s'"), *VariableName);
+                Problem = IsBrokenVariable(VariableName)
+                              ? FString()
+                              : FString::Printf(TEXT("unknown variable %s%s"), *Quote(VariableName),
+                                                *SuggestVariable(VariableName));
+                bGood = false;
             }
             else if (FScriptFunctionBuilder::IsWildcard(Function, Pin)
                          ? !Argument.Variable->IsA<FStructProperty>()
                          : !Argument.Variable->SameType(Pin))
             {
-                Problem = FString::Printf(TEXT("variable '%s' is %s, the pin takes %s"),
-                                          *VariableName, *Argument.Variable->GetCPPType(),
-                                          FScriptFunctionBuilder::IsWildcard(Function, Pin)
-                                              ? TEXT("a struct")
-                                              : *Pin->GetCPPType());
+                Problem = FString::Printf(
+                    TEXT("variable %s is %s, the pin takes %s"), *Quote(VariableName),
+                    *Cut(Argument.Variable->GetCPPType()),
+                    FScriptFunctionBuilder::IsWildcard(Function, Pin) ? TEXT("a struct")
+                                                                      : *Pin->GetCPPType());
             }
             if (!Problem.IsEmpty())
             {
-                Fail(OutError, PinPlace(PinName) + TEXT(": ") + Problem);
-                return Bad;
+                AddError(PinPlace(PinName) + TEXT(": ") + Problem);
+                bGood = false;
             }
+            continue;
+        }
+        if (From && From->HasField(PinName))
+        {
+            // Not a variable name: CheckNodePins has said so.
             continue;
         }
         if (FScriptFunctionBuilder::IsWildcard(Function, Pin))
         {
-            Fail(OutError,
-                 PinPlace(PinName) + TEXT(": a wildcard pin must come from a struct variable "
-                                          "under \"from\""));
-            return Bad;
+            if (!In || !In->HasField(PinName))
+            {
+                AddError(PinPlace(PinName) + TEXT(": a wildcard pin must come from a struct "
+                                                  "variable under \"from\""));
+            }
+            bGood = false;
+            continue;
         }
         // A literal, else the registered default, else the default value of the pin's type.
         FPropertyValue Value(Pin);
@@ -570,17 +986,24 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
         FString ValueError;
         if (Literal.IsValid() && !Values.Read(Pin, *Literal, Value.GetData(), ValueError))
         {
-            Fail(OutError, FGraphValues::AppendDetail(PinPlace(PinName), ValueError));
-            return In && In->HasField(PinName) ? Bad : ETesselExitCode::InternalFailure;
+            if (!In || !In->HasField(PinName))
+            {
+                OutError = FGraphValues::AppendDetail(PinPlace(PinName), ValueError);
+                OutResult = ETesselExitCode::InternalFailure;
+                return false;
+            }
+            AddError(FGraphValues::AppendDetail(PinPlace(PinName), ValueError));
+            bGood = false;
+            continue;
         }
         if (bTrace)
         {
-            Argument.Traced = Values.Render(Pin, Value.GetData());
+            Argument.Traced = RenderValue(Pin, Value.GetData());
         }
-        if (!GetScriptLiteral(Pin, Value.GetData(), Argument.Literal))
+        if (bGood && !GetScriptLiteral(Pin, Value.GetData(), Argument.Literal))
         {
             Argument.Variable = Builder.AddVariable(
-                FName(FString::Printf(TEXT("#%d.%s"), Index, *PinName)), Pin->GetCPPType());
+                FName(*FString::Printf(TEXT("#%d.%s"), Index, *PinName)), Pin->GetCPPType());
             if (Argument.Variable)
             {
                 InitialValues.Add(FInitialValue{Argument.Variable, MoveTemp(Value)});
@@ -602,25 +1025,27 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
         }
         const FString PinName = Pin->GetName();
         FProperty* Variable = nullptr;
-        if (Out && Out->HasField(PinName))
+        if (Out && Out->HasTypedField<EJson::String>(PinName))
         {
             const FString VariableName = Out->GetStringField(PinName);
             Variable = FindVariable(VariableName);
             if (Variable && !Variable->SameType(Pin))
             {
-                Fail(OutError, FString::Printf(TEXT("%s: variable '%s' is %s, the pin gives %s"),
-                                               *PinPlace(PinName), *VariableName,
-                                               *Variable->GetCPPType(), *Pin->GetCPPType()));
-                return Bad;
+                AddError(FString::Printf(TEXT("%s: variable %s is %s, the pin gives %s"),
+                                         *PinPlace(PinName), *Quote(VariableName),
+                                         *Cut(Variable->GetCPPType()), *Pin->GetCPPType()));
+                bGood = false;
+                continue;
             }
-            if (!Variable)
+            if (!Variable && !CheckVariableName(VariableName, Error))
             {
-                if (!CheckVariableName(VariableName, OutError))
-                {
-                    OutError = FGraphValues::AppendDetail(PinPlace(PinName), OutError);
-                    return Bad;
-                }
-                Variable = Builder.AddVariable(FName(VariableName), Pin->GetCPPType());
+                AddError(FGraphValues::AppendDetail(PinPlace(PinName), Error));
+                bGood = false;
+                continue;
+            }
+            if (!Variable && bGood)
+            {
+                Variable = Builder.AddVariable(FName(*VariableName), Pin->GetCPPType());
                 if (!Variable)
                 {
                     break;
@@ -628,9 +1053,9 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
                 Variables.Add(VariableName, Variable);
             }
         }
-        else if (!bResult)
+        else if (!bResult && bGood)
         {
-            Variable = Builder.AddVariable(FName(FString::Printf(TEXT("#%d.%s"), Index, *PinName)),
+            Variable = Builder.AddVariable(FName(*FString::Printf(TEXT("#%d.%s"), Index, *PinName)),
                                            Pin->GetCPPType());
         }
         if (bResult)
@@ -641,6 +1066,11 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
         {
             Arguments[ArgumentIndex].Variable = Variable;
         }
+    }
+    if (!bGood)
+    {
+        bRefusedWithoutError = true;
+        return Refuse();
     }
 
     if (bTrace)
@@ -674,35 +1104,42 @@ ETesselExitCode FTesselGraph::CompileNode(int32 Index, const FJsonValue& NodeVal
     if (!Builder.GetError().IsEmpty())
     {
         OutError = Place + TEXT(": ") + Builder.GetError();
-        return ETesselExitCode::InternalFailure;
+        OutResult = ETesselExitCode::InternalFailure;
+        return false;
     }
-    return ETesselExitCode::Success;
+    return true;
 }
 
-bool FTesselGraph::ResolveOutputs(const FJsonObject& Document, FString& OutError)
+void FTesselGraph::ResolveOutputs(const FJsonObject& Document)
 {
     const TArray<TSharedPtr<FJsonValue>>* Outputs = nullptr;
-    if (!GetOptionalArray(Document, TEXT("outputs"), Outputs, OutError))
+    FString Error;
+    if (!GetOptionalArray(Document, TEXT("outputs"), Outputs, Error))
     {
-        return false;
+        AddError(Error);
+        return;
     }
     for (int32 Index = 0; Outputs && Index < Outputs->Num(); ++Index)
     {
         const FJsonValue& Output = *(*Outputs)[Index];
         if (Output.Type != EJson::String)
         {
-            return Fail(OutError, FString::Printf(TEXT("outputs[%d]: expected a variable name, "
-                                                       "not %s"),
-                                                  Index, FGraphValues::DescribeKind(Output)));
+            AddError(FString::Printf(TEXT("outputs[%d]: expected a variable name, not %s"), Index,
+                                     FGraphValues::DescribeKind(Output)));
+            continue;
         }
         if (!FindVariable(Output.AsString()))
         {
-            return Fail(OutError, FString::Printf(TEXT("outputs[%d]: unknown variable '%s'"), Index,
-                                                  *Output.AsString()));
+            if (!IsBrokenVariable(Output.AsString()))
+            {
+                AddError(FString::Printf(TEXT("outputs[%d]: unknown variable %s%s"), Index,
+                                         *Quote(Output.AsString()),
+                                         *SuggestVariable(Output.AsString())));
+            }
+            continue;
         }
         OutputNames.Add(Output.AsString());
     }
-    return true;
 }
 
 void FTesselGraph::Run()
@@ -730,6 +1167,18 @@ TSharedPtr<FJsonValue> FTesselGraph::RenderVariable(const FString& Name) const
 {
     const FProperty* Variable = FindVariable(Name);
     check(Variable && Locals);
-    return Values.Render(Variable,
-                         Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
+    return RenderValue(Variable, Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
+}
+
+TSharedPtr<FJsonValue> FTesselGraph::RenderValue(const FProperty* Property, const void* Value) const
+{
+    // An output document holds a value two levels down, inside {"outputs": {NAME: ...}}.
+    const TSharedPtr<FJsonValue> Rendered = Values.Render(Property, Value, JsonMaxNestingDepth - 2);
+    if (!Rendered.IsValid())
+    {
+        return MakeShared<FJsonValueString>(FString::Printf(
+            TEXT("(not rendered: the value nests deeper than the %d levels a JSON reader takes)"),
+            JsonMaxNestingDepth));
+    }
+    return Rendered;
 }

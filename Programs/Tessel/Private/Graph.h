@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "Containers/Array.h"
 #include "Containers/Map.h"
+#include "Containers/Set.h"
 #include "Containers/UnrealString.h"
 #include "GraphValues.h"
 #include "Templates/SharedPointer.h"
@@ -24,6 +25,7 @@ struct FFrame;
 class UFunction;
 class UObject;
 class UScriptStruct;
+class UStruct;
 struct FTesselPlugin;
 
 class FTesselGraph
@@ -34,10 +36,19 @@ public:
     FTesselGraph(const FTesselGraph&) = delete;
     FTesselGraph& operator=(const FTesselGraph&) = delete;
 
+    /// Values of a graph (struct members inside structs, elements inside containers) nest at
+    /// most this many levels, so that any value, printed inside an output document or written
+    /// inside a graph file, stays within the reader's depth limit.
+    static constexpr int32 MaxValueDepth = 256;
+
     /// Checks the whole document against the catalogue and builds the function that runs it.
-    /// BadInput, with a message naming the node index, the function and the pin, for a bad graph;
-    /// InternalFailure when the plug-in's registration itself cannot be used.
+    /// BadInput, with one line per error (each naming the node index, the function and the pin),
+    /// for a bad graph; InternalFailure when the plug-in's registration itself cannot be used.
     ETesselExitCode Compile(const FJsonObject& Document, FString& OutError);
+
+    /// False, with a message saying where, when an object of the JSON text has a key twice: the
+    /// document keeps only the last, so the graph would not be what the text says.
+    static bool CheckUniqueKeys(const FString& Text, FString& OutError);
 
     /// Runs every node once, in order. Only after a successful Compile.
     void Run();
@@ -49,9 +60,13 @@ public:
     /// {NAME: VALUE, ...} for the variables the document lists under "outputs".
     TSharedPtr<FJsonObject> RenderOutputs() const;
 
-    /// One variable rendered as RenderOutputs renders it. Only after a successful Compile, for a
+    /// One variable rendered as RenderOutputs renders it: a value nested deeper than an output
+    /// document can hold becomes a string saying so. Only after a successful Compile, for a
     /// variable the graph has.
     TSharedPtr<FJsonValue> RenderVariable(const FString& Name) const;
+
+    /// A value of the property rendered as RenderVariable renders one.
+    TSharedPtr<FJsonValue> RenderValue(const FProperty* Property, const void* Value) const;
 
 private:
     /// A value read while checking, copied into its variable once the variables exist.
@@ -84,14 +99,30 @@ private:
     void WriteTracedPins(const FTracedCall& Call, bool bOutputs, const void* Result) const;
 
     /// Everything after the structs: variables, nodes and outputs, into the builder's function.
+    /// Errors of the graph go to Errors; OutError is set for an internal failure only.
     ETesselExitCode CompileFunction(const FJsonObject& Document, FScriptFunctionBuilder& Builder,
                                     FString& OutError);
-    ETesselExitCode CompileStructs(const FJsonObject& Document, FString& OutError);
-    bool DeclareVariables(const FJsonObject& Document, FScriptFunctionBuilder& Builder,
-                          FString& OutError);
-    ETesselExitCode CompileNode(int32 Index, const FJsonValue& Node,
-                                FScriptFunctionBuilder& Builder, FString& OutError);
-    bool ResolveOutputs(const FJsonObject& Document, FString& OutError);
+    void CompileStructs(const FJsonObject& Document);
+    void DeclareVariables(const FJsonObject& Document, FScriptFunctionBuilder& Builder);
+    /// False, with Errors added, when the node is bad; InternalFailure in OutResult (with
+    /// OutError) when the builder failed.
+    bool CompileNode(int32 Index, const FJsonValue& Node, FScriptFunctionBuilder& Builder,
+                     ETesselExitCode& OutResult, FString& OutError);
+    void ResolveOutputs(const FJsonObject& Document);
+
+    void AddError(const FString& Error) { Errors.Add(Error); }
+    /// Whether an error added now is listed, so that a suggestion for it is worth finding.
+    bool WantsSuggestions() const;
+    /// How many levels the property's values nest (0 for a number, 1 for an array of numbers),
+    /// or INDEX_NONE when they hold a struct that was refused (which has its own error).
+    int32 GetValueDepth(const FProperty* Property);
+    /// Names of variables that a refused declaration or node would have made: using them is an
+    /// error already reported.
+    bool IsBrokenVariable(const FString& Name) const { return BrokenVariables.Contains(Name); }
+    /// Whether the type text names a struct of the graph (other than Ignored) that was refused.
+    bool UsesBrokenStruct(const FString& TypeText, const FString& Ignored = FString()) const;
+    /// " (did you mean `X`?)" for the variable closest to Name, or nothing.
+    FString SuggestVariable(const FString& Name) const;
 
     /// A declared variable, or one that an earlier node's output created.
     FProperty* FindVariable(const FString& Name) const;
@@ -102,6 +133,14 @@ private:
     TMap<FString, FProperty*> Variables;
     TArray<FInitialValue> InitialValues;
     TArray<FString> OutputNames;
+    TArray<FString> Errors;
+    TSet<FString> BrokenVariables;
+    TSet<FString> BrokenStructs;
+    /// Set when something was refused for an error reported elsewhere, so that the graph fails
+    /// even if that report was lost.
+    bool bRefusedWithoutError = false;
+    /// The value depth of each struct met while checking; INDEX_NONE for a refused one.
+    TMap<const UStruct*, int32> StructDepths;
     UFunction* GraphFunction = nullptr;
     bool bTrace = false;
     /// The nodes in order, when traced.

@@ -80,12 +80,13 @@ void FTesselGraph::WriteTracedPins(const FTracedCall& Call, bool bOutputs, const
         TSharedPtr<FJsonValue> Value = Pin.Literal;
         if (Pin.Variable)
         {
-            Value = Values.Render(Pin.Variable, Pin.Variable->ContainerPtrToValuePtr<void>(
-                                                    Locals->GetStructMemory()));
+            Value =
+                RenderValue(Pin.Variable,
+                            Pin.Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
         }
         else if (!Value.IsValid())
         {
-            Value = Values.Render(Call.Function->GetReturnProperty(), Result);
+            Value = RenderValue(Call.Function->GetReturnProperty(), Result);
         }
         Text.Appendf(TEXT("  %-3s %s = %s\n"), bOutputs ? TEXT("out") : TEXT("in"), *Pin.Name,
                      *Condense(Value));

@@ -8,6 +8,7 @@
 #include "TesselBPLibrary.h"
 #include "UObject/Class.h"
 #include "UObject/EnumProperty.h"
+#include "UObject/PropertyTypeText.h"
 #include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
@@ -140,23 +141,66 @@ bool ReadInteger(const FNumericProperty* Property, const FJsonValue& Json, void*
     return true;
 }
 
+/// "E_gd (Game directory), E_ad (Absolute directory)": the names a literal of the enum may use.
+FString DescribeEnumerators(const UEnum* Enum)
+{
+    FString Names;
+    for (int32 Index = 0; Index < Enum->NumEnums(); ++Index)
+    {
+        const FString Name = Enum->GetNameStringByIndex(Index);
+        const FString DisplayName = Enum->GetDisplayNameTextByIndex(Index).ToString();
+        Names += (Index > 0 ? TEXT(", ") : TEXT("")) + Name;
+        if (!DisplayName.Equals(Name))
+        {
+            Names += TEXT(" (") + DisplayName + TEXT(")");
+        }
+    }
+    return Names;
+}
+
+/// An enumerator by its name or its display name.
+int32 FindEnumerator(const UEnum* Enum, const FString& Name)
+{
+    const int32 Index = Enum->GetIndexByName(FName(*Name));
+    for (int32 Other = 0; Index == INDEX_NONE && Other < Enum->NumEnums(); ++Other)
+    {
+        if (Enum->GetDisplayNameTextByIndex(Other).ToString().Equals(Name))
+        {
+            return Other;
+        }
+    }
+    return Index;
+}
+
 bool ReadEnum(const UEnum* Enum, const FNumericProperty* Underlying, const FJsonValue& Json,
               void* Value, FString& OutError)
 {
     if (Json.Type == EJson::Number)
     {
-        return ReadInteger(Underlying, Json, Value, OutError);
+        if (!ReadInteger(Underlying, Json, Value, OutError))
+        {
+            return false;
+        }
+        if (Enum->GetIndexByValue(Underlying->GetSignedIntPropertyValue(Value)) == INDEX_NONE)
+        {
+            OutError =
+                FString::Printf(TEXT("%.17g is not a value of %s (one of %s)"), Json.AsNumber(),
+                                *Enum->GetName(), *DescribeEnumerators(Enum));
+            return false;
+        }
+        return true;
     }
     if (Json.Type != EJson::String)
     {
         return Expected(TEXT("an enumerator name or number"), Json, OutError);
     }
     const FString Name = Json.AsString();
-    const int32 Index = Enum->GetIndexByName(FName(Name));
+    const int32 Index = FindEnumerator(Enum, Name);
     if (Index == INDEX_NONE)
     {
-        OutError =
-            FString::Printf(TEXT("'%s' is not an enumerator of %s"), *Name, *Enum->GetName());
+        OutError = FString::Printf(TEXT("%s is not an enumerator of %s (one of %s)"),
+                                   *QuoteInputForMessage(Name), *Enum->GetName(),
+                                   *DescribeEnumerators(Enum));
         return false;
     }
     Underlying->SetIntPropertyValue(Value, Enum->GetValueByIndex(Index));
@@ -184,21 +228,31 @@ TSharedPtr<FJsonValue> RenderInteger(const FNumericProperty* Property, const voi
         static_cast<double>(Property->GetSignedIntPropertyValue(Value)));
 }
 
-TSharedPtr<FJsonValue> RenderDocument(const TSharedPtr<FJsonValue>& Value);
+TSharedPtr<FJsonValue> RenderDocument(const TSharedPtr<FJsonValue>& Value, int32 Levels);
 
-TSharedPtr<FJsonObject> RenderDocumentObject(const FJsonObject& Object)
+TSharedPtr<FJsonObject> RenderDocumentObject(const FJsonObject& Object, int32 Levels)
 {
+    if (Levels <= 0)
+    {
+        return nullptr;
+    }
     TSharedPtr<FJsonObject> Result = MakeShared<FJsonObject>();
     for (const auto& Field : Object.Values)
     {
-        Result->SetField(Field.Key, RenderDocument(Field.Value));
+        TSharedPtr<FJsonValue> Rendered = RenderDocument(Field.Value, Levels - 1);
+        if (!Rendered.IsValid())
+        {
+            return nullptr;
+        }
+        Result->SetField(Field.Key, MoveTemp(Rendered));
     }
     return Result;
 }
 
 /// A document as the command prints it: the same values, with numbers that JSON cannot hold
 /// written as strings like every other number the command renders (the writer would print null).
-TSharedPtr<FJsonValue> RenderDocument(const TSharedPtr<FJsonValue>& Value)
+/// Null when it nests more than Levels objects and arrays deep.
+TSharedPtr<FJsonValue> RenderDocument(const TSharedPtr<FJsonValue>& Value, int32 Levels)
 {
     if (!Value.IsValid())
     {
@@ -210,38 +264,58 @@ TSharedPtr<FJsonValue> RenderDocument(const TSharedPtr<FJsonValue>& Value)
             return RenderNumber(Value->AsNumber());
         case EJson::Array:
         {
+            if (Levels <= 0)
+            {
+                return nullptr;
+            }
             TArray<TSharedPtr<FJsonValue>> Elements;
             for (const TSharedPtr<FJsonValue>& Element : Value->AsArray())
             {
-                Elements.Add(RenderDocument(Element));
+                Elements.Add(RenderDocument(Element, Levels - 1));
+                if (!Elements.Last().IsValid())
+                {
+                    return nullptr;
+                }
             }
             return MakeShared<FJsonValueArray>(MoveTemp(Elements));
         }
         case EJson::Object:
+        {
             if (!Value->AsObject().IsValid())
             {
                 return MakeShared<FJsonValueNull>();
             }
-            return MakeShared<FJsonValueObject>(RenderDocumentObject(*Value->AsObject()));
+            TSharedPtr<FJsonObject> Object = RenderDocumentObject(*Value->AsObject(), Levels);
+            if (!Object.IsValid())
+            {
+                return nullptr;
+            }
+            return MakeShared<FJsonValueObject>(Object);
+        }
         default:
             return Value;
     }
 }
 
 template <typename ElementType, typename RenderFn>
-void SetArrayFieldIfAny(FJsonObject& Object, const TCHAR* Name, const TArray<ElementType>& Array,
+bool SetArrayFieldIfAny(FJsonObject& Object, const TCHAR* Name, const TArray<ElementType>& Array,
                         RenderFn&& RenderElement)
 {
-    if (Array.IsEmpty())
+    if (Array.Num() == 0)
     {
-        return;
+        return true;
     }
     TArray<TSharedPtr<FJsonValue>> Elements;
     for (const ElementType& Element : Array)
     {
         Elements.Add(RenderElement(Element));
+        if (!Elements.Last().IsValid())
+        {
+            return false;
+        }
     }
     Object.SetArrayField(Name, Elements);
+    return true;
 }
 
 template <typename ElementType, typename ReadFn>
@@ -334,7 +408,8 @@ FString FGraphValues::AppendDetail(const FString& Place, const FString& Detail)
     return bNested ? Place + Detail : Place + TEXT(": ") + Detail;
 }
 
-TSharedPtr<FJsonValue> FGraphValues::Render(const FProperty* Property, const void* Value) const
+TSharedPtr<FJsonValue> FGraphValues::Render(const FProperty* Property, const void* Value,
+                                            int32 Levels) const
 {
     if (const FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
     {
@@ -369,39 +444,66 @@ TSharedPtr<FJsonValue> FGraphValues::Render(const FProperty* Property, const voi
     {
         return MakeShared<FJsonValueString>(TextProperty->GetPropertyValue(Value).ToString());
     }
+    if (const FObjectPropertyBase* ObjectProperty = CastField<FObjectPropertyBase>(Property))
+    {
+        const UObject* Object = ObjectProperty->GetObjectPropertyValue(Value);
+        if (Object)
+        {
+            return MakeShared<FJsonValueString>(Object->GetPathName());
+        }
+        return MakeShared<FJsonValueNull>();
+    }
+    // Everything below is an object or an array.
+    if (Levels <= 0)
+    {
+        return nullptr;
+    }
+    if (IsJsonValue(Property))
+    {
+        return RenderJsonValueStruct(Value, Levels);
+    }
     if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
     {
-        if (IsJsonValue(Property))
-        {
-            return RenderJsonValueStruct(Value);
-        }
         TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
         for (TFieldIterator<FProperty> It(StructProperty->Struct); It; ++It)
         {
-            Object->SetField(It->GetAuthoredName(),
-                             Render(*It, It->ContainerPtrToValuePtr<void>(Value)));
+            TSharedPtr<FJsonValue> Member =
+                Render(*It, It->ContainerPtrToValuePtr<void>(Value), Levels - 1);
+            if (!Member.IsValid())
+            {
+                return nullptr;
+            }
+            Object->SetField(It->GetAuthoredName(), MoveTemp(Member));
         }
         return MakeShared<FJsonValueObject>(Object);
     }
+    TArray<TSharedPtr<FJsonValue>> Elements;
     if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
     {
         FScriptArrayHelper Helper(ArrayProperty, Value);
-        TArray<TSharedPtr<FJsonValue>> Elements;
         for (int32 Index = 0; Index < Helper.Num(); ++Index)
         {
-            Elements.Add(Render(ArrayProperty->Inner, Helper.GetRawPtr(Index)));
+            Elements.Add(Render(ArrayProperty->Inner, Helper.GetRawPtr(Index), Levels - 1));
+            if (!Elements.Last().IsValid())
+            {
+                return nullptr;
+            }
         }
         return MakeShared<FJsonValueArray>(MoveTemp(Elements));
     }
     if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
     {
         FScriptSetHelper Helper(SetProperty, Value);
-        TArray<TSharedPtr<FJsonValue>> Elements;
         for (int32 Index = 0; Index < Helper.GetMaxIndex(); ++Index)
         {
             if (Helper.IsValidIndex(Index))
             {
-                Elements.Add(Render(SetProperty->ElementProp, Helper.GetElementPtr(Index)));
+                Elements.Add(
+                    Render(SetProperty->ElementProp, Helper.GetElementPtr(Index), Levels - 1));
+                if (!Elements.Last().IsValid())
+                {
+                    return nullptr;
+                }
             }
         }
         return MakeShared<FJsonValueArray>(MoveTemp(Elements));
@@ -414,37 +516,59 @@ TSharedPtr<FJsonValue> FGraphValues::Render(const FProperty* Property, const voi
         {
             if (Helper.IsValidIndex(Index))
             {
-                Object->SetField(Render(MapProperty->KeyProp, Helper.GetKeyPtr(Index))->AsString(),
-                                 Render(MapProperty->ValueProp, Helper.GetValuePtr(Index)));
+                // Keys are strings (a graph's maps are keyed by FString), so they have no levels.
+                TSharedPtr<FJsonValue> Element =
+                    Render(MapProperty->ValueProp, Helper.GetValuePtr(Index), Levels - 1);
+                if (!Element.IsValid())
+                {
+                    return nullptr;
+                }
+                Object->SetField(
+                    Render(MapProperty->KeyProp, Helper.GetKeyPtr(Index), Levels)->AsString(),
+                    MoveTemp(Element));
             }
         }
         return MakeShared<FJsonValueObject>(Object);
     }
-    if (const FObjectPropertyBase* ObjectProperty = CastField<FObjectPropertyBase>(Property))
-    {
-        const UObject* Object = ObjectProperty->GetObjectPropertyValue(Value);
-        if (Object)
-        {
-            return MakeShared<FJsonValueString>(Object->GetPathName());
-        }
-    }
     return MakeShared<FJsonValueNull>();
 }
 
-TSharedPtr<FJsonValue> FGraphValues::RenderJsonValueStruct(const void* Value) const
+TSharedPtr<FJsonValue> FGraphValues::RenderJsonValueStruct(const void* Value, int32 Levels) const
 {
     const FSJsonObject& JsonValue = *static_cast<const FSJsonObject*>(Value);
     TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
     if (JsonValue.JsonObject.IsValid())
     {
-        Object->SetObjectField(TEXT("JsonObject"), RenderDocumentObject(*JsonValue.JsonObject));
+        const TSharedPtr<FJsonObject> Rendered =
+            RenderDocumentObject(*JsonValue.JsonObject, Levels - 1);
+        if (!Rendered.IsValid())
+        {
+            return nullptr;
+        }
+        Object->SetObjectField(TEXT("JsonObject"), Rendered);
     }
-    SetArrayFieldIfAny(*Object, TEXT("JsonArray"), JsonValue.JsonArray,
-                       [](const TSharedPtr<FJsonValue>& Element)
-                       { return RenderDocument(Element); });
-    SetArrayFieldIfAny(*Object, TEXT("ObjectArray"), JsonValue.ObjectArray,
-                       [this](const FSJsonObject& Element)
-                       { return RenderJsonValueStruct(&Element); });
+    const int32 ElementLevels = Levels - 2;
+    const bool bAnyArray = JsonValue.JsonArray.Num() > 0 || JsonValue.ObjectArray.Num() > 0 ||
+                           JsonValue.BoolArray.Num() > 0 || JsonValue.NumberArray.Num() > 0 ||
+                           JsonValue.StringArray.Num() > 0;
+    if (bAnyArray && ElementLevels < 0)
+    {
+        return nullptr;
+    }
+    const bool bRendered =
+        SetArrayFieldIfAny(*Object, TEXT("JsonArray"), JsonValue.JsonArray,
+                           [ElementLevels](const TSharedPtr<FJsonValue>& Element)
+                           { return RenderDocument(Element, ElementLevels); }) &&
+        SetArrayFieldIfAny(*Object, TEXT("ObjectArray"), JsonValue.ObjectArray,
+                           [this, ElementLevels](const FSJsonObject& Element) {
+                               return ElementLevels > 0
+                                          ? RenderJsonValueStruct(&Element, ElementLevels)
+                                          : nullptr;
+                           });
+    if (!bRendered)
+    {
+        return nullptr;
+    }
     SetArrayFieldIfAny(*Object, TEXT("BoolArray"), JsonValue.BoolArray,
                        [](bool bElement) -> TSharedPtr<FJsonValue>
                        { return MakeShared<FJsonValueBoolean>(bElement); });
@@ -544,7 +668,8 @@ bool FGraphValues::ReadStruct(const UScriptStruct* Struct, const FJsonValue& Jso
         if (!Member)
         {
             OutError =
-                FString::Printf(TEXT("'%s' is not a member of %s"), *Field.Key, *Struct->GetName());
+                FString::Printf(TEXT("%s is not a member of %s"), *QuoteInputForMessage(Field.Key),
+                                *QuoteInputForMessage(Struct->GetName(), TEXT("")));
             return false;
         }
         FString MemberError;
@@ -579,8 +704,9 @@ bool FGraphValues::ReadContainer(const FProperty* Property, const FJsonValue& Js
                 Read(MapProperty->ValueProp, *Field.Value, Element.GetData(), ElementError);
             if (!bRead)
             {
-                OutError =
-                    AppendDetail(FString::Printf(TEXT("[\"%s\"]"), *Field.Key), ElementError);
+                OutError = AppendDetail(
+                    FString::Printf(TEXT("[\"%s\"]"), *QuoteInputForMessage(Field.Key, TEXT(""))),
+                    ElementError);
                 return false;
             }
             Helper.AddPair(Key.GetData(), Element.GetData());
@@ -691,7 +817,8 @@ bool FGraphValues::ReadJsonValueStruct(const FJsonValue& Json, void* Value, FStr
         }
         else
         {
-            OutError = FString::Printf(TEXT("'%s' is not a field of FSJsonObject"), *Field.Key);
+            OutError = FString::Printf(TEXT("%s is not a field of FSJsonObject"),
+                                       *QuoteInputForMessage(Field.Key));
             return false;
         }
         if (!bRead)

@@ -52,7 +52,9 @@ public:
     /// Whether the property's values are the plug-in's JSON value.
     bool IsJsonValue(const FProperty* Property) const;
 
-    TSharedPtr<FJsonValue> Render(const FProperty* Property, const void* Value) const;
+    /// The value's JSON form; null when it would nest more than Levels objects and arrays deep
+    /// (1 for a struct of numbers).
+    TSharedPtr<FJsonValue> Render(const FProperty* Property, const void* Value, int32 Levels) const;
 
     /// Reads Json into the live value at Value. On false, OutError says what was wrong, starting
     /// with where inside the value it was ("[2]: ...", ".Name: ..." or just the message).
@@ -67,7 +69,7 @@ public:
     static const TCHAR* DescribeKind(const FJsonValue& Json);
 
 private:
-    TSharedPtr<FJsonValue> RenderJsonValueStruct(const void* Value) const;
+    TSharedPtr<FJsonValue> RenderJsonValueStruct(const void* Value, int32 Levels) const;
     bool ReadJsonValueStruct(const FJsonValue& Json, void* Value, FString& OutError) const;
     bool ReadStruct(const UScriptStruct* Struct, const FJsonValue& Json, void* Value,
                     FString& OutError) const;

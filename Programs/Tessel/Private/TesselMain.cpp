@@ -7,6 +7,7 @@
 #include "Docs.h"
 #include "Dom/JsonObject.h"
 #include "Graph.h"
+#include "HAL/UnrealMemory.h"
 #include "LogCollector.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -15,8 +16,10 @@
 #include "Serialization/JsonSerializer.h"
 #include "TesselPlugin.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 namespace
@@ -116,7 +119,7 @@ bool ParseGraph(const FString& Text, TSharedPtr<FJsonObject>& OutDocument, FStri
     const TSharedRef<FJsonStringReader> Reader = FJsonStringReader::Create(Text);
     if (FJsonSerializer::Deserialize(Reader, OutDocument))
     {
-        return true;
+        return FTesselGraph::CheckUniqueKeys(Text, OutError);
     }
     OutError = Reader->GetErrorMessage().IsEmpty() ? FString(TEXT("the root must be an object"))
                                                    : Reader->GetErrorMessage();
@@ -169,6 +172,20 @@ ETesselExitCode RunExample(const FTesselPlugin& Plugin)
             "'tessel run Examples/RoundTrip.json --trace'; 'tessel help' lists the commands.\n"));
     }
     return Result;
+}
+
+/// Running out of memory ends the command with its internal-failure code, after the allocator's
+/// message, instead of an abort.
+void ExitThreeOnOutOfMemory()
+{
+    FMemory::SetOutOfMemoryHandler(
+        [](SIZE_T) { std::_Exit(static_cast<int>(ETesselExitCode::InternalFailure)); });
+    std::set_new_handler(
+        []
+        {
+            std::fputs("Fatal: out of memory\n", stderr);
+            std::_Exit(static_cast<int>(ETesselExitCode::InternalFailure));
+        });
 }
 
 ETesselExitCode Main(const TArray<FString>& Args)
@@ -224,6 +241,7 @@ ETesselExitCode Main(const TArray<FString>& Args)
 
 int main(int ArgC, char** ArgV)
 {
+    ExitThreeOnOutOfMemory();
     TArray<FString> Args;
     for (int Index = 1; Index < ArgC; ++Index)
     {

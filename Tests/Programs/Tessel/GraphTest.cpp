@@ -87,6 +87,30 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
         {R"({"nodes": {}})", "\"nodes\" must be an array, not an object"},
         {R"([])", "graph.json is not a graph: the root must be an object"},
         {R"({"nodes": [})", "graph.json is not a graph: "},
+        {R"({"nodes": [{"call": "JsonStringToObjet"}]})",
+         "node 0: unknown function 'JsonStringToObjet' (did you mean `JsonStringToObject`?)\n"},
+        {R"({"nodes": [{"call": "MakeString", "in": {"Valeu": "x"}}]})",
+         "node 0 (MakeString), pin Valeu: no such pin (did you mean `Value`?)\n"},
+        {R"({"variables": {"text": {"type": "FString"}},
+             "nodes": [{"call": "MakeString", "from": {"Value": "txet"}}]})",
+         "node 0 (MakeString), pin Value: unknown variable 'txet' (did you mean `text`?)\n"},
+        {R"({"variables": {"v": {"type": "TArray<FStrng>"}}})",
+         "variable 'v': unknown type 'FStrng' at character 14 of 'TArray<FStrng>' (did you mean "
+         "`FString`?)\n"},
+        {R"({"nodes": [{"call": "getTesselBPLibrary"}]})",
+         "node 0 (getTesselBPLibrary): the function is not callable from graphs (it is not "
+         "BlueprintCallable)\n"},
+        {R"({"nodes": [{"call": "MakeMixedJSONArray", "in": {"ChooseOneType": 9}}]})",
+         "node 0 (MakeMixedJSONArray), pin ChooseOneType: 9 is not a value of EJsonDataType (one "
+         "of E_String (String), E_Number (Number), E_Bool (Bool), E_Object (Object))\n"},
+        {R"({"nodes": [], "nodes": [{"call": "MakeString"}]})",
+         "graph.json is not a graph: key 'nodes' is given twice in one object (line 1, column "
+         "25)\n"},
+        {R"({"nodes": [{"call": "MakeString", "in": {"Value": "a", "value": "b"}}]})",
+         "graph.json is not a graph: key 'value' is given twice in one object (as 'Value' "
+         "before)"},
+        {R"({"structs": {"int32": {"x": "bool"}}})",
+         "struct 'int32': the name is taken by another type\n"},
     };
     for (const auto& Case : Cases)
     {
@@ -98,6 +122,44 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
             << Result.Stderr;
         EXPECT_EQ(Result.Stdout, "");
     }
+}
+
+TEST(GraphTest, EveryErrorOfAGraphIsReported)
+{
+    // One line each, in document order; uses of what was refused are not errors of their own.
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunGraph(Dir, R"({
+        "structs": {"Item": {"Count": "int33"}, "Box": {"Item": "Item"}},
+        "variables": {"box": {"type": "Box"}, "n": {"type": "int32", "value": 1.5}},
+        "nodes": [
+            {"call": "MakeNothing", "out": {"ReturnValue": "made"}},
+            {"call": "MakeString", "from": {"Value": "made"}, "in": {"Valu": 1}},
+            {"call": "StructToJsonObject", "from": {"Struct": "box"}},
+            {"call": "MakeNumber", "in": {"Value": true}, "with": 1}],
+        "outputs": ["made", "box", "missing"]})");
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_EQ(Result.Stderr,
+              "tessel: struct 'Item': member 'Count': unknown type 'int33' at character 6 of "
+              "'int33' (did you mean `int32`?)\n"
+              "variable 'n': expected an integer, got 1.5\n"
+              "node 0: unknown function 'MakeNothing' (did you mean `MakeString`?)\n"
+              "node 1 (MakeString), pin Valu: no such pin (did you mean `Value`?)\n"
+              "node 3: unknown key 'with' (expected call, in, from, out)\n"
+              "node 3 (MakeNumber), pin Value: expected a number, got a boolean\n"
+              "outputs[2]: unknown variable 'missing'\n");
+    EXPECT_EQ(Result.Stdout, "");
+}
+
+TEST(GraphTest, EnumLiteralsTakeNamesDisplayNamesAndNumbersOfTheEnum)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunGraph(Dir, R"({
+        "variables": {"kinds": {"type": "TArray<EJsonDataType>", "value": ["E_Bool", "Bool", 3]},
+                      "where": {"type": "EJSONDirectoryType", "value": "Absolute directory"}},
+        "outputs": ["kinds", "where"]})");
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    EXPECT_EQ(CondensedOutputs(Result),
+              (FOutputs{{"kinds", R"(["E_Bool","E_Bool","E_Object"])"}, {"where", R"("E_ad")"}}));
 }
 
 TEST(GraphTest, NothingOfABadGraphRuns)
@@ -291,8 +353,8 @@ TEST(GraphTest, MathTypesAndMapsGoThroughTheirFunctions)
 
 TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
 {
-    // One node per listed function with every pin left to its default; a wildcard pin gets a
-    // struct variable.
+    // One node per function callable from graphs with every pin left to its default; a wildcard
+    // pin gets a struct variable.
     TesselTest::FTempDir Dir;
     const FCommandResult Listing = RunTessel({"functions", "--json"}, Dir.Path());
     const TSharedPtr<FJsonObject> Catalogue = ParseJson(Listing.Stdout);
@@ -300,13 +362,20 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
     std::string Nodes;
     int NumFunctions = 0;
     int NumExtras = 0;
+    int NumCallable = 0;
     for (const TSharedPtr<FJsonValue>& Value : Catalogue->GetArrayField(TEXT("functions")))
     {
         const FJsonObject& Function = *Value->AsObject();
+        ++NumFunctions;
         NumExtras += Function.GetStringField(TEXT("library")) == TEXT("TesselExtrasBPLibrary");
+        // Graphs refuse the others.
+        if (!Function.GetBoolField(TEXT("callable")))
+        {
+            continue;
+        }
         const FString Wildcard =
             Function.GetObjectField(TEXT("metadata"))->GetStringField(TEXT("CustomStructureParam"));
-        Nodes += std::string(NumFunctions++ ? ", " : "") +
+        Nodes += std::string(NumCallable++ ? ", " : "") +
                  "{\"call\": " + Condensed(Function.TryGetField(TEXT("name"))) +
                  (Wildcard.IsEmpty()
                       ? std::string()
@@ -316,6 +385,8 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
     }
     EXPECT_EQ(NumFunctions - NumExtras, 37);
     EXPECT_EQ(NumExtras, 16);
+    // All but getTesselBPLibrary.
+    EXPECT_EQ(NumCallable, NumFunctions - 1);
     const FCommandResult Result =
         RunGraph(Dir, "{\"variables\": {\"spot\": {\"type\": \"FVector\"}}, \"nodes\": [" + Nodes +
                           "], \"outputs\": [\"spot\"]}");

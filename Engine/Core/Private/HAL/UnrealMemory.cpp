@@ -35,9 +35,15 @@
 
 namespace
 {
+FMemory::FOutOfMemoryHandler OutOfMemoryHandler = nullptr;
+
 [[noreturn]] void OutOfMemory(SIZE_T Count)
 {
     std::fprintf(stderr, "Fatal: out of memory allocating %zu bytes\n", Count);
+    if (OutOfMemoryHandler)
+    {
+        OutOfMemoryHandler(Count);
+    }
     std::abort();
 }
 
@@ -867,4 +873,9 @@ FMemoryRegionScope::FMemoryRegionScope(bool bCarve) : bWasCarving(Region::Thread
 FMemoryRegionScope::~FMemoryRegionScope()
 {
     Region::Thread.bCarving = bWasCarving;
+}
+
+void FMemory::SetOutOfMemoryHandler(FOutOfMemoryHandler Handler)
+{
+    OutOfMemoryHandler = Handler;
 }

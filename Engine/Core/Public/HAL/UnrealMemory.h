@@ -45,6 +45,13 @@ struct FMemory
     // Stand-in extra (not in 4.25).
     /// Region chunks taken and not yet given back (see FMemoryRegionScope).
     static CORE_API int64 NumRegionChunks();
+
+    // Stand-in extra (not in 4.25).
+    /// A program's own ending for an allocation that fails: called with the size after the fatal
+    /// message is printed, in place of the abort. It must not return.
+    using FOutOfMemoryHandler = void (*)(SIZE_T Count);
+    // Stand-in extra (not in 4.25).
+    static CORE_API void SetOutOfMemoryHandler(FOutOfMemoryHandler Handler);
 #endif
 };
 

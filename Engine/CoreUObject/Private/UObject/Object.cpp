@@ -24,12 +24,9 @@ bool ClassMatches(const UObject* Object, const UClass* Class, bool bExactClass)
 
 UObject* FindObjectInOuter(UClass* Class, const UObject* Outer, FName Name, bool bExactClass)
 {
-    return FUObjectArray::Get().FindIf(
-        [&](const UObject* Object)
-        {
-            return Object->GetOuter() == Outer && Object->GetFName() == Name &&
-                   ClassMatches(Object, Class, bExactClass);
-        });
+    return FUObjectArray::Get().FindNamed(
+        Name, [&](const UObject* Object)
+        { return Object->GetOuter() == Outer && ClassMatches(Object, Class, bExactClass); });
 }
 } // namespace
 
@@ -54,6 +51,7 @@ void FUObjectArray::Add(UObject* Object)
     {
         Object->InternalIndex = Objects.Add(Object);
     }
+    ObjectsByName.FindOrAdd(Object->GetFName()).Add(Object);
 }
 
 void FUObjectArray::Remove(UObject* Object)
@@ -62,6 +60,12 @@ void FUObjectArray::Remove(UObject* Object)
     Objects[Object->InternalIndex] = nullptr;
     FreeIndices.Add(Object->InternalIndex);
     Object->InternalIndex = INDEX_NONE;
+    TArray<UObject*>& Named = *ObjectsByName.Find(Object->GetFName());
+    Named.RemoveSingle(Object);
+    if (Named.Num() == 0)
+    {
+        ObjectsByName.Remove(Object->GetFName());
+    }
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -178,13 +182,11 @@ UObject* StaticFindObject(UClass* Class, UObject* InOuter, const TCHAR* Name, bo
     check(Name != nullptr);
     if (InOuter == ANY_PACKAGE)
     {
-        const FName ObjectName(Name);
-        return FUObjectArray::Get().FindIf(
-            [&](const UObject* Object)
-            {
-                return Object->GetFName() == ObjectName && Cast<UPackage>(Object->GetOuter()) &&
-                       ClassMatches(Object, Class, ExactClass);
-            });
+        return FUObjectArray::Get().FindNamed(FName(Name),
+                                              [&](const UObject* Object) {
+                                                  return Cast<UPackage>(Object->GetOuter()) &&
+                                                         ClassMatches(Object, Class, ExactClass);
+                                              });
     }
     if (InOuter)
     {

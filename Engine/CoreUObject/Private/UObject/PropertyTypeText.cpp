@@ -10,6 +10,13 @@ namespace
 {
 const EObjectFlags PropertyObjectFlags = RF_Public | RF_Transient;
 
+// No engine type nests containers at all (the header tool refuses a container directly inside
+// another), so a bound far above any real text keeps the reader's recursion shallow.
+constexpr int32 MaxContainerNesting = 64;
+
+// Input quoted in a message is cut to this many characters: a name can be megabytes long.
+constexpr int32 MaxQuotedLength = 64;
+
 FProperty* NewBuiltInProperty(FFieldVariant Owner, FName Name, const FString& TypeName)
 {
     struct FBuiltIn
@@ -95,7 +102,8 @@ UClass* FindClass(const FString& TypeName)
                : nullptr;
 }
 
-/// Recursive-descent reader of one type text; the first error ends it.
+/// Recursive-descent reader of one type text, containers nested at most MaxContainerNesting deep;
+/// the first error ends it.
 class FTypeTextParser
 {
 public:
@@ -148,7 +156,7 @@ private:
         {
             return new FStructProperty(Owner, Name, PropertyObjectFlags, Struct);
         }
-        Fail(FString::Printf(TEXT("unknown type '%s'"), *TypeName));
+        Fail(FString::Printf(TEXT("unknown type %s"), *QuoteInputForMessage(TypeName)));
         return nullptr;
     }
 
@@ -156,6 +164,12 @@ private:
     {
         if (!Expect(TEXT('<')))
         {
+            return nullptr;
+        }
+        if (ContainerDepth == MaxContainerNesting)
+        {
+            Fail(FString::Printf(TEXT("containers nested deeper than %d levels"),
+                                 MaxContainerNesting));
             return nullptr;
         }
         FProperty* Container = nullptr;
@@ -172,10 +186,12 @@ private:
             Container = new FMapProperty(Owner, Name, PropertyObjectFlags);
         }
         const bool bMap = TypeName == TEXT("TMap");
+        ++ContainerDepth;
         const bool bOk = AddElement(Container, bMap ? FName(Name.ToString() + TEXT("_Key")) : Name,
                                     TypeName != TEXT("TArray")) &&
                          (!bMap || (Expect(TEXT(',')) && AddElement(Container, Name, false))) &&
                          Expect(TEXT('>'));
+        --ContainerDepth;
         if (!bOk)
         {
             delete Container;
@@ -193,9 +209,9 @@ private:
         }
         if (bMustHash && !Element->HasAnyPropertyFlags(CPF_HasGetValueTypeHash))
         {
-            Fail(FString::Printf(TEXT("'%s' cannot be hashed, so it cannot be a set element or a "
+            Fail(FString::Printf(TEXT("%s cannot be hashed, so it cannot be a set element or a "
                                       "map key"),
-                                 *Element->GetCPPType()));
+                                 *QuoteInputForMessage(Element->GetCPPType())));
             delete Element;
             return false;
         }
@@ -219,7 +235,7 @@ private:
             UEnum* Enum = FindTypeNamed<UEnum>(Argument);
             if (!Enum)
             {
-                Fail(FString::Printf(TEXT("unknown enum '%s'"), *Argument));
+                Fail(FString::Printf(TEXT("unknown enum %s"), *QuoteInputForMessage(Argument)));
                 return nullptr;
             }
             return new FByteProperty(Owner, Name, PropertyObjectFlags, Enum);
@@ -227,7 +243,7 @@ private:
         UClass* Class = FindClass(Argument);
         if (!Class)
         {
-            Fail(FString::Printf(TEXT("unknown class '%s'"), *Argument));
+            Fail(FString::Printf(TEXT("unknown class %s"), *QuoteInputForMessage(Argument)));
             return nullptr;
         }
         if (TypeName == TEXT("TSoftObjectPtr"))
@@ -244,7 +260,7 @@ private:
         UClass* Class = FindClass(TypeName);
         if (!Class)
         {
-            Fail(FString::Printf(TEXT("unknown class '%s'"), *TypeName));
+            Fail(FString::Printf(TEXT("unknown class %s"), *QuoteInputForMessage(TypeName)));
             return nullptr;
         }
         if (Class == UClass::StaticClass())
@@ -315,16 +331,27 @@ private:
     {
         if (Error.IsEmpty())
         {
-            Error =
-                FString::Printf(TEXT("%s at character %d of '%s'"), *Message, Position + 1, *Text);
+            Error = FString::Printf(TEXT("%s at character %d of %s"), *Message, Position + 1,
+                                    *QuoteInputForMessage(Text));
         }
     }
 
     const FString& Text;
     FString& Error;
     int32 Position = 0;
+    int32 ContainerDepth = 0;
 };
 } // namespace
+
+FString QuoteInputForMessage(const FString& Text, const TCHAR* Quote)
+{
+    if (Text.Len() <= MaxQuotedLength)
+    {
+        return Quote + Text + Quote;
+    }
+    return FString::Printf(TEXT("%s%s...%s (%d characters)"), Quote, *Text.Left(MaxQuotedLength),
+                           Quote, Text.Len());
+}
 
 FProperty* CreatePropertyFromTypeText(FFieldVariant Owner, FName Name, const FString& TypeText,
                                       FString& OutError)

@@ -1,9 +1,11 @@
 // The registry of live objects: every object constructed through the object system has a slot
-// here until it is destroyed. Lookups walk it; the registry is small (types, functions, default
-// objects and the objects a program creates), so no index is kept.
+// here until it is destroyed. Lookups go through a hash of the objects' names, as the engine's do:
+// a program that makes many objects (a graph of thousands of structs) must not walk them all for
+// each name it looks up.
 #pragma once
 
 #include "Containers/Array.h"
+#include "Containers/Map.h"
 #include "UObject/Object.h"
 
 class FUObjectArray
@@ -16,15 +18,16 @@ public:
     void Add(UObject* Object);
     void Remove(UObject* Object);
 
-    /// The first live object Pred accepts, or null.
+    /// The first live object named Name (in the order they were made) that Pred accepts, or null.
     template <typename Predicate>
-    UObject* FindIf(Predicate Pred) const
+    UObject* FindNamed(FName Name, Predicate Pred) const
     {
-        for (UObject* Object : Objects)
+        const TArray<UObject*>* Named = ObjectsByName.Find(Name);
+        for (int32 Index = 0; Named && Index < Named->Num(); ++Index)
         {
-            if (Object && Pred(Object))
+            if (Pred((*Named)[Index]))
             {
-                return Object;
+                return (*Named)[Index];
             }
         }
         return nullptr;
@@ -36,4 +39,6 @@ public:
 private:
     TArray<UObject*> Objects;
     TArray<int32> FreeIndices;
+    /// Every live object under its name; objects keep their name for life.
+    TMap<FName, TArray<UObject*>> ObjectsByName;
 };

@@ -15,7 +15,14 @@ class FProperty;
 /// hashable for sets and maps); a registered struct by its C++ name ("FVector") or its registered
 /// name; a registered enum by name (an enum class becomes an enum property over uint8, any other
 /// enum a byte property with the enum); TEnumAsByte<E>; UName* (object reference), UClass*,
-/// TSubclassOf<UName> and TSoftObjectPtr<UName>. Returns null, with a message in OutError, for
-/// anything else.
+/// TSubclassOf<UName> and TSoftObjectPtr<UName>; containers nested at most 64 levels deep.
+/// Returns null, with a message in OutError, for anything else.
 COREUOBJECT_API FProperty* CreatePropertyFromTypeText(FFieldVariant Owner, FName Name,
                                                       const FString& TypeText, FString& OutError);
+
+#if STANDIN_EXTRAS
+// Stand-in extra (not in 4.25).
+/// Text from the input, quoted for a message: 'Text', or for a long one its first 64 characters,
+/// an ellipsis and the full length: 'TArray<TArr...' (16009 characters).
+COREUOBJECT_API FString QuoteInputForMessage(const FString& Text, const TCHAR* Quote = TEXT("'"));
+#endif

@@ -1,5 +1,6 @@
 #include "Engine/UserDefinedStruct.h"
 
+#include "Containers/Set.h"
 #include "Misc/Char.h"
 #include "Misc/Guid.h"
 #include "UObject/PropertyTypeText.h"
@@ -27,23 +28,45 @@ bool IsAllDigits(const FString& Text, bool bHexadecimal)
     }
     return true;
 }
+
+/// Whether values of the property hold a Struct by value, themselves or in their containers.
+bool HoldsStruct(const FProperty* Property, const UScriptStruct* Struct)
+{
+    if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+    {
+        return StructProperty->Struct == Struct;
+    }
+    if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+    {
+        return HoldsStruct(ArrayProperty->Inner, Struct);
+    }
+    if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+    {
+        return HoldsStruct(SetProperty->ElementProp, Struct);
+    }
+    if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+    {
+        return HoldsStruct(MapProperty->KeyProp, Struct) ||
+               HoldsStruct(MapProperty->ValueProp, Struct);
+    }
+    return false;
+}
 } // namespace
 
 UUserDefinedStruct* UUserDefinedStruct::CreateFromMembers(
     UObject* Outer, FName Name, const TArray<TPair<FString, FString>>& Members, FString& OutError)
 {
     OutError.Empty();
-    for (int32 Index = 0; Index < Members.Num(); ++Index)
+    TSet<FString> Names;
+    for (const TPair<FString, FString>& Member : Members)
     {
-        for (int32 Other = 0; Other < Index; ++Other)
+        if (Names.Contains(Member.Key))
         {
-            if (Members[Other].Key == Members[Index].Key)
-            {
-                OutError =
-                    FString::Printf(TEXT("member '%s' is defined twice"), *Members[Index].Key);
-                return nullptr;
-            }
+            OutError = FString::Printf(TEXT("member %s is defined twice"),
+                                       *QuoteInputForMessage(Member.Key));
+            return nullptr;
         }
+        Names.Add(Member.Key);
     }
     UUserDefinedStruct* Struct = NewObject<UUserDefinedStruct>(
         Outer, UUserDefinedStruct::StaticClass(), Name, RF_Public | RF_Transient);
@@ -54,9 +77,19 @@ UUserDefinedStruct* UUserDefinedStruct::CreateFromMembers(
         FString TypeError;
         FProperty* Member = CreatePropertyFromTypeText(Struct, FName(InternalName),
                                                        Members[Index].Value, TypeError);
+        // The members' structs are complete already, so the only cycle there can be is the new
+        // struct inside itself; no struct can hold itself, not even in an array, set or map.
+        if (Member && HoldsStruct(Member, Struct))
+        {
+            TypeError = FString::Printf(TEXT("a struct cannot contain itself (%s -> %s)"),
+                                        *Name.ToString(), *Name.ToString());
+            delete Member;
+            Member = nullptr;
+        }
         if (!Member)
         {
-            OutError = FString::Printf(TEXT("member '%s': %s"), *Members[Index].Key, *TypeError);
+            OutError = FString::Printf(TEXT("member %s: %s"),
+                                       *QuoteInputForMessage(Members[Index].Key), *TypeError);
             delete Struct;
             return nullptr;
         }
