@@ -14,16 +14,10 @@ public class TesselExtras : ModuleRules
 			new string[]
 			{
 				"Core",
+				"CoreUObject",
+				"Engine",
 				"Json",
 				"Tessel"
-			}
-		);
-
-		PrivateDependencyModuleNames.AddRange(
-			new string[]
-			{
-				"CoreUObject",
-				"Engine"
 			}
 		);
 	}
