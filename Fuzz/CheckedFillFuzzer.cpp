@@ -2,10 +2,9 @@
 // struct with a member of every kind. Rules: a lenient fill writes what the plain fill writes; a
 // strict fill either changes nothing (and reports a departure) or writes what the lenient fill
 // writes (and reports none); both policies report the same entries.
-#include "FuzzSupport.h"
 #include "StructChecks.h"
+#include "StructFuzzSupport.h"
 #include "TesselExtrasBPLibrary.h"
-#include "UObject/UObjectGlobals.h"
 
 namespace
 {
@@ -82,16 +81,7 @@ std::string CheckFill(const FSJsonObject& Json)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8* Data, size_t Size)
 {
-    static const bool bRegistered = []
-    {
-        TesselFuzz::KeepLogOffStderr();
-        ProcessNewlyLoadedUObjects();
-        return true;
-    }();
-    (void)bRegistered;
-    bool bParsed = false;
-    const FSJsonObject Json =
-        UTesselBPLibrary::JsonStringToObject(TesselFuzz::TextOf(Data, Size), false, bParsed);
+    const FSJsonObject Json = TesselFuzz::ParseStructInput(Data, Size);
     if (Json.JsonObject.IsValid())
     {
         TesselFuzz::Require(CheckFill(Json));
