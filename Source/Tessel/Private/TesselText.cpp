@@ -12,6 +12,10 @@
 #include "TesselBPLibrary.h"
 #include "TesselJsonValues.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 /// Deepest nesting printed (the root is level 1). It is the limit of the reader the library is
@@ -86,36 +90,83 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
     return false;
 }
 
+/// Whether Char is one of the characters the compact text drops: tab, line feed, carriage return.
+FORCEINLINE bool IsRemoved(TCHAR Char)
+{
+    // Bits 9, 10 and 13.
+    constexpr uint32 RemovedBelow14 = (1u << 9) | (1u << 10) | (1u << 13);
+    return Char < 14 && ((RemovedBelow14 >> Char) & 1u);
+}
+
+#if defined(__SSE2__) && defined(__GNUC__)
+/// Bit 2i set where lane i of Chars is below 14 (every removed character is).
+FORCEINLINE uint32 BelowFourteenMask(__m128i Chars)
+{
+    const __m128i Low =
+        _mm_cmpeq_epi16(_mm_subs_epu16(Chars, _mm_set1_epi16(13)), _mm_setzero_si128());
+    return static_cast<uint32>(_mm_movemask_epi8(Low));
+}
+
+/// Bit 2i set where lane i of Chars is removed.
+FORCEINLINE uint32 RemovedMask(__m128i Chars)
+{
+    const __m128i Removed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Chars, _mm_set1_epi16('\t')),
+                                                      _mm_cmpeq_epi16(Chars, _mm_set1_epi16('\n'))),
+                                         _mm_cmpeq_epi16(Chars, _mm_set1_epi16('\r')));
+    return static_cast<uint32>(_mm_movemask_epi8(Removed));
+}
+#endif
+
 /// Copies Length characters from In to Out without their carriage returns, line feeds and tabs,
 /// in one pass. The number of characters kept.
 int32 CopyWithoutLineBreaksAndTabs(TCHAR* Out, const TCHAR* In, int32 Length)
 {
-    static_assert(sizeof(TCHAR) == 2, "four characters to a word");
-    // Bits 9, 10 and 13: tab, line feed, carriage return.
-    constexpr uint32 RemovedBelow14 = (1u << 9) | (1u << 10) | (1u << 13);
-    int32 Kept = 0;
-    int32 Index = 0;
-    while (Index < Length)
+    TCHAR* const OutStart = Out;
+    const TCHAR* const End = In + Length;
+#if defined(__SSE2__) && defined(__GNUC__)
+    // Eight characters at a time: a kept run is stored whole (the lanes past it are overwritten
+    // next; Out never passes In, so the store stays inside Out's Length), and a line break with
+    // the indentation after it, mostly tabs, is skipped up to eight at a time.
+    while (End - In >= 8)
     {
-        // Four characters at a time while none is below 14: most of the text is strings, names
-        // and numbers. A borrow can only flag a word wrongly, never miss one.
-        if (Index + 4 <= Length)
+        const __m128i Chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Chars);
+        const uint32 Low = BelowFourteenMask(Chars);
+        if (Low == 0)
         {
-            uint64 Word;
-            FMemory::Memcpy(&Word, In + Index, sizeof(Word));
-            if (((Word - 0x000E000E000E000Eull) & ~Word & 0x8000800080008000ull) == 0)
-            {
-                FMemory::Memcpy(Out + Kept, &Word, sizeof(Word));
-                Kept += 4;
-                Index += 4;
-                continue;
-            }
+            In += 8;
+            Out += 8;
+            continue;
         }
-        const TCHAR Char = In[Index++];
-        Out[Kept] = Char;
-        Kept += !(Char < 14 && ((RemovedBelow14 >> Char) & 1u));
+        const int32 Run = __builtin_ctz(Low) >> 1;
+        In += Run;
+        Out += Run;
+        if (!IsRemoved(*In))
+        {
+            ++In; // another control character, kept (stored above)
+            ++Out;
+            continue;
+        }
+        for (;;)
+        {
+            const uint32 Removed =
+                End - In >= 8 ? RemovedMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(In)))
+                              : 0;
+            if (Removed != 0xFFFFu)
+            {
+                In += Removed == 0 ? 1 : __builtin_ctz(~Removed) >> 1;
+                break;
+            }
+            In += 8;
+        }
     }
-    return Kept;
+#endif
+    for (; In < End; ++In)
+    {
+        *Out = *In;
+        Out += !IsRemoved(*In);
+    }
+    return static_cast<int32>(Out - OutStart);
 }
 
 /// Takes TCHAR text without its carriage returns, line feeds and tabs, appended to a string or
