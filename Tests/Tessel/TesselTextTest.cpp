@@ -182,6 +182,11 @@ TEST(JsonObjectToString, CompactTextDropsLineBreaksAndTabsFromThePaddingToo)
         // Vertical tab, form feed, spaces and characters past the three are kept.
         {TEXT("\v\f x\u2028({\"a\":\"\\t\"}) \u0085"),
          TEXT("\v\f x\u2028({\"a\": \"\\t\"}) \u0085")},
+        // Runs of line breaks and tabs longer than eight, ending just before the last few
+        // characters, around a kept control character.
+        {TEXT("\t\t\t\t\t\t\t\tcb({\"a\":1}\n\t\t\t\t\t\t\t);"), TEXT("cb({\"a\": 1});")},
+        {TEXT("\r\n\t\t\v\t\t\t\t\t\t\t\t\t\t\tx({\"a\":1})\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t;"),
+         TEXT("\vx({\"a\": 1});")},
     };
     for (const FCase& Case : Cases)
     {

@@ -147,14 +147,14 @@ int32 CopyWithoutLineBreaksAndTabs(TCHAR* Out, const TCHAR* In, int32 Length)
             ++Out;
             continue;
         }
-        for (;;)
+        // The last few characters are left to the loop below.
+        while (End - In >= 8)
         {
             const uint32 Removed =
-                End - In >= 8 ? RemovedMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(In)))
-                              : 0;
+                RemovedMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(In)));
             if (Removed != 0xFFFFu)
             {
-                In += Removed == 0 ? 1 : __builtin_ctz(~Removed) >> 1;
+                In += __builtin_ctz(~Removed) >> 1;
                 break;
             }
             In += 8;
