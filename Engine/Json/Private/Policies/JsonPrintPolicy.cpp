@@ -5,24 +5,51 @@
 #include "Serialization/JsonNumbers.h"
 #include "Serialization/JsonStringScan.h"
 
+#include <bit>
+
 void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const TCHAR* Chars, int32 Length)
 {
     static constexpr TCHAR HexDigits[] = TEXT("0123456789abcdef");
+    // The longest escape, \u00XX, takes the room of its character and five more.
+    constexpr int32 EscapeGrowth = 5;
     const TCHAR* Run = Chars;
     const TCHAR* const End = Run + Length;
-    Stream.Add('"');
-    // Runs that need no escape are found several characters at a time and copied whole; the
-    // characters that need one are exactly where the reader stops in a string.
+    // Room for the quotes and every character as it is, taken once; an escape adds its own.
+    const int32 Start = Stream.AddUninitialized(Length + 2);
+    TCHAR* Out = Stream.GetData() + Start;
+    *Out++ = '"';
+    // Runs that need no escape are found several characters at a time and stored as they are
+    // found; the characters that need one are exactly where the reader stops in a string.
     for (;;)
     {
+#if defined(__SSE2__)
+        // Eight at a time, stored before they are tested: the lanes past a stop are overwritten
+        // next, and the store stays within the room of the characters it reads.
+        for (; End - Run >= 8; Run += 8, Out += 8)
+        {
+            const __m128i Eight = JsonStringScan::LoadEight(Run);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Eight);
+            if (const uint32 Mask = JsonStringScan::StringStopMask(Eight))
+            {
+                const int32 Kept = std::countr_zero(Mask) >> 1;
+                Run += Kept;
+                Out += Kept;
+                break;
+            }
+        }
+#endif
         const TCHAR* const Stop = JsonStringScan::FindStringStop(Run, End);
-        Stream.Append(Run, static_cast<int32>(Stop - Run));
+        FMemory::Memcpy(Out, Run, static_cast<SIZE_T>(Stop - Run) * sizeof(TCHAR));
+        Out += Stop - Run;
         if (Stop == End)
         {
             break;
         }
         const TCHAR Char = *Stop;
         Run = Stop + 1;
+        const int32 Written = static_cast<int32>(Out - Stream.GetData());
+        Stream.AddUninitialized(EscapeGrowth);
+        Out = Stream.GetData() + Written;
         TCHAR Short = 0;
         switch (Char)
         {
@@ -50,17 +77,22 @@ void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const TCHAR* Ch
             default:
                 break;
         }
+        *Out++ = '\\';
         if (Short != 0)
         {
-            Stream.Append({TCHAR('\\'), Short});
+            *Out++ = Short;
         }
         else
         {
-            Stream.Append({TCHAR('\\'), TCHAR('u'), TCHAR('0'), TCHAR('0'), HexDigits[Char >> 4],
-                           HexDigits[Char & 0xF]});
+            *Out++ = 'u';
+            *Out++ = '0';
+            *Out++ = '0';
+            *Out++ = HexDigits[Char >> 4];
+            *Out++ = HexDigits[Char & 0xF];
         }
     }
-    Stream.Add('"');
+    *Out++ = '"';
+    Stream.SetNumUninitialized(static_cast<int32>(Out - Stream.GetData()), false);
 }
 
 void TJsonPrintPolicy<TCHAR>::WriteDouble(TArray<TCHAR>& Stream, double Value)

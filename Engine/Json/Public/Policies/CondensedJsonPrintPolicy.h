@@ -6,6 +6,6 @@
 template <class CharType>
 struct TCondensedJsonPrintPolicy : public TJsonPrintPolicy<CharType>
 {
-    static void WriteLineBreak(TArray<CharType>&, int32) {}
-    static void WriteSpace(TArray<CharType>&) {}
+    static FORCEINLINE void WriteLineBreak(TArray<CharType>&, int32) {}
+    static FORCEINLINE void WriteSpace(TArray<CharType>&) {}
 };

@@ -13,13 +13,13 @@ struct TJsonPrintPolicy;
 template <>
 struct JSON_API TJsonPrintPolicy<TCHAR>
 {
-    static void WriteChar(TArray<TCHAR>& Stream, TCHAR Char) { Stream.Add(Char); }
+    static FORCEINLINE void WriteChar(TArray<TCHAR>& Stream, TCHAR Char) { Stream.Add(Char); }
 
     /// The string between double quotes: '"' and '\' after a backslash; backspace, form feed,
     /// line feed, carriage return and tab as \b \f \n \r \t; every other character below U+0020
     /// as \u00XX with lower-case digits; everything else as it is.
     static void WriteString(TArray<TCHAR>& Stream, const TCHAR* Chars, int32 Length);
-    static void WriteString(TArray<TCHAR>& Stream, const FString& String)
+    static FORCEINLINE void WriteString(TArray<TCHAR>& Stream, const FString& String)
     {
         WriteString(Stream, *String, String.Len());
     }

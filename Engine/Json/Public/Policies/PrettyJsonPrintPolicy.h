@@ -8,7 +8,7 @@ template <class CharType>
 struct TPrettyJsonPrintPolicy : public TJsonPrintPolicy<CharType>
 {
     /// A line feed followed by one tab per level.
-    static void WriteLineBreak(TArray<CharType>& Stream, int32 IndentLevel)
+    static FORCEINLINE void WriteLineBreak(TArray<CharType>& Stream, int32 IndentLevel)
     {
         const int32 First = Stream.AddUninitialized(1 + IndentLevel);
         CharType* Out = Stream.GetData() + First;
@@ -19,5 +19,5 @@ struct TPrettyJsonPrintPolicy : public TJsonPrintPolicy<CharType>
         }
     }
 
-    static void WriteSpace(TArray<CharType>& Stream) { Stream.Add(' '); }
+    static FORCEINLINE void WriteSpace(TArray<CharType>& Stream) { Stream.Add(' '); }
 };

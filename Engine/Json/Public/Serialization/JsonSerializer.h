@@ -13,8 +13,6 @@
 #include "Serialization/JsonWriter.h"
 #include "Templates/SharedPointer.h"
 
-#include <algorithm>
-
 class JSON_API FJsonSerializer
 {
 public:
@@ -161,12 +159,14 @@ private:
     {
         Writer.WriteObjectStart();
         Steps.Add({nullptr, nullptr, EJson::Object});
-        const int32 First = Steps.Num();
+        // Filled from the back, one reservation for the whole object.
+        const int32 Count = Object.Values.Num();
+        const int32 First = Steps.AddUninitialized(Count);
+        FWriteStep* Slot = Steps.GetData() + First + Count;
         for (const auto& Field : Object.Values)
         {
-            Steps.Add({&Field.Key, Field.Value.Get(), EJson::None});
+            *--Slot = {&Field.Key, Field.Value.Get(), EJson::None};
         }
-        std::reverse(Steps.GetData() + First, Steps.GetData() + Steps.Num());
     }
 
     template <class WriterType>
@@ -175,9 +175,12 @@ private:
     {
         Writer.WriteArrayStart();
         Steps.Add({nullptr, nullptr, EJson::Array});
-        for (int32 Index = Array.Num() - 1; Index >= 0; --Index)
+        const int32 Count = Array.Num();
+        const int32 First = Steps.AddUninitialized(Count);
+        FWriteStep* Slot = Steps.GetData() + First + Count;
+        for (const TSharedPtr<FJsonValue>& Element : Array)
         {
-            Steps.Add({nullptr, Array[Index].Get(), EJson::None});
+            *--Slot = {nullptr, Element.Get(), EJson::None};
         }
     }
 
