@@ -161,10 +161,25 @@ int32 CopyWithoutLineBreaksAndTabs(TCHAR* Out, const TCHAR* In, int32 Length)
         }
     }
 #endif
-    for (; In < End; ++In)
+    static_assert(sizeof(TCHAR) == 2, "four characters to a word");
+    while (In < End)
     {
+        // Four characters at a time while none is below 14, where there are no vectors. A borrow
+        // can only flag a word wrongly, never miss one.
+        if (End - In >= 4)
+        {
+            uint64 Word;
+            FMemory::Memcpy(&Word, In, sizeof(Word));
+            if (((Word - 0x000E000E000E000Eull) & ~Word & 0x8000800080008000ull) == 0)
+            {
+                FMemory::Memcpy(Out, &Word, sizeof(Word));
+                In += 4;
+                Out += 4;
+                continue;
+            }
+        }
         *Out = *In;
-        Out += !IsRemoved(*In);
+        Out += !IsRemoved(*In++);
     }
     return static_cast<int32>(Out - OutStart);
 }
