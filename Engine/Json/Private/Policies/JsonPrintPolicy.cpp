@@ -23,9 +23,11 @@ void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const TCHAR* Ch
     for (;;)
     {
 #if defined(__SSE2__)
-        // Eight at a time, stored before they are tested: the lanes past a stop are overwritten
-        // next, and the store stays within the room of the characters it reads.
-        for (; End - Run >= 8; Run += 8, Out += 8)
+        // The first few vectors (most names and values end within them) are stored before they
+        // are tested: the lanes past a stop are overwritten next, and the store stays within the
+        // room of the characters it reads. A longer run is found first and copied whole.
+        const TCHAR* const StoredUpTo = End - Run > 32 ? Run + 32 : End;
+        for (; StoredUpTo - Run >= 8; Run += 8, Out += 8)
         {
             const __m128i Eight = JsonStringScan::LoadEight(Run);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Eight);
