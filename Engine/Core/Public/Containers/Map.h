@@ -436,6 +436,42 @@ public:
     {
         return Pairs.IsEmpty();
     }
+
+    /// Adds Count pairs whose keys and values are moved bitwise from Keys and InValues, which the
+    /// caller then forgets without destroying them. As with Add, a key already present (also one
+    /// earlier in Keys) has its pair replaced in place by the later key and value.
+    void AddRelocated(KeyType* Keys, ValueType* InValues, int32 Count)
+    {
+        static_assert(StandInPrivate::TCanBitwiseRelocate<KeyType>::Value &&
+                          StandInPrivate::TCanBitwiseRelocate<ValueType>::Value,
+                      "keys and values are moved bitwise");
+        using ElementArrayType = typename PairSetType::ElementArrayType;
+        Pairs.Reserve(Num() + Count);
+        FScriptSparseArray& Array = Pairs.Elements();
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            const uint32 KeyHash = KeyFuncs::GetKeyHash(Keys[Index]);
+            int32 Slot = Pairs.FindIndexByHash(KeyHash, Keys[Index]);
+            const bool bNew = Slot == INDEX_NONE;
+            if (bNew)
+            {
+                // Reserved above, so the storage does not move.
+                Slot = Array.AddUninitialized(ElementArrayType::Layout);
+            }
+            else
+            {
+                PairAt(Slot).~ElementType();
+            }
+            ElementType& Pair = ElementArrayType::ElementAt(Array, Slot).Value;
+            FMemory::Memcpy(static_cast<void*>(&Pair.Key), &Keys[Index], sizeof(KeyType));
+            FMemory::Memcpy(static_cast<void*>(&Pair.Value), &InValues[Index], sizeof(ValueType));
+            if (bNew)
+            {
+                Pairs.Hash().Insert(Slot, KeyHash, Num(), Array.GetAllocationFlags(),
+                                    Pairs.LinkOf());
+            }
+        }
+    }
 #endif
 };
 

@@ -402,18 +402,12 @@ private:
         }
         TMap<FString, TSharedPtr<FJsonValue>>& Fields =
             (bRoot ? RootObject : Value->AsObject())->Values;
-        Fields.Reserve(Count);
-        FString* FieldNames = Stacks.Names.GetData() + Frame.FirstName;
-        for (int32 Index = 0; Index < Count; ++Index)
-        {
-            Fields.Add(MoveTemp(FieldNames[Index]), MoveTemp(Children[Index]));
-        }
+        Fields.AddRelocated(Stacks.Names.GetData() + Frame.FirstName, Children, Count);
         if (Fields.Num() != Count)
         {
             // A repeated name dropped a value, which may be a cached number that no longer lives.
             ClearNumberCache();
         }
-        // The moved-from names and values hold nothing.
         Stacks.Values.Forget(Frame.FirstValue);
         Stacks.Names.Forget(Frame.FirstName);
         if (bRoot)
