@@ -218,8 +218,8 @@ public:
     {
         if constexpr (std::is_same<std::decay_t<InitKeyType>, KeyType>::value)
         {
-            const uint32 KeyHash = KeyFuncs::GetKeyHash(InKey);
-            if (ElementType* Existing = Pairs.FindByHash(KeyHash, InKey))
+            uint32 KeyHash = 0;
+            if (ElementType* Existing = Pairs.ValueAtOrNull(Pairs.FindIndexOf(InKey, KeyHash)))
             {
                 Existing->Key = Forward<InitKeyType>(InKey);
                 Existing->Value = Forward<InitValueType>(InValue);
@@ -415,8 +415,8 @@ private:
     template <typename KeyArgType>
     ValueType& FindOrAddImpl(KeyArgType&& Key)
     {
-        const uint32 KeyHash = KeyFuncs::GetKeyHash(Key);
-        if (ElementType* Existing = Pairs.FindByHash(KeyHash, Key))
+        uint32 KeyHash = 0;
+        if (ElementType* Existing = Pairs.ValueAtOrNull(Pairs.FindIndexOf(Key, KeyHash)))
         {
             return Existing->Value;
         }
@@ -450,8 +450,8 @@ public:
         FScriptSparseArray& Array = Pairs.Elements();
         for (int32 Index = 0; Index < Count; ++Index)
         {
-            const uint32 KeyHash = KeyFuncs::GetKeyHash(Keys[Index]);
-            int32 Slot = Pairs.FindIndexByHash(KeyHash, Keys[Index]);
+            uint32 KeyHash = 0;
+            int32 Slot = Pairs.FindIndexOf(Keys[Index], KeyHash);
             const bool bNew = Slot == INDEX_NONE;
             if (bNew)
             {
@@ -468,7 +468,7 @@ public:
             if (bNew)
             {
                 Pairs.Hash().Insert(Slot, KeyHash, Num(), Array.GetAllocationFlags(),
-                                    Pairs.LinkOf());
+                                    Pairs.LinkOf(), Pairs.HashOf());
             }
         }
     }
