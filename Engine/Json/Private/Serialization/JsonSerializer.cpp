@@ -38,34 +38,20 @@ class TBuildStack
 {
 public:
     TBuildStack() = default;
-    TBuildStack(TBuildStack&& Other) noexcept
-        : Data(Other.Data), Count(Other.Count), Capacity(Other.Capacity)
-    {
-        Other.Data = nullptr;
-        Other.Count = 0;
-        Other.Capacity = 0;
-    }
+    TBuildStack(TBuildStack&&) noexcept = default;
     TBuildStack& operator=(TBuildStack&& Other) noexcept
     {
-        if (this != &Other)
-        {
-            Empty();
-            Data = Other.Data;
-            Count = Other.Count;
-            Capacity = Other.Capacity;
-            Other.Data = nullptr;
-            Other.Count = 0;
-            Other.Capacity = 0;
-        }
+        Reset();
+        Storage = MoveTemp(Other.Storage);
         return *this;
     }
-    ~TBuildStack() { Empty(); }
+    ~TBuildStack() { Reset(); }
 
-    FORCEINLINE int32 Num() const { return Count; }
-    FORCEINLINE int32 Max() const { return Capacity; }
-    FORCEINLINE bool IsEmpty() const { return Count == 0; }
-    FORCEINLINE ElementType* GetData() { return Data; }
-    FORCEINLINE ElementType& Last() { return Data[Count - 1]; }
+    FORCEINLINE int32 Num() const { return Storage.Num(); }
+    FORCEINLINE int32 Max() const { return Storage.Max(); }
+    FORCEINLINE bool IsEmpty() const { return Storage.Num() == 0; }
+    FORCEINLINE ElementType* GetData() { return static_cast<ElementType*>(Storage.GetData()); }
+    FORCEINLINE ElementType& Last() { return GetData()[Num() - 1]; }
 
     /// Appends Make's result, made in its slot rather than moved there: a moved temporary is read
     /// back whole right after its halves were stored, which the processor cannot forward from its
@@ -73,42 +59,41 @@ public:
     template <typename MakeType>
     FORCEINLINE void Emplace(MakeType&& Make)
     {
-        if (Count == Capacity)
+        if (Num() == Max())
         {
-            Grow(Capacity * 2 + 16);
+            Reserve(Max() * 2 + 16);
         }
-        new (Data + Count) ElementType(Make());
-        ++Count;
+        new (GetData() + Storage.Add(1, sizeof(ElementType), alignof(ElementType)))
+            ElementType(Make());
     }
 
     void Reserve(int32 Number)
     {
-        if (Number > Capacity)
-        {
-            Grow(Number);
-        }
+        FMemoryRegionScope Outside(false);
+        Storage.Reserve(Number, sizeof(ElementType), alignof(ElementType));
     }
 
     /// Forgets the elements from First on, which the caller has relocated or which are trivial.
-    FORCEINLINE void Forget(int32 First) { Count = First; }
+    FORCEINLINE void Forget(int32 First)
+    {
+        Storage.Remove(First, Num() - First, sizeof(ElementType), alignof(ElementType));
+    }
 
     /// Destroys every element, keeping the memory.
     void Reset()
     {
-        for (int32 Index = 0; Index < Count; ++Index)
+        for (int32 Index = 0; Index < Num(); ++Index)
         {
-            Data[Index].~ElementType();
+            GetData()[Index].~ElementType();
         }
-        Count = 0;
+        Storage.Empty(Max(), sizeof(ElementType), alignof(ElementType));
     }
 
     /// Destroys every element and frees the memory.
     void Empty()
     {
         Reset();
-        FMemory::Free(Data);
-        Data = nullptr;
-        Capacity = 0;
+        Storage.Empty(0, sizeof(ElementType), alignof(ElementType));
     }
 
 private:
@@ -116,17 +101,7 @@ private:
                       std::is_trivially_copyable_v<ElementType>,
                   "the stack relocates its elements bitwise");
 
-    void Grow(int32 NewCapacity)
-    {
-        FMemoryRegionScope Outside(false);
-        Data = static_cast<ElementType*>(FMemory::Realloc(
-            Data, static_cast<SIZE_T>(NewCapacity) * sizeof(ElementType), alignof(ElementType)));
-        Capacity = NewCapacity;
-    }
-
-    ElementType* Data = nullptr;
-    int32 Count = 0;
-    int32 Capacity = 0;
+    FScriptArray Storage;
 };
 
 /// The builder's working memory. Between parses every stack is empty and every cache entry is
