@@ -349,10 +349,13 @@ private:
         if (Frame.bArray)
         {
             TArray<TSharedPtr<FJsonValue>> Elements;
-            Elements.Reserve(Count);
-            Elements.AddUninitialized(Count);
-            FMemory::Memcpy(Elements.GetData(), Children,
-                            static_cast<SIZE_T>(Count) * sizeof(TSharedPtr<FJsonValue>));
+            if (Count > 0) // an empty array owns no memory to copy into
+            {
+                Elements.Reserve(Count);
+                Elements.AddUninitialized(Count);
+                FMemory::Memcpy(Elements.GetData(), Children,
+                                static_cast<SIZE_T>(Count) * sizeof(TSharedPtr<FJsonValue>));
+            }
             Stacks.Values.Forget(Frame.FirstValue);
             if (bRoot)
             {
