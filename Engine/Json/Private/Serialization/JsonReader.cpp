@@ -5,7 +5,9 @@
 
 #include "JsonNumbers.h"
 #include "JsonStringScan.h"
+#include "Serialization/Archive.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -151,29 +153,48 @@ TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(FString&& JsonString)
     return MakeShared<TJsonReader>(MoveTemp(JsonString));
 }
 
+TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(FArchive* const Stream)
+{
+    // Large enough that refilling costs nothing beside the scan, small enough to stay in cache.
+    return MakeShared<TJsonReader>(Stream, 1 << 16);
+}
+
+#if STANDIN_EXTRAS
+TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(FArchive* const Stream,
+                                                          int32 WindowLength)
+{
+    return MakeShared<TJsonReader>(Stream, WindowLength);
+}
+#endif
+
 TJsonReader<TCHAR>::TJsonReader(FString&& JsonString)
-    : Text(MoveTemp(JsonString)), Cursor(*Text), End(*Text + Text.Len())
+    : Text(MoveTemp(JsonString)), Begin(*Text), Cursor(Begin), End(Begin + Text.Len())
+{
+}
+
+TJsonReader<TCHAR>::TJsonReader(FArchive* InStream, int32 WindowLength)
+    : Begin(nullptr),
+      Cursor(nullptr),
+      End(nullptr),
+      Stream(InStream),
+      InitialWindowLength(std::max(WindowLength, 1))
 {
 }
 
 int32 TJsonReader<TCHAR>::GetLineNumber() const
 {
-    int32 Line = 1;
-    for (const TCHAR* Scan = *Text; Scan < Cursor; ++Scan)
-    {
-        Line += *Scan == '\n';
-    }
-    return Line;
+    return DroppedLines + 1 + static_cast<int32>(std::count(Begin, Cursor, TCHAR('\n')));
 }
 
 int32 TJsonReader<TCHAR>::GetCharacterNumber() const
 {
     const TCHAR* LineStart = Cursor;
-    while (LineStart > *Text && LineStart[-1] != '\n')
+    while (LineStart > Begin && LineStart[-1] != '\n')
     {
         --LineStart;
     }
-    return static_cast<int32>(Cursor - LineStart) + 1;
+    const int32 Dropped = LineStart == Begin ? DroppedColumns : 0;
+    return static_cast<int32>(Cursor - LineStart) + Dropped + 1;
 }
 
 bool TJsonReader<TCHAR>::Fail(EJsonParseError Kind, const TCHAR* Where)
@@ -202,11 +223,74 @@ bool TJsonReader<TCHAR>::ReadNext(EJsonNotation& Notation)
     {
         return false;
     }
-    if (!ReadToken(Notation))
+    if (!(Stream ? ReadStreamedToken(Notation) : ReadToken(Notation)))
     {
         Notation = EJsonNotation::Error;
         return false;
     }
+    return true;
+}
+
+bool TJsonReader<TCHAR>::ReadStreamedToken(EJsonNotation& Notation)
+{
+    // A token is settled unless its reading stopped at the end of the window: what follows there
+    // may continue it (a number, a literal, white space) or supply what was missing. Every other
+    // stop, success or fault, was decided by characters inside the window.
+    for (;;)
+    {
+        const TCHAR* const TokenStart = Cursor;
+        const EState StateBefore = State;
+        const int32 DepthBefore = Depth;
+        const bool bRead = ReadToken(Notation);
+        if (Cursor != End || !Refill(TokenStart))
+        {
+            return bRead;
+        }
+        State = StateBefore;
+        Depth = DepthBefore;
+        ErrorKind = EJsonParseError::None;
+        ErrorMessage.Empty();
+    }
+}
+
+bool TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
+{
+    const int64 Available = Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR));
+    if (Stream->IsError() || Available <= StreamUnits)
+    {
+        return false;
+    }
+    // Lines and columns keep counting the text that leaves the window.
+    const TCHAR* LastLineFeed = TokenStart;
+    while (LastLineFeed > Begin && LastLineFeed[-1] != '\n')
+    {
+        --LastLineFeed;
+    }
+    if (LastLineFeed > Begin)
+    {
+        DroppedLines += static_cast<int32>(std::count(Begin, LastLineFeed, TCHAR('\n')));
+        DroppedColumns = 0;
+    }
+    DroppedColumns += static_cast<int32>(TokenStart - LastLineFeed);
+
+    const int32 Kept = static_cast<int32>(End - TokenStart);
+    if (Kept != 0)
+    {
+        FMemory::Memmove(Window.GetData(), TokenStart, Kept * sizeof(TCHAR));
+    }
+    if (Kept == Window.Num())
+    {
+        Window.SetNumUninitialized(std::max(Kept * 2, InitialWindowLength));
+    }
+    const int32 Added =
+        static_cast<int32>(std::min<int64>(Window.Num() - Kept, Available - StreamUnits));
+    TCHAR* const Data = Window.GetData();
+    Stream->Serialize(Data + Kept, static_cast<int64>(Added) * sizeof(TCHAR));
+    StreamUnits += Added;
+    Begin = Data;
+    Cursor = Data;
+    // What a failed read left there is not text; the token is read again without it, and fails.
+    End = Data + Kept + (Stream->IsError() ? 0 : Added);
     return true;
 }
 
