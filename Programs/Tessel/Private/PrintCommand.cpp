@@ -234,7 +234,7 @@ public:
     int Error = 0;
 
 private:
-    static constexpr size_t ChunkSize = 1 << 18;
+    static constexpr size_t ChunkSize = 1 << 20;
 
     int Descriptor;
     std::vector<uint8> Buffer;

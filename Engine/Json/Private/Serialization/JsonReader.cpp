@@ -63,6 +63,33 @@ FORCEINLINE const TCHAR* SkipBlanks(const TCHAR* Scan, const TCHAR* End)
     return Scan;
 }
 
+/// Line feeds in [Scan, End), eight units at a time where the processor has 128-bit vectors.
+int32 CountLineFeeds(const TCHAR* Scan, const TCHAR* End)
+{
+    int32 Count = 0;
+#if defined(__SSE2__)
+    const __m128i LineFeed = _mm_set1_epi16('\n');
+    while (End - Scan >= 8)
+    {
+        // Each lane counts down by one per line feed; a block stays within a lane's range.
+        __m128i Lanes = _mm_setzero_si128();
+        for (int32 Step = 0; Step < 4096 && End - Scan >= 8; ++Step, Scan += 8)
+        {
+            Lanes = _mm_add_epi16(Lanes, _mm_cmpeq_epi16(LoadEight(Scan), LineFeed));
+        }
+        const __m128i Sums = _mm_madd_epi16(Lanes, _mm_set1_epi16(-1));
+        alignas(16) int32 Parts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(Parts), Sums);
+        Count += Parts[0] + Parts[1] + Parts[2] + Parts[3];
+    }
+#endif
+    for (; Scan < End; ++Scan)
+    {
+        Count += *Scan == '\n';
+    }
+    return Count;
+}
+
 /// Value of each ASCII hexadecimal digit, -1 for every other ASCII character.
 constexpr std::array<int8, 128> HexDigitValues = []
 {
@@ -183,7 +210,7 @@ TJsonReader<TCHAR>::TJsonReader(FArchive* InStream, int32 WindowLength)
 
 int32 TJsonReader<TCHAR>::GetLineNumber() const
 {
-    return DroppedLines + 1 + static_cast<int32>(std::count(Begin, Cursor, TCHAR('\n')));
+    return DroppedLines + 1 + CountLineFeeds(Begin, Cursor);
 }
 
 int32 TJsonReader<TCHAR>::GetCharacterNumber() const
@@ -199,11 +226,10 @@ int32 TJsonReader<TCHAR>::GetCharacterNumber() const
 
 bool TJsonReader<TCHAR>::Fail(EJsonParseError Kind, const TCHAR* Where)
 {
+    // The message is made once the fault is final (a streamed token may be read again).
     State = EState::Failed;
     ErrorKind = Kind;
     Cursor = Where;
-    ErrorMessage = FString::Printf(TEXT("%s (line %d, column %d)"), Describe(Kind), GetLineNumber(),
-                                   GetCharacterNumber());
     return false;
 }
 
@@ -226,6 +252,8 @@ bool TJsonReader<TCHAR>::ReadNext(EJsonNotation& Notation)
     if (!(Stream ? ReadStreamedToken(Notation) : ReadToken(Notation)))
     {
         Notation = EJsonNotation::Error;
+        ErrorMessage = FString::Printf(TEXT("%s (line %d, column %d)"), Describe(ErrorKind),
+                                       GetLineNumber(), GetCharacterNumber());
         return false;
     }
     return true;
@@ -235,31 +263,52 @@ bool TJsonReader<TCHAR>::ReadStreamedToken(EJsonNotation& Notation)
 {
     // A token is settled unless its reading stopped at the end of the window: what follows there
     // may continue it (a number, a literal, white space) or supply what was missing. Every other
-    // stop, success or fault, was decided by characters inside the window.
+    // stop, success or fault, was decided by characters inside the window. Reading again from
+    // the same place and state goes the same way up to where the window ended.
     for (;;)
     {
         const TCHAR* const TokenStart = Cursor;
         const EState StateBefore = State;
         const int32 DepthBefore = Depth;
+        const TCHAR* const IdentifierBefore = IdentifierChars;
+        const int32 IdentifierLengthBefore = IdentifierLength;
+        const bool bIdentifierMadeBefore = bIdentifierMade;
         const bool bRead = ReadToken(Notation);
-        if (Cursor != End || !Refill(TokenStart))
+        if (Cursor != End || !HasMoreToRead())
         {
             return bRead;
         }
+        // A close after a field keeps that field's name; the first attempt may have cleared it.
         State = StateBefore;
         Depth = DepthBefore;
+        IdentifierChars = IdentifierBefore;
+        IdentifierLength = IdentifierLengthBefore;
+        bIdentifierMade = bIdentifierMadeBefore;
         ErrorKind = EJsonParseError::None;
-        ErrorMessage.Empty();
+        Refill(TokenStart);
     }
 }
 
-bool TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
+bool TJsonReader<TCHAR>::HasMoreToRead()
+{
+    return !Stream->IsError() &&
+           Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR)) > StreamUnits;
+}
+
+void TJsonReader<TCHAR>::KeepOutsideWindow(const TCHAR*& Chars, int32 Length,
+                                           TArray<TCHAR>& Decoded)
+{
+    if (Chars >= Begin && Chars < End)
+    {
+        Decoded.Reset();
+        Decoded.Append(Chars, Length);
+        Chars = Decoded.GetData();
+    }
+}
+
+void TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
 {
     const int64 Available = Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR));
-    if (Stream->IsError() || Available <= StreamUnits)
-    {
-        return false;
-    }
     // Lines and columns keep counting the text that leaves the window.
     const TCHAR* LastLineFeed = TokenStart;
     while (LastLineFeed > Begin && LastLineFeed[-1] != '\n')
@@ -268,10 +317,14 @@ bool TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
     }
     if (LastLineFeed > Begin)
     {
-        DroppedLines += static_cast<int32>(std::count(Begin, LastLineFeed, TCHAR('\n')));
+        DroppedLines += CountLineFeeds(Begin, LastLineFeed);
         DroppedColumns = 0;
     }
     DroppedColumns += static_cast<int32>(TokenStart - LastLineFeed);
+
+    // The last name and string stay valid until they are replaced, past the window's move.
+    KeepOutsideWindow(IdentifierChars, IdentifierLength, DecodedName);
+    KeepOutsideWindow(StringChars, StringLength, DecodedString);
 
     const int32 Kept = static_cast<int32>(End - TokenStart);
     if (Kept != 0)
@@ -291,7 +344,6 @@ bool TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
     Cursor = Data;
     // What a failed read left there is not text; the token is read again without it, and fails.
     End = Data + Kept + (Stream->IsError() ? 0 : Added);
-    return true;
 }
 
 bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)

@@ -141,9 +141,12 @@ private:
     }
     /// ReadNext over an archive: a token that ran into the window's end is read again with more.
     bool ReadStreamedToken(EJsonNotation& Notation);
+    bool HasMoreToRead();
     /// Keeps the text from TokenStart on, moved to the front of the window, and adds what the
-    /// archive has after it; false when it has nothing more.
-    bool Refill(const TCHAR* TokenStart);
+    /// archive has ready after it.
+    void Refill(const TCHAR* TokenStart);
+    /// Copies characters of the window into Decoded, which they then point to.
+    void KeepOutsideWindow(const TCHAR*& Chars, int32 Length, TArray<TCHAR>& Decoded);
 
     FString Text;
     /// The text of the current window: all of Text, or the part of the archive's text held.
