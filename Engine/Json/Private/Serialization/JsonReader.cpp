@@ -90,6 +90,28 @@ int32 CountLineFeeds(const TCHAR* Scan, const TCHAR* End)
     return Count;
 }
 
+/// Just past the last line feed in [Begin, Stop), or Begin: minified text has long lines.
+const TCHAR* LineStart(const TCHAR* Begin, const TCHAR* Stop)
+{
+#if defined(__SSE2__)
+    const __m128i LineFeed = _mm_set1_epi16('\n');
+    for (; Stop - Begin >= 8; Stop -= 8)
+    {
+        const uint32 Mask =
+            static_cast<uint32>(_mm_movemask_epi8(_mm_cmpeq_epi16(LoadEight(Stop - 8), LineFeed)));
+        if (Mask != 0)
+        {
+            return Stop - 8 + ((31 - std::countl_zero(Mask)) >> 1) + 1;
+        }
+    }
+#endif
+    while (Stop > Begin && Stop[-1] != '\n')
+    {
+        --Stop;
+    }
+    return Stop;
+}
+
 /// Value of each ASCII hexadecimal digit, -1 for every other ASCII character.
 constexpr std::array<int8, 128> HexDigitValues = []
 {
@@ -215,13 +237,9 @@ int32 TJsonReader<TCHAR>::GetLineNumber() const
 
 int32 TJsonReader<TCHAR>::GetCharacterNumber() const
 {
-    const TCHAR* LineStart = Cursor;
-    while (LineStart > Begin && LineStart[-1] != '\n')
-    {
-        --LineStart;
-    }
-    const int32 Dropped = LineStart == Begin ? DroppedColumns : 0;
-    return static_cast<int32>(Cursor - LineStart) + Dropped + 1;
+    const TCHAR* const Start = LineStart(Begin, Cursor);
+    const int32 Dropped = Start == Begin ? DroppedColumns : 0;
+    return static_cast<int32>(Cursor - Start) + Dropped + 1;
 }
 
 bool TJsonReader<TCHAR>::Fail(EJsonParseError Kind, const TCHAR* Where)
@@ -310,11 +328,7 @@ void TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
 {
     const int64 Available = Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR));
     // Lines and columns keep counting the text that leaves the window.
-    const TCHAR* LastLineFeed = TokenStart;
-    while (LastLineFeed > Begin && LastLineFeed[-1] != '\n')
-    {
-        --LastLineFeed;
-    }
+    const TCHAR* const LastLineFeed = LineStart(Begin, TokenStart);
     if (LastLineFeed > Begin)
     {
         DroppedLines += CountLineFeeds(Begin, LastLineFeed);
