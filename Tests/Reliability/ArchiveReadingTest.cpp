@@ -27,19 +27,6 @@ struct FReading
 /// time into a large window.
 constexpr FReading Readings[] = {{1, 0}, {2, 0}, {3, 0}, {7, 0}, {4096, 0}, {4096, 1}, {2, 3}};
 
-std::vector<std::filesystem::path> ConformanceFiles()
-{
-    std::vector<std::filesystem::path> Files;
-    for (const char* Folder :
-         {"conformance/JSONTestSuite/test_parsing", "conformance/JSONTestSuite/test_transform",
-          "conformance/jsonchecker", "conformance/roundtrip"})
-    {
-        const std::vector<std::filesystem::path> InFolder = JsonTest::SharedJsonFiles(Folder);
-        Files.insert(Files.end(), InFolder.begin(), InFolder.end());
-    }
-    return Files;
-}
-
 FString ReadText(const std::filesystem::path& File)
 {
     return JsonTest::FromUtf8(TesselTest::ReadFileBytes(File));
@@ -68,7 +55,7 @@ FString Repeated(const TCHAR* Piece, int32 Count)
 
 TEST(ArchiveReading, ConformanceFilesReadAsTheirWholeText)
 {
-    const std::vector<std::filesystem::path> Files = ConformanceFiles();
+    const std::vector<std::filesystem::path> Files = JsonTest::ConformanceFiles();
     if (Files.empty())
     {
         GTEST_SKIP() << "the shared conformance suites are not there";
@@ -201,7 +188,7 @@ std::string DescribeResultDifference(const FSJsonObject& Expected, const FSJsonO
 
 TEST(ArchiveReading, ReadJsonObjectGivesWhatJsonStringToObjectGives)
 {
-    std::vector<std::filesystem::path> Files = ConformanceFiles();
+    std::vector<std::filesystem::path> Files = JsonTest::ConformanceFiles();
     const std::vector<std::filesystem::path> Documents = JsonTest::SharedJsonFiles("bench/data");
     Files.insert(Files.end(), Documents.begin(), Documents.end());
     if (Files.empty())

@@ -53,14 +53,7 @@ std::string CheckEverything(const std::string& Bytes)
 
 TEST_F(FuzzSeeds, EveryConformanceFilePassesEveryCheck)
 {
-    std::vector<std::filesystem::path> Files;
-    for (const char* Folder :
-         {"conformance/JSONTestSuite/test_parsing", "conformance/JSONTestSuite/test_transform",
-          "conformance/jsonchecker", "conformance/roundtrip"})
-    {
-        const std::vector<std::filesystem::path> InFolder = JsonTest::SharedJsonFiles(Folder);
-        Files.insert(Files.end(), InFolder.begin(), InFolder.end());
-    }
+    const std::vector<std::filesystem::path> Files = JsonTest::ConformanceFiles();
     if (Files.empty())
     {
         GTEST_SKIP() << "the shared conformance suites are not there";
