@@ -201,6 +201,40 @@ TEST(TesselPrintInput, DecodesAsTheWholeFileWouldAcrossReads)
     }
 }
 
+// ASCII is widened sixteen bytes at a time: sequences, valid, cut or invalid, and runs of them
+// longer than a step, at every offset in a step decode as the whole file does.
+TEST(TesselPrintInput, DecodesSequencesAtEveryOffsetOfAStep)
+{
+    std::string Bytes = "[";
+    for (const std::string& Sequence : std::vector<std::string>{
+             "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82", "\xF0\x9F\x98", "\x80\x80",
+             "\xC0\xAF", "\xF5\x80\x80", "\xED\xA0\x80", std::string(40, '\xC3') + "\xA9"})
+    {
+        for (size_t Offset = 0; Offset < 20; ++Offset)
+        {
+            Bytes += "\"" + std::string(Offset, 'x') + Sequence + "y" + Sequence + Sequence +
+                     std::string(17, 'z') + "\",";
+        }
+    }
+    Bytes += "0]";
+    const TesselTest::FTempDir Dir;
+    const std::string Path = (Dir.Path() / "in.json").string();
+    TesselTest::WriteFileBytes(Path, Bytes);
+    FString Text;
+    FFileHelper::BufferToString(Text, reinterpret_cast<const uint8*>(Bytes.data()),
+                                static_cast<int32>(Bytes.size()));
+    bool bParsed = false;
+    const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+    ASSERT_TRUE(bParsed);
+    bool bPrinted = false;
+    const std::string Expected =
+        JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, true)) + "\n";
+    const TesselCommandTest::FCommandResult Result =
+        TesselCommandTest::RunTessel({"print", Path, "--compact"}, Dir.Path());
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    EXPECT_TRUE(Result.Stdout == Expected);
+}
+
 TEST(GraphSeeds, EveryGraphSeedRuns)
 {
     const std::filesystem::path Source = TESSEL_SOURCE_DIR;

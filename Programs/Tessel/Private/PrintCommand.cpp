@@ -14,8 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -161,6 +166,52 @@ struct FDepthScan
     }
 };
 
+/// Appends decoded UTF-8 to Out as StringConv::AppendUTF8 does, ASCII sixteen bytes per step: the
+/// text is mostly ASCII, and the decoding treats an ASCII byte where a sequence wanted more as it
+/// treats the end of the input, so cutting the input just before one changes nothing.
+void AppendUtf8(FString& Out, const uint8* Src, int32 Length)
+{
+    if (Length == 0)
+    {
+        return;
+    }
+    // At most one unit per byte, and a terminator.
+    TArray<TCHAR>& Chars = Out.GetCharArray();
+    const int32 OldLength = Out.Len();
+    Chars.SetNumUninitialized(OldLength + Length + 1, false);
+    TCHAR* Dest = Chars.GetData() + OldLength;
+    const uint8* It = Src;
+    const uint8* const End = Src + Length;
+    while (It < End)
+    {
+#if defined(__SSE2__)
+        for (; End - It >= 16; It += 16, Dest += 16)
+        {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(It));
+            if (_mm_movemask_epi8(Bytes) != 0)
+            {
+                break;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest),
+                             _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 8),
+                             _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
+        }
+#endif
+        const uint8* RunEnd = It + std::min<ptrdiff_t>(16, End - It);
+        while (RunEnd < End && *RunEnd >= 0x80)
+        {
+            ++RunEnd;
+        }
+        Dest += StringConv::UTF8ToTCHAR(Dest, reinterpret_cast<const UTF8CHAR*>(It),
+                                        static_cast<int32>(RunEnd - It));
+        It = RunEnd;
+    }
+    const int32 NewLength = static_cast<int32>(Dest - Chars.GetData());
+    Chars.SetNumUninitialized(NewLength + 1, false);
+    Chars[NewLength] = 0;
+}
+
 /// Reads the input and decodes it a chunk at a time, the way FFileHelper's file loading decodes:
 /// UTF-16 after its byte order mark, else UTF-8 with its mark skipped.
 class FInputDecoder
@@ -221,8 +272,7 @@ public:
             }
             else
             {
-                StringConv::AppendUTF8(
-                    Out, reinterpret_cast<const UTF8CHAR*>(Buffer.data() + Start), Length);
+                AppendUtf8(Out, Buffer.data() + Start, Length);
             }
             std::memmove(Buffer.data(), Buffer.data() + End, Held - End);
             Held -= End;
