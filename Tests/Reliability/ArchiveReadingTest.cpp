@@ -177,8 +177,9 @@ std::string DescribeResultDifference(const FSJsonObject& Expected, const FSJsonO
         Expected.ObjectArray.Num() == Actual.ObjectArray.Num() &&
         Expected.BoolArray == Actual.BoolArray && Expected.StringArray == Actual.StringArray &&
         Expected.NumberArray.Num() == Actual.NumberArray.Num() &&
-        std::memcmp(Expected.NumberArray.GetData(), Actual.NumberArray.GetData(),
-                    Expected.NumberArray.Num() * sizeof(float)) == 0;
+        (Expected.NumberArray.Num() == 0 ||
+         std::memcmp(Expected.NumberArray.GetData(), Actual.NumberArray.GetData(),
+                     Expected.NumberArray.Num() * sizeof(float)) == 0);
     if (Difference.empty() && !bSameTyped)
     {
         Difference = "the typed arrays differ";
