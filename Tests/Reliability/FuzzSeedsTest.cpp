@@ -148,6 +148,31 @@ TEST(BenchmarkCorpus, TesselPrintGivesThePlugInsTextByteForByte)
     }
 }
 
+/// tessel print --compact of each document, written as a file, gives the plug-in's text of the
+/// whole file decoded at once.
+void ExpectPrintedAsTheWholeFileDecodes(const std::vector<std::string>& Documents)
+{
+    const TesselTest::FTempDir Dir;
+    const std::string Path = (Dir.Path() / "in.json").string();
+    for (const std::string& Bytes : Documents)
+    {
+        TesselTest::WriteFileBytes(Path, Bytes);
+        FString Text;
+        FFileHelper::BufferToString(Text, reinterpret_cast<const uint8*>(Bytes.data()),
+                                    static_cast<int32>(Bytes.size()));
+        bool bParsed = false;
+        const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+        ASSERT_TRUE(bParsed);
+        bool bPrinted = false;
+        const std::string Expected =
+            JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, true)) + "\n";
+        const TesselCommandTest::FCommandResult Result =
+            TesselCommandTest::RunTessel({"print", Path, "--compact"}, Dir.Path());
+        EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+        EXPECT_TRUE(Result.Stdout == Expected) << Bytes.size();
+    }
+}
+
 // tessel print decodes its input while reading it, a mebibyte at a time: a character cut by the
 // end of a read, valid or not, and UTF-16 after its byte order mark, decode as the whole file does.
 TEST(TesselPrintInput, DecodesAsTheWholeFileWouldAcrossReads)
@@ -180,25 +205,7 @@ TEST(TesselPrintInput, DecodesAsTheWholeFileWouldAcrossReads)
             Documents.push_back(Bytes);
         }
     }
-    const TesselTest::FTempDir Dir;
-    const std::string Path = (Dir.Path() / "in.json").string();
-    for (const std::string& Bytes : Documents)
-    {
-        TesselTest::WriteFileBytes(Path, Bytes);
-        FString Text;
-        FFileHelper::BufferToString(Text, reinterpret_cast<const uint8*>(Bytes.data()),
-                                    static_cast<int32>(Bytes.size()));
-        bool bParsed = false;
-        const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
-        ASSERT_TRUE(bParsed);
-        bool bPrinted = false;
-        const std::string Expected =
-            JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, true)) + "\n";
-        const TesselCommandTest::FCommandResult Result =
-            TesselCommandTest::RunTessel({"print", Path, "--compact"}, Dir.Path());
-        EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
-        EXPECT_TRUE(Result.Stdout == Expected) << Bytes.size();
-    }
+    ExpectPrintedAsTheWholeFileDecodes(Documents);
 }
 
 // ASCII is widened sixteen bytes at a time: sequences, valid, cut or invalid, and runs of them
@@ -217,22 +224,7 @@ TEST(TesselPrintInput, DecodesSequencesAtEveryOffsetOfAStep)
         }
     }
     Bytes += "0]";
-    const TesselTest::FTempDir Dir;
-    const std::string Path = (Dir.Path() / "in.json").string();
-    TesselTest::WriteFileBytes(Path, Bytes);
-    FString Text;
-    FFileHelper::BufferToString(Text, reinterpret_cast<const uint8*>(Bytes.data()),
-                                static_cast<int32>(Bytes.size()));
-    bool bParsed = false;
-    const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
-    ASSERT_TRUE(bParsed);
-    bool bPrinted = false;
-    const std::string Expected =
-        JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, true)) + "\n";
-    const TesselCommandTest::FCommandResult Result =
-        TesselCommandTest::RunTessel({"print", Path, "--compact"}, Dir.Path());
-    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
-    EXPECT_TRUE(Result.Stdout == Expected);
+    ExpectPrintedAsTheWholeFileDecodes({Bytes});
 }
 
 TEST(GraphSeeds, EveryGraphSeedRuns)
