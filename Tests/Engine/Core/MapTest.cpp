@@ -173,6 +173,51 @@ TEST(MapTest, LookupsIgnoreCase)
     EXPECT_TRUE(Map.Validate());
 }
 
+TEST(MapTest, AddRelocatedMatchesAddingOneByOne)
+{
+    // A map with a freed slot (refilled first) and a present key; the batch repeats a key of its
+    // own and the present one, in other cases.
+    const auto Start = []
+    {
+        FStringMap Map;
+        Map.Add(TEXT("Keep"), TEXT("1"));
+        Map.Add(TEXT("gone"), TEXT("2"));
+        Map.Add(TEXT("Last"), TEXT("3"));
+        Map.Remove(TEXT("gone"));
+        return Map;
+    };
+    const std::vector<std::pair<const TCHAR*, const TCHAR*>> Batch = {
+        {TEXT("b"), TEXT("4")}, {TEXT("KEEP"), TEXT("5")}, {TEXT("c"), TEXT("6")},
+        {TEXT("B"), TEXT("7")}, {TEXT("d"), TEXT("8")},    {TEXT("e"), TEXT("9")}};
+
+    FStringMap Expected = Start();
+    for (const auto& [Key, Value] : Batch)
+    {
+        Expected.Add(Key, Value);
+    }
+
+    // The batch's keys and values live in raw storage that is forgotten after the call.
+    const int32 Count = static_cast<int32>(Batch.size());
+    std::vector<std::aligned_storage_t<sizeof(FString), alignof(FString)>> KeyBytes(Batch.size());
+    std::vector<std::aligned_storage_t<sizeof(FString), alignof(FString)>> ValueBytes(Batch.size());
+    FString* Keys = reinterpret_cast<FString*>(KeyBytes.data());
+    FString* Values = reinterpret_cast<FString*>(ValueBytes.data());
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        new (Keys + Index) FString(Batch[Index].first);
+        new (Values + Index) FString(Batch[Index].second);
+    }
+    FStringMap Map = Start();
+    Map.AddRelocated(Keys, Values, Count);
+
+    EXPECT_EQ(Entries(Map), Entries(Expected));
+    EXPECT_EQ(Map.Num(), 6);
+    EXPECT_TRUE(Map.Validate());
+    Map.Add(TEXT("f"), TEXT("10"));
+    EXPECT_EQ(Map.FindRef(TEXT("D")), TEXT("8"));
+    EXPECT_TRUE(Map.Validate());
+}
+
 TEST(MapTest, ExportsAndIterationFollowSlotOrder)
 {
     TMap<FString, int32> Map = {{TEXT("a"), 1}, {TEXT("b"), 2}, {TEXT("c"), 3}};

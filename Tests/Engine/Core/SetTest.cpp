@@ -141,6 +141,58 @@ struct FCollidingKeyFuncs : DefaultKeyFuncs<int32>
     static uint32 GetKeyHash(int32) { return 7; }
 };
 
+TEST(SetTest, SetsFindTheirKeysOnBothSidesOfTheTableThreshold)
+{
+    // Small sets keep no hash table; a set crossing that size, by additions or by Reserve, hashes
+    // its elements then. Lookups ignore the case of A-Z either way.
+    for (int32 Count = 1; Count <= 20; ++Count)
+    {
+        for (const bool bReserveFirst : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << Count << (bReserveFirst ? " reserved" : ""));
+            TSet<FString> Set;
+            const auto Key = [](int32 Index) { return FString::Printf(TEXT("Key%d"), Index); };
+            for (int32 Index = 0; Index < Count / 2; ++Index)
+            {
+                Set.Add(Key(Index));
+            }
+            if (bReserveFirst)
+            {
+                Set.Reserve(Count);
+            }
+            for (int32 Index = Count / 2; Index < Count; ++Index)
+            {
+                Set.Add(Key(Index));
+            }
+            Set.Add(Key(0).ToUpper()); // replaces, when present
+            ASSERT_EQ(Set.Num(), Count);
+            ASSERT_TRUE(Set.Validate());
+            for (int32 Index = 0; Index < Count; ++Index)
+            {
+                EXPECT_TRUE(Set.Contains(Key(Index).ToLower()));
+            }
+            EXPECT_FALSE(Set.Contains(TEXT("absent")));
+            // Removing every other key and adding them again refills the freed slots.
+            for (int32 Index = 0; Index < Count; Index += 2)
+            {
+                EXPECT_EQ(Set.Remove(Key(Index)), 1);
+            }
+            EXPECT_TRUE(Set.Validate());
+            for (int32 Index = 0; Index < Count; ++Index)
+            {
+                EXPECT_EQ(Set.Contains(Key(Index)), Index % 2 == 1);
+            }
+            for (int32 Index = 0; Index < Count; Index += 2)
+            {
+                Set.Add(Key(Index));
+            }
+            EXPECT_EQ(Set.Num(), Count);
+            EXPECT_TRUE(Set.Validate());
+            EXPECT_EQ(Set.GetMaxIndex(), Count);
+        }
+    }
+}
+
 TEST(SetTest, FullyCollidingHashesStayCorrect)
 {
     TSet<int32, FCollidingKeyFuncs> Set;

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -117,6 +120,40 @@ TEST(UnrealMemoryTest, RegionChunkGoesBackWhenItsLastBlockIsFreed)
     EXPECT_TRUE(std::all_of(Grown, Grown + 64, [](uint8 Byte) { return Byte == 100; }));
     FMemory::Free(Grown);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSEL_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSEL_TEST_UNDER_ASAN 1
+#endif
+#endif
+#ifndef TESSEL_TEST_UNDER_ASAN
+/// Exits with 0 when a block made in a region was carved, in a process limited to 8 GB of address
+/// space (far below the range the chunks ask for).
+[[noreturn]] void CarveUnderAnAddressSpaceLimit()
+{
+    const rlimit Limit{SIZE_T(8) << 30, SIZE_T(8) << 30};
+    setrlimit(RLIMIT_AS, &Limit);
+    const int64 Before = FMemory::NumRegionChunks();
+    void* Block = nullptr;
+    {
+        FMemoryRegionScope Region;
+        Block = FMemory::Malloc(64);
+    }
+    const bool bCarved = FMemory::NumRegionChunks() > Before;
+    FMemory::Free(Block);
+    std::_Exit(bCarved ? 0 : 1);
+}
+
+TEST(UnrealMemoryDeathTest, RegionsStayOnWhereAddressSpaceIsLimited)
+{
+    // A fresh process, whose chunks' range is reserved under the limit; the sanitizer's build
+    // carves no range of its own (and needs the address space).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CarveUnderAnAddressSpaceLimit(), testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(UnrealMemoryTest, PausedRegionAndLargeBlocksCarveNothing)
 {

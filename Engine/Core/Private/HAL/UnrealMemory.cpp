@@ -621,6 +621,9 @@ void ReturnKept() {}
 /// Chunks come from one reserved range of address space, so a block is told from the allocator
 /// below's by its address alone, and a chunk is found from its block by a mask.
 constexpr SIZE_T RangeBytes = SIZE_T(1) << 36;
+/// Where address space is limited (a ulimit, a tool), a range down to this one is taken instead:
+/// the regions stay on, and when the range is spent blocks come from the allocator below.
+constexpr SIZE_T MinRangeBytes = SIZE_T(1) << 30;
 /// A chunk's count, then its blocks on a cache line of their own.
 constexpr SIZE_T ChunkHeaderBytes = 64;
 /// Freed chunks kept with their pages, so the next parse does not fault in fresh ones.
@@ -635,18 +638,22 @@ class FPool
 public:
     FPool()
     {
-        void* Reserved = mmap(nullptr, RangeBytes + ChunkBytes, PROT_NONE,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (Reserved == MAP_FAILED)
+        for (SIZE_T Bytes = RangeBytes; Bytes >= MinRangeBytes; Bytes /= 4)
         {
-            return; // no regions: every block comes from the allocator below
+            void* Reserved = mmap(nullptr, Bytes + ChunkBytes, PROT_NONE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (Reserved != MAP_FAILED)
+            {
+                const uintptr_t Aligned =
+                    (reinterpret_cast<uintptr_t>(Reserved) + ChunkBytes - 1) & ~(ChunkBytes - 1);
+                Next = reinterpret_cast<char*>(Aligned);
+                Limit = Next + Bytes;
+                RangeBase.store(Aligned, std::memory_order_relaxed);
+                RangeSize.store(Bytes, std::memory_order_relaxed);
+                return;
+            }
         }
-        const uintptr_t Aligned =
-            (reinterpret_cast<uintptr_t>(Reserved) + ChunkBytes - 1) & ~(ChunkBytes - 1);
-        Next = reinterpret_cast<char*>(Aligned);
-        Limit = Next + RangeBytes;
-        RangeBase.store(Aligned, std::memory_order_relaxed);
-        RangeSize.store(RangeBytes, std::memory_order_relaxed);
+        // No regions: every block comes from the allocator below.
     }
 
     /// A chunk with a fresh count, or null when the range is spent.

@@ -218,8 +218,8 @@ public:
     {
         if constexpr (std::is_same<std::decay_t<InitKeyType>, KeyType>::value)
         {
-            const uint32 KeyHash = KeyFuncs::GetKeyHash(InKey);
-            if (ElementType* Existing = Pairs.FindByHash(KeyHash, InKey))
+            uint32 KeyHash = 0;
+            if (ElementType* Existing = Pairs.ValueAtOrNull(Pairs.FindIndexOf(InKey, KeyHash)))
             {
                 Existing->Key = Forward<InitKeyType>(InKey);
                 Existing->Value = Forward<InitValueType>(InValue);
@@ -415,8 +415,8 @@ private:
     template <typename KeyArgType>
     ValueType& FindOrAddImpl(KeyArgType&& Key)
     {
-        const uint32 KeyHash = KeyFuncs::GetKeyHash(Key);
-        if (ElementType* Existing = Pairs.FindByHash(KeyHash, Key))
+        uint32 KeyHash = 0;
+        if (ElementType* Existing = Pairs.ValueAtOrNull(Pairs.FindIndexOf(Key, KeyHash)))
         {
             return Existing->Value;
         }
@@ -435,6 +435,42 @@ public:
     FORCEINLINE bool IsEmpty() const
     {
         return Pairs.IsEmpty();
+    }
+
+    /// Adds Count pairs whose keys and values are moved bitwise from Keys and InValues, which the
+    /// caller then forgets without destroying them. As with Add, a key already present (also one
+    /// earlier in Keys) has its pair replaced in place by the later key and value.
+    void AddRelocated(KeyType* Keys, ValueType* InValues, int32 Count)
+    {
+        static_assert(StandInPrivate::TCanBitwiseRelocate<KeyType>::Value &&
+                          StandInPrivate::TCanBitwiseRelocate<ValueType>::Value,
+                      "keys and values are moved bitwise");
+        using ElementArrayType = typename PairSetType::ElementArrayType;
+        Pairs.Reserve(Num() + Count);
+        FScriptSparseArray& Array = Pairs.Elements();
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            uint32 KeyHash = 0;
+            int32 Slot = Pairs.FindIndexOf(Keys[Index], KeyHash);
+            const bool bNew = Slot == INDEX_NONE;
+            if (bNew)
+            {
+                // Reserved above, so the storage does not move.
+                Slot = Array.AddUninitialized(ElementArrayType::Layout);
+            }
+            else
+            {
+                PairAt(Slot).~ElementType();
+            }
+            ElementType& Pair = ElementArrayType::ElementAt(Array, Slot).Value;
+            FMemory::Memcpy(static_cast<void*>(&Pair.Key), &Keys[Index], sizeof(KeyType));
+            FMemory::Memcpy(static_cast<void*>(&Pair.Value), &InValues[Index], sizeof(ValueType));
+            if (bNew)
+            {
+                Pairs.Hash().Insert(Slot, KeyHash, Num(), Array.GetAllocationFlags(),
+                                    Pairs.LinkOf(), Pairs.HashOf());
+            }
+        }
     }
 #endif
 };

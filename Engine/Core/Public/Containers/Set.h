@@ -64,10 +64,13 @@ struct FScriptSetLayout
 // Hash table shared by TSet and FScriptSet
 
 /// Bucket heads of a set. The elements' hash links, reached through a LinkOf(Id) callable, chain
-/// the elements of each bucket. The bucket count is zero for an empty set, two (held inside the
-/// object, so small sets allocate nothing for their hash) up to four elements, and beyond that the
-/// power of two at or above the element count. A bucket is picked by the top bits of the hash
-/// times a large odd constant, so keys whose hashes differ only in high bits still spread.
+/// the elements of each bucket. A set of up to MaxUnhashed elements keeps no table at all: it
+/// finds a key by comparing it with each element, so its keys are never hashed and it allocates
+/// nothing for its hash (most sets, and most JSON objects, are that small). Beyond that the bucket
+/// count is the power of two at or above the element count, and the elements' hashes are worked
+/// out (through a HashOf(Id) callable) when the table is first built. A bucket is picked by the top
+/// bits of the hash times a large odd constant, so keys whose hashes differ only in high bits
+/// still spread.
 class FSetHash
 {
 public:
@@ -81,8 +84,11 @@ public:
         if (this != &Other)
         {
             SetNumBuckets(Other.HashSize);
-            FMemory::Memcpy(GetBuckets(), Other.GetBuckets(),
-                            static_cast<SIZE_T>(HashSize) * sizeof(int32));
+            if (HashSize != 0)
+            {
+                FMemory::Memcpy(Buckets, Other.Buckets,
+                                static_cast<SIZE_T>(HashSize) * sizeof(int32));
+            }
         }
         return *this;
     }
@@ -97,33 +103,44 @@ public:
         return *this;
     }
 
+    /// The most elements a set holds without a table.
+    static constexpr int32 MaxUnhashed = 8;
+
     static constexpr int32 NumBucketsFor(int32 NumElements)
     {
-        if (NumElements == 0)
+        if (NumElements <= MaxUnhashed)
         {
             return 0;
         }
-        if (NumElements <= 2 * NumInlineBuckets)
-        {
-            return NumInlineBuckets;
-        }
-        // The next power of two at or above NumElements (which is at least 5 here).
+        // The next power of two at or above NumElements (which is at least 9 here).
         const uint32 Ceiling = 1u << (32 - __builtin_clz(static_cast<uint32>(NumElements) - 1));
         return static_cast<int32>(std::min(Ceiling, 1u << 30));
     }
 
     FORCEINLINE int32 GetNumBuckets() const { return HashSize; }
+    /// Whether the elements are hashed and chained; without a table none carries its hash.
+    FORCEINLINE bool IsHashed() const { return HashSize != 0; }
 
-    /// Id of the first element in KeyHash's chain with that hash for which Matches(Id) holds, or
-    /// INDEX_NONE.
-    template <typename LinkOfType, typename MatchType>
-    FORCEINLINE int32 Find(uint32 KeyHash, LinkOfType&& LinkOf, MatchType&& Matches) const
+    /// Id of the element for which Matches(Id) holds: without a table the first allocated one, else
+    /// the first in the chain of the key's hash, KeyHashOf(), with that very hash; or INDEX_NONE.
+    template <typename KeyHashOfType, typename LinkOfType, typename MatchType>
+    FORCEINLINE int32 Find(KeyHashOfType&& KeyHashOf, const TBitArray<>& Allocated,
+                           LinkOfType&& LinkOf, MatchType&& Matches) const
     {
         if (HashSize == 0)
         {
+            for (int32 Id = Allocated.FindNextSetBit(0); Id < Allocated.Num();
+                 Id = Allocated.FindNextSetBit(Id + 1))
+            {
+                if (Matches(Id))
+                {
+                    return Id;
+                }
+            }
             return INDEX_NONE;
         }
-        for (int32 Id = GetBuckets()[BucketIndex(KeyHash)]; Id != INDEX_NONE;)
+        const uint32 KeyHash = KeyHashOf();
+        for (int32 Id = Buckets[BucketIndex(KeyHash)]; Id != INDEX_NONE;)
         {
             const FSetHashLink& Link = LinkOf(Id);
             if (Link.KeyHash == KeyHash && Matches(Id))
@@ -135,14 +152,24 @@ public:
         return INDEX_NONE;
     }
 
-    /// Records KeyHash for the newly allocated element Id and chains it, first growing the table
-    /// when NumElements (Id included) needs more buckets.
-    template <typename LinkOfType>
+    /// Chains the newly allocated element Id, whose key hashes to KeyHash (read only when the set
+    /// keeps a table), first growing the table when NumElements (Id included) needs more buckets;
+    /// a set that outgrows keeping none hashes every element through HashOf(Id).
+    template <typename LinkOfType, typename HashOfType>
     FORCEINLINE void Insert(int32 Id, uint32 KeyHash, int32 NumElements,
-                            const TBitArray<>& Allocated, LinkOfType&& LinkOf)
+                            const TBitArray<>& Allocated, LinkOfType&& LinkOf, HashOfType&& HashOf)
     {
-        LinkOf(Id).KeyHash = KeyHash;
         const int32 Wanted = NumBucketsFor(NumElements);
+        if (HashSize == 0)
+        {
+            if (Wanted != 0)
+            {
+                HashAll(Allocated, LinkOf, HashOf);
+                Rebuild(Wanted, Allocated, LinkOf);
+            }
+            return;
+        }
+        LinkOf(Id).KeyHash = KeyHash;
         if (Wanted > HashSize)
         {
             Rebuild(Wanted, Allocated, LinkOf);
@@ -150,6 +177,17 @@ public:
         else
         {
             Chain(Id, LinkOf);
+        }
+    }
+
+    /// Gives every allocated element the hash HashOf(Id) of its key.
+    template <typename LinkOfType, typename HashOfType>
+    static void HashAll(const TBitArray<>& Allocated, LinkOfType&& LinkOf, HashOfType&& HashOf)
+    {
+        for (int32 Id = Allocated.FindNextSetBit(0); Id < Allocated.Num();
+             Id = Allocated.FindNextSetBit(Id + 1))
+        {
+            LinkOf(Id).KeyHash = HashOf(Id);
         }
     }
 
@@ -161,7 +199,7 @@ public:
         {
             return;
         }
-        for (int32* Next = &GetBuckets()[BucketIndex(LinkOf(Id).KeyHash)]; *Next != INDEX_NONE;
+        for (int32* Next = &Buckets[BucketIndex(LinkOf(Id).KeyHash)]; *Next != INDEX_NONE;
              Next = &LinkOf(*Next).HashNextId)
         {
             if (*Next == Id)
@@ -189,13 +227,19 @@ public:
         }
     }
 
-    /// Grows the table now for NumElements, so that adding them later does not rehash.
-    template <typename LinkOfType>
-    void Reserve(int32 NumElements, const TBitArray<>& Allocated, LinkOfType&& LinkOf)
+    /// Grows the table now for NumElements, so that adding them later does not rehash (HashOf as
+    /// for Insert).
+    template <typename LinkOfType, typename HashOfType>
+    void Reserve(int32 NumElements, const TBitArray<>& Allocated, LinkOfType&& LinkOf,
+                 HashOfType&& HashOf)
     {
         const int32 Wanted = NumBucketsFor(NumElements);
         if (Wanted > HashSize)
         {
+            if (HashSize == 0)
+            {
+                HashAll(Allocated, LinkOf, HashOf);
+            }
             Rebuild(Wanted, Allocated, LinkOf);
         }
     }
@@ -210,11 +254,16 @@ public:
     /// Empties every bucket, keeping the size.
     void Reset() { ClearBuckets(); }
 
-    /// Checks the chains: enough buckets for NumElements, every chained element allocated and in
-    /// the bucket of its hash, and every allocated element chained exactly once.
+    /// Checks the chains: enough buckets for NumElements (or none for a set small enough), every
+    /// chained element allocated and in the bucket of its hash, and every allocated element
+    /// chained exactly once.
     template <typename LinkOfType>
     bool Validate(int32 NumElements, const TBitArray<>& Allocated, LinkOfType&& LinkOf) const
     {
+        if (HashSize == 0)
+        {
+            return NumElements <= MaxUnhashed;
+        }
         if (HashSize < NumBucketsFor(NumElements) || (HashSize & (HashSize - 1)) != 0)
         {
             return false;
@@ -223,7 +272,7 @@ public:
         int32 NumChained = 0;
         for (int32 Bucket = 0; Bucket < HashSize; ++Bucket)
         {
-            for (int32 Id = GetBuckets()[Bucket]; Id != INDEX_NONE; Id = LinkOf(Id).HashNextId)
+            for (int32 Id = Buckets[Bucket]; Id != INDEX_NONE; Id = LinkOf(Id).HashNextId)
             {
                 if (++NumChained > NumElements || !Allocated.IsValidIndex(Id) || !Allocated[Id] ||
                     BucketIndex(LinkOf(Id).KeyHash) != Bucket)
@@ -236,11 +285,9 @@ public:
     }
 
 private:
-    static constexpr int32 NumInlineBuckets = 2;
-
     FORCEINLINE int32 BucketIndex(uint32 KeyHash) const
     {
-        // HashSize is a power of two of at least 2, so the shift is between 2 and 31.
+        // HashSize is a power of two of at least 16, so the shift is between 2 and 28.
         const int32 Shift = __builtin_clz(static_cast<uint32>(HashSize)) + 1;
         return static_cast<int32>((KeyHash * 0x9E3779B9u) >> Shift);
     }
@@ -249,16 +296,12 @@ private:
     FORCEINLINE void Chain(int32 Id, LinkOfType&& LinkOf)
     {
         FSetHashLink& Link = LinkOf(Id);
-        int32& Head = GetBuckets()[BucketIndex(Link.KeyHash)];
+        int32& Head = Buckets[BucketIndex(Link.KeyHash)];
         Link.HashNextId = Head;
         Head = Id;
     }
 
-    FORCEINLINE bool IsOnHeap() const { return HashSize > NumInlineBuckets; }
-    FORCEINLINE int32* GetBuckets() { return IsOnHeap() ? HeapBuckets : InlineBuckets; }
-    FORCEINLINE const int32* GetBuckets() const { return IsOnHeap() ? HeapBuckets : InlineBuckets; }
-
-    void ClearBuckets() { std::fill_n(GetBuckets(), HashSize, static_cast<int32>(INDEX_NONE)); }
+    void ClearBuckets() { std::fill_n(Buckets, HashSize, static_cast<int32>(INDEX_NONE)); }
 
     /// Changes the bucket count; the buckets' content is then undefined.
     void SetNumBuckets(int32 NumBuckets)
@@ -267,50 +310,32 @@ private:
         {
             return;
         }
-        const SIZE_T Bytes = static_cast<SIZE_T>(NumBuckets) * sizeof(int32);
-        if (NumBuckets <= NumInlineBuckets)
+        if (NumBuckets == 0)
         {
             FreeHeap();
+            return;
         }
-        else if (IsOnHeap())
-        {
-            HeapBuckets = static_cast<int32*>(FMemory::Realloc(HeapBuckets, Bytes));
-        }
-        else
-        {
-            HeapBuckets = static_cast<int32*>(FMemory::Malloc(Bytes));
-        }
+        Buckets = static_cast<int32*>(
+            FMemory::Realloc(Buckets, static_cast<SIZE_T>(NumBuckets) * sizeof(int32)));
         HashSize = NumBuckets;
     }
 
     void FreeHeap()
     {
-        if (IsOnHeap())
-        {
-            FMemory::Free(HeapBuckets);
-            HashSize = 0;
-        }
+        FMemory::Free(Buckets);
+        Buckets = nullptr;
+        HashSize = 0;
     }
 
     void TakeFrom(FSetHash& Other)
     {
-        if (Other.IsOnHeap())
-        {
-            HeapBuckets = Other.HeapBuckets;
-        }
-        else
-        {
-            FMemory::Memcpy(InlineBuckets, Other.InlineBuckets, sizeof(InlineBuckets));
-        }
+        Buckets = Other.Buckets;
         HashSize = Other.HashSize;
+        Other.Buckets = nullptr;
         Other.HashSize = 0;
     }
 
-    union
-    {
-        int32 InlineBuckets[NumInlineBuckets] = {INDEX_NONE, INDEX_NONE};
-        int32* HeapBuckets;
-    };
+    int32* Buckets = nullptr;
     int32 HashSize = 0;
 };
 
@@ -348,12 +373,21 @@ class FScriptSet
         return [this, &Layout](int32 Id) -> const FSetHashLink& { return LinkAt(Id, Layout); };
     }
 
-    template <typename EqualityType>
-    int32 FindIndexByHash(uint32 KeyHash, const void* Element, const FScriptSetLayout& Layout,
-                          EqualityType& Equality) const
+    /// Sets KeyHash to Element's hash when the set keeps a table, which is then searched.
+    template <typename GetKeyHashType, typename EqualityType>
+    int32 FindIndexOf(const void* Element, const FScriptSetLayout& Layout,
+                      GetKeyHashType& GetKeyHash, EqualityType& Equality, uint32& KeyHash) const
     {
-        return Hash.Find(KeyHash, LinkOf(Layout),
+        return Hash.Find([&] { return KeyHash = GetKeyHash(Element); },
+                         Elements.GetAllocationFlags(), LinkOf(Layout),
                          [&](int32 Id) { return Equality(Element, GetData(Id, Layout)); });
+    }
+
+    template <typename GetKeyHashType>
+    auto HashOf(const FScriptSetLayout& Layout, GetKeyHashType& GetKeyHash) const
+    {
+        return [this, &Layout, &GetKeyHash](int32 Id) -> uint32
+        { return GetKeyHash(GetData(Id, Layout)); };
     }
 
     FScriptSparseArray Elements;
@@ -400,7 +434,7 @@ public:
     }
 
     /// Reserves a slot for an element the caller constructs. The element is not in the hash, so
-    /// not found, until the next Rehash.
+    /// not found by a set that keeps one, until the next Rehash.
     int32 AddUninitialized(const FScriptSetLayout& Layout)
     {
         const int32 Index = Elements.AddUninitialized(Layout.SparseArrayLayout);
@@ -421,14 +455,14 @@ public:
     template <typename GetKeyHashType>
     void Rehash(const FScriptSetLayout& Layout, GetKeyHashType&& GetKeyHash)
     {
-        const TBitArray<>& Allocated = Elements.GetAllocationFlags();
-        for (int32 Id = Allocated.FindNextSetBit(0); Id < Allocated.Num();
-             Id = Allocated.FindNextSetBit(Id + 1))
+        const int32 NumBuckets = std::max(Hash.GetNumBuckets(), FSetHash::NumBucketsFor(Num()));
+        if (NumBuckets == 0)
         {
-            LinkAt(Id, Layout).KeyHash = GetKeyHash(GetData(Id, Layout));
+            return; // small enough to keep no table
         }
-        Hash.Rebuild(std::max(Hash.GetNumBuckets(), FSetHash::NumBucketsFor(Num())), Allocated,
-                     LinkOf(Layout));
+        const TBitArray<>& Allocated = Elements.GetAllocationFlags();
+        FSetHash::HashAll(Allocated, LinkOf(Layout), HashOf(Layout, GetKeyHash));
+        Hash.Rebuild(NumBuckets, Allocated, LinkOf(Layout));
     }
 
     /// Index of the element that Equality(Element, Candidate) finds equal to Element, or
@@ -437,7 +471,8 @@ public:
     int32 FindIndex(const void* Element, const FScriptSetLayout& Layout,
                     GetKeyHashType&& GetKeyHash, EqualityType&& Equality) const
     {
-        return FindIndexByHash(GetKeyHash(Element), Element, Layout, Equality);
+        uint32 KeyHash = 0;
+        return FindIndexOf(Element, Layout, GetKeyHash, Equality, KeyHash);
     }
 
     /// Adds the element that Construct(void* Slot) builds, or, when one equal to Element is
@@ -449,8 +484,8 @@ public:
               EqualityType&& Equality, ConstructType&& Construct, DestructType&& Destruct)
     {
         check(!Elements.ContainsAddress(Element, Layout.SparseArrayLayout));
-        const uint32 KeyHash = GetKeyHash(Element);
-        const int32 Existing = FindIndexByHash(KeyHash, Element, Layout, Equality);
+        uint32 KeyHash = 0;
+        const int32 Existing = FindIndexOf(Element, Layout, GetKeyHash, Equality, KeyHash);
         if (Existing != INDEX_NONE)
         {
             // Equal elements hash alike, so the replacement keeps its place in the chain.
@@ -461,7 +496,8 @@ public:
         }
         const int32 Index = Elements.AddUninitialized(Layout.SparseArrayLayout);
         Construct(GetData(Index, Layout));
-        Hash.Insert(Index, KeyHash, Num(), Elements.GetAllocationFlags(), LinkOf(Layout));
+        Hash.Insert(Index, KeyHash, Num(), Elements.GetAllocationFlags(), LinkOf(Layout),
+                    HashOf(Layout, GetKeyHash));
         return Index;
     }
 };
@@ -589,7 +625,7 @@ public:
     void Reserve(int32 Number)
     {
         ElementArrayType::Reserve(Elements(), Number);
-        Hash().Reserve(Number, Elements().GetAllocationFlags(), LinkOf());
+        Hash().Reserve(Number, Elements().GetAllocationFlags(), LinkOf(), HashOf());
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -597,11 +633,15 @@ public:
 
     FORCEINLINE FSetElementId Add(const ElementType& Element)
     {
-        return AddByHash(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(Element)), Element);
+        uint32 KeyHash = 0;
+        const int32 Existing = FindIndexOf(KeyFuncs::GetSetKey(Element), KeyHash);
+        return AddAt(Existing, KeyHash, Element);
     }
     FORCEINLINE FSetElementId Add(ElementType&& Element)
     {
-        return AddByHash(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(Element)), MoveTemp(Element));
+        uint32 KeyHash = 0;
+        const int32 Existing = FindIndexOf(KeyFuncs::GetSetKey(Element), KeyHash);
+        return AddAt(Existing, KeyHash, MoveTemp(Element));
     }
 
     template <typename... ArgsType>
@@ -615,14 +655,7 @@ public:
     FSetElementId AddByHash(uint32 KeyHash, ElementArgType&& Element)
     {
         const int32 Existing = FindIndexByHash(KeyHash, KeyFuncs::GetSetKey(Element));
-        if (Existing != INDEX_NONE)
-        {
-            ElementArrayType::ElementAt(Elements(), Existing).Value =
-                Forward<ElementArgType>(Element);
-            return FSetElementId::FromInteger(Existing);
-        }
-        return FSetElementId::FromInteger(
-            EmplaceNewByHash(KeyHash, Forward<ElementArgType>(Element)));
+        return AddAt(Existing, KeyHash, Forward<ElementArgType>(Element));
     }
 
     void Append(const TSet& Other)
@@ -655,12 +688,14 @@ public:
 
     FORCEINLINE FSetElementId FindId(KeyInitType Key) const
     {
-        return FSetElementId::FromInteger(FindIndexByHash(KeyFuncs::GetKeyHash(Key), Key));
+        uint32 KeyHash = 0;
+        return FSetElementId::FromInteger(FindIndexOf(Key, KeyHash));
     }
 
     FORCEINLINE ElementType* Find(KeyInitType Key)
     {
-        return FindByHash(KeyFuncs::GetKeyHash(Key), Key);
+        uint32 KeyHash = 0;
+        return ValueAtOrNull(FindIndexOf(Key, KeyHash));
     }
     FORCEINLINE const ElementType* Find(KeyInitType Key) const
     {
@@ -671,9 +706,7 @@ public:
     template <typename ComparableKey>
     FORCEINLINE ElementType* FindByHash(uint32 KeyHash, const ComparableKey& Key)
     {
-        const int32 Index = FindIndexByHash(KeyHash, Key);
-        return Index == INDEX_NONE ? nullptr
-                                   : &ElementArrayType::ElementAt(Elements(), Index).Value;
+        return ValueAtOrNull(FindIndexByHash(KeyHash, Key));
     }
 
     FORCEINLINE bool Contains(KeyInitType Key) const { return Find(Key) != nullptr; }
@@ -681,7 +714,8 @@ public:
     /// Removes the element with Key; returns how many were removed (0 or 1).
     int32 Remove(KeyInitType Key)
     {
-        const int32 Index = FindIndexByHash(KeyFuncs::GetKeyHash(Key), Key);
+        uint32 KeyHash = 0;
+        const int32 Index = FindIndexOf(Key, KeyHash);
         if (Index == INDEX_NONE)
         {
             return 0;
@@ -736,8 +770,9 @@ public:
         for (typename ElementArrayType::TConstIterator It(Array, 0); It; ++It)
         {
             const auto& Key = KeyFuncs::GetSetKey(It->Value);
-            if (It->HashLink.KeyHash != KeyFuncs::GetKeyHash(Key) ||
-                FindIndexByHash(It->HashLink.KeyHash, Key) != It.GetIndex())
+            uint32 KeyHash = 0;
+            if (FindIndexOf(Key, KeyHash) != It.GetIndex() ||
+                (Hash().IsHashed() && It->HashLink.KeyHash != KeyHash))
             {
                 return false;
             }
@@ -825,12 +860,24 @@ private:
         { return ElementArrayType::ElementAt(Elements(), Id).HashLink; };
     }
 
-    template <typename ComparableKey>
-    FORCEINLINE int32 FindIndexByHash(uint32 KeyHash, const ComparableKey& Key) const
+    /// The hash of element Id's key.
+    auto HashOf() const
+    {
+        return [this](int32 Id) -> uint32
+        {
+            return KeyFuncs::GetKeyHash(
+                KeyFuncs::GetSetKey(ElementArrayType::ElementAt(Elements(), Id).Value));
+        };
+    }
+
+    /// Index of the element keyed Key, or INDEX_NONE; KeyHashOf() gives the key's hash, asked
+    /// for only when the set keeps a table.
+    template <typename KeyHashOfType, typename ComparableKey>
+    FORCEINLINE int32 FindIndexWith(KeyHashOfType&& KeyHashOf, const ComparableKey& Key) const
     {
         const FScriptSparseArray& Array = Elements();
         return Hash().Find(
-            KeyHash, LinkOf(),
+            KeyHashOf, Array.GetAllocationFlags(), LinkOf(),
             [&Array, &Key](int32 Id)
             {
                 return KeyFuncs::Matches(
@@ -838,13 +885,48 @@ private:
             });
     }
 
-    /// Constructs an element whose key, hashing to KeyHash, is known to be absent.
+    template <typename ComparableKey>
+    FORCEINLINE int32 FindIndexByHash(uint32 KeyHash, const ComparableKey& Key) const
+    {
+        return FindIndexWith([KeyHash] { return KeyHash; }, Key);
+    }
+
+    /// As FindIndexByHash, hashing Key into KeyHash only when the set keeps a table (so KeyHash
+    /// is then what EmplaceNewByHash needs).
+    template <typename ComparableKey>
+    FORCEINLINE int32 FindIndexOf(const ComparableKey& Key, uint32& KeyHash) const
+    {
+        return FindIndexWith([&Key, &KeyHash] { return KeyHash = KeyFuncs::GetKeyHash(Key); }, Key);
+    }
+
+    FORCEINLINE ElementType* ValueAtOrNull(int32 Index)
+    {
+        return Index == INDEX_NONE ? nullptr
+                                   : &ElementArrayType::ElementAt(Elements(), Index).Value;
+    }
+
+    /// Replaces the element at Existing, or adds one when that is INDEX_NONE.
+    template <typename ElementArgType>
+    FORCEINLINE FSetElementId AddAt(int32 Existing, uint32 KeyHash, ElementArgType&& Element)
+    {
+        if (Existing != INDEX_NONE)
+        {
+            ElementArrayType::ElementAt(Elements(), Existing).Value =
+                Forward<ElementArgType>(Element);
+            return FSetElementId::FromInteger(Existing);
+        }
+        return FSetElementId::FromInteger(
+            EmplaceNewByHash(KeyHash, Forward<ElementArgType>(Element)));
+    }
+
+    /// Constructs an element whose key is known to be absent; KeyHash is its hash, read only when
+    /// the set keeps a table.
     template <typename... ArgsType>
     FORCEINLINE int32 EmplaceNewByHash(uint32 KeyHash, ArgsType&&... Args)
     {
         const int32 Index = ElementArrayType::EmplaceElement(Elements(), ESetElementInit::InPlace,
                                                              Forward<ArgsType>(Args)...);
-        Hash().Insert(Index, KeyHash, Num(), Elements().GetAllocationFlags(), LinkOf());
+        Hash().Insert(Index, KeyHash, Num(), Elements().GetAllocationFlags(), LinkOf(), HashOf());
         return Index;
     }
 

@@ -9,6 +9,7 @@
 #include "Serialization/JsonSerializer.h"
 
 #include <bit>
+#include <type_traits>
 
 namespace
 {
@@ -29,13 +30,87 @@ struct FCachedNumber
 /// The bits of no number the reader gives (a NaN), marking an empty cache entry.
 constexpr uint64 NoNumberBits = 0x7FF8000000000001ull;
 
+/// A stack the builder keeps between parses. Its elements are bitwise relocatable: it grows by
+/// reallocation (outside the document's region, as it outlives the document), and a container's
+/// children leave it in one copy, after which it forgets them without running their destructors.
+template <typename ElementType>
+class TBuildStack
+{
+public:
+    TBuildStack() = default;
+    TBuildStack(TBuildStack&&) noexcept = default;
+    TBuildStack& operator=(TBuildStack&& Other) noexcept
+    {
+        Reset();
+        Storage = MoveTemp(Other.Storage);
+        return *this;
+    }
+    ~TBuildStack() { Reset(); }
+
+    FORCEINLINE int32 Num() const { return Storage.Num(); }
+    FORCEINLINE int32 Max() const { return Storage.Max(); }
+    FORCEINLINE bool IsEmpty() const { return Storage.Num() == 0; }
+    FORCEINLINE ElementType* GetData() { return static_cast<ElementType*>(Storage.GetData()); }
+    FORCEINLINE ElementType& Last() { return GetData()[Num() - 1]; }
+
+    /// Appends Make's result, made in its slot rather than moved there: a moved temporary is read
+    /// back whole right after its halves were stored, which the processor cannot forward from its
+    /// store buffer.
+    template <typename MakeType>
+    FORCEINLINE void Emplace(MakeType&& Make)
+    {
+        if (Num() == Max())
+        {
+            Reserve(Max() * 2 + 16);
+        }
+        new (GetData() + Storage.Add(1, sizeof(ElementType), alignof(ElementType)))
+            ElementType(Make());
+    }
+
+    void Reserve(int32 Number)
+    {
+        FMemoryRegionScope Outside(false);
+        Storage.Reserve(Number, sizeof(ElementType), alignof(ElementType));
+    }
+
+    /// Forgets the elements from First on, which the caller has relocated or which are trivial.
+    FORCEINLINE void Forget(int32 First)
+    {
+        Storage.Remove(First, Num() - First, sizeof(ElementType), alignof(ElementType));
+    }
+
+    /// Destroys every element, keeping the memory.
+    void Reset()
+    {
+        for (int32 Index = 0; Index < Num(); ++Index)
+        {
+            GetData()[Index].~ElementType();
+        }
+        Storage.Empty(Max(), sizeof(ElementType), alignof(ElementType));
+    }
+
+    /// Destroys every element and frees the memory.
+    void Empty()
+    {
+        Reset();
+        Storage.Empty(0, sizeof(ElementType), alignof(ElementType));
+    }
+
+private:
+    static_assert(StandInPrivate::TCanBitwiseRelocate<ElementType>::Value ||
+                      std::is_trivially_copyable_v<ElementType>,
+                  "the stack relocates its elements bitwise");
+
+    FScriptArray Storage;
+};
+
 /// The builder's working memory. Between parses every stack is empty and every cache entry is
 /// empty; only the allocations remain.
 struct FBuildStacks
 {
-    TArray<FFrame> Frames;
-    TArray<TSharedPtr<FJsonValue>> Values;
-    TArray<FString> Names;
+    TBuildStack<FFrame> Frames;
+    TBuildStack<TSharedPtr<FJsonValue>> Values;
+    TBuildStack<FString> Names;
     /// The number cache, direct-mapped by the bits of the number: the bits of each entry apart
     /// from its value, so that a probe reads eight bytes and a miss only writes.
     TArray<uint64> NumberBits;
@@ -80,20 +155,6 @@ private:
 
 thread_local FKeptStacks FKeptStacks::Slot;
 thread_local bool FKeptStacks::bGone = false;
-
-/// Appends to a stack the thread keeps, growing it outside the document's region. Make's result
-/// is made in its slot rather than moved there: a moved temporary is read back whole right after
-/// its halves were stored, which the processor cannot forward from its store buffer.
-template <typename ElementType, typename MakeType>
-FORCEINLINE void EmplaceKept(TArray<ElementType>& Stack, MakeType&& Make)
-{
-    if (Stack.Num() == Stack.Max())
-    {
-        FMemoryRegionScope Outside(false);
-        Stack.Reserve(Stack.Max() * 2 + 16);
-    }
-    new (Stack.GetData() + Stack.AddUninitialized(1)) ElementType(Make());
-}
 
 class FJsonDocumentBuilder
 {
@@ -254,16 +315,16 @@ private:
         {
             PushName(); // the field that holds the new container
         }
-        EmplaceKept(Stacks.Frames,
-                    [this, bArray] {
-                        return FFrame{Stacks.Values.Num(), Stacks.Names.Num(), bArray};
-                    });
+        Stacks.Frames.Emplace(
+            [this, bArray] {
+                return FFrame{Stacks.Values.Num(), Stacks.Names.Num(), bArray};
+            });
     }
 
     void PushName()
     {
-        EmplaceKept(Stacks.Names, [this]
-                    { return FString(Reader.GetIdentifierLength(), Reader.GetIdentifierChars()); });
+        Stacks.Names.Emplace(
+            [this] { return FString(Reader.GetIdentifierLength(), Reader.GetIdentifierChars()); });
     }
 
     /// Adds the scalar MakeValue gives, with its field name when inside an object.
@@ -274,35 +335,37 @@ private:
         {
             PushName();
         }
-        EmplaceKept(Stacks.Values, [&MakeValue] { return TSharedPtr<FJsonValue>(MakeValue()); });
+        Stacks.Values.Emplace([&MakeValue] { return TSharedPtr<FJsonValue>(MakeValue()); });
     }
 
     /// Makes the innermost container from its waiting children; true when it was the root.
     bool Close()
     {
-        const FFrame Frame = Stacks.Frames.Pop(false);
+        const FFrame Frame = Stacks.Frames.Last();
+        Stacks.Frames.Forget(Stacks.Frames.Num() - 1);
         const int32 Count = Stacks.Values.Num() - Frame.FirstValue;
         TSharedPtr<FJsonValue>* Children = Stacks.Values.GetData() + Frame.FirstValue;
         const bool bRoot = Stacks.Frames.IsEmpty();
         if (Frame.bArray)
         {
             TArray<TSharedPtr<FJsonValue>> Elements;
-            Elements.Reserve(Count);
-            for (int32 Index = 0; Index < Count; ++Index)
+            if (Count > 0) // an empty array owns no memory to copy into
             {
-                Elements.Add(MoveTemp(Children[Index]));
+                Elements.Reserve(Count);
+                Elements.AddUninitialized(Count);
+                FMemory::Memcpy(Elements.GetData(), Children,
+                                static_cast<SIZE_T>(Count) * sizeof(TSharedPtr<FJsonValue>));
             }
-            Stacks.Values.SetNum(Frame.FirstValue, false);
+            Stacks.Values.Forget(Frame.FirstValue);
             if (bRoot)
             {
                 RootArray = MoveTemp(Elements);
                 return true;
             }
-            EmplaceKept(Stacks.Values, // named when opened
-                        [&Elements] {
-                            return TSharedPtr<FJsonValue>(
-                                MakeShared<FJsonValueArray>(MoveTemp(Elements)));
-                        });
+            Stacks.Values.Emplace( // named when opened
+                [&Elements] {
+                    return TSharedPtr<FJsonValue>(MakeShared<FJsonValueArray>(MoveTemp(Elements)));
+                });
             return false;
         }
         // A nested object and its value share one allocation; the root stands alone.
@@ -317,24 +380,19 @@ private:
         }
         TMap<FString, TSharedPtr<FJsonValue>>& Fields =
             (bRoot ? RootObject : Value->AsObject())->Values;
-        Fields.Reserve(Count);
-        FString* FieldNames = Stacks.Names.GetData() + Frame.FirstName;
-        for (int32 Index = 0; Index < Count; ++Index)
-        {
-            Fields.Add(MoveTemp(FieldNames[Index]), MoveTemp(Children[Index]));
-        }
+        Fields.AddRelocated(Stacks.Names.GetData() + Frame.FirstName, Children, Count);
         if (Fields.Num() != Count)
         {
             // A repeated name dropped a value, which may be a cached number that no longer lives.
             ClearNumberCache();
         }
-        Stacks.Values.SetNum(Frame.FirstValue, false);
-        Stacks.Names.SetNum(Frame.FirstName, false);
+        Stacks.Values.Forget(Frame.FirstValue);
+        Stacks.Names.Forget(Frame.FirstName);
         if (bRoot)
         {
             return true;
         }
-        EmplaceKept(Stacks.Values, [&Value] { return MoveTemp(Value); }); // named when opened
+        Stacks.Values.Emplace([&Value] { return MoveTemp(Value); }); // named when opened
         return false;
     }
 

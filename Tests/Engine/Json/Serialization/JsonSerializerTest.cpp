@@ -100,6 +100,18 @@ TEST(JsonSerializerTest, DuplicateNamesKeepTheFirstPlaceAndTheLastValue)
     FString Text;
     ASSERT_TRUE(FJsonSerializer::Serialize(Object, FCondensedWriter::Create(&Text, 0)));
     EXPECT_TRUE(Text.Equals(TEXT(R"({"A":3,"b":2})"))) << JsonTest::ToUtf8(Text);
+
+    // The same in an object large enough for its map to keep a hash table.
+    ASSERT_TRUE(FJsonSerializer::Deserialize(
+        FJsonStringReader::Create(FString(TEXT(
+            R"({"f0":0,"f1":1,"f2":2,"f3":3,"f4":4,"f5":5,"F1":6,"f6":7,"f7":8,"f8":9,"F8":10})"))),
+        Object));
+    Text.Empty();
+    ASSERT_TRUE(FJsonSerializer::Serialize(Object, FCondensedWriter::Create(&Text, 0)));
+    EXPECT_TRUE(
+        Text.Equals(TEXT(R"({"f0":0,"F1":6,"f2":2,"f3":3,"f4":4,"f5":5,"f6":7,"f7":8,"F8":10})")))
+        << JsonTest::ToUtf8(Text);
+    EXPECT_EQ(Object->GetNumberField(TEXT("f1")), 6);
 }
 
 // Equal numbers, booleans and nulls of one document are one shared value; a repeated name that
