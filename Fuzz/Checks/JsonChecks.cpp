@@ -10,8 +10,11 @@
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace TesselChecks
 {
@@ -41,6 +44,38 @@ std::string Describe(const FJsonValue* Value)
             return "an array of " + std::to_string(Value->AsArray().Num());
         default:
             return "an object of " + std::to_string(Value->AsObject()->Values.Num()) + " fields";
+    }
+}
+
+/// What one reader says after a ReadNext, as text that two readers must share.
+std::string DescribeEvent(bool bRead, EJsonNotation Notation, TJsonReader<TCHAR>& Reader)
+{
+    // The position where reading ends (counting it at every event would take time squared).
+    if (!bRead)
+    {
+        return std::to_string(Reader.GetLineNumber()) + ":" +
+               std::to_string(Reader.GetCharacterNumber()) + " end " +
+               std::to_string(static_cast<int32>(Reader.GetErrorKind())) + " " +
+               ToUtf8(Reader.GetErrorMessage());
+    }
+    std::string Event;
+    Event += std::to_string(static_cast<int32>(Notation)) + " [" +
+             ToUtf8(FString(Reader.GetIdentifierLength(), Reader.GetIdentifierChars())) + "] ";
+    switch (Notation)
+    {
+        case EJsonNotation::String:
+            return Event + ToUtf8(FString(Reader.GetStringLength(), Reader.GetStringChars()));
+        case EJsonNotation::Number:
+        {
+            const double Number = Reader.GetValueAsNumber();
+            uint64 Bits = 0;
+            std::memcpy(&Bits, &Number, sizeof(Bits));
+            return Event + std::to_string(Bits);
+        }
+        case EJsonNotation::Boolean:
+            return Event + (Reader.GetValueAsBoolean() ? "true" : "false");
+        default:
+            return Event;
     }
 }
 
@@ -129,19 +164,27 @@ std::string DescribeDifferenceAt(const std::string& Path, const FJsonValue* Expe
 }
 
 /// The document of the text as an array or an object value; null when it is neither.
-TSharedPtr<FJsonValue> Parse(const FString& Text)
+/// The document of the text each reader MakeReader gives holds, as an array root or else an object
+/// root; null when neither parses.
+template <class FMakeReader>
+TSharedPtr<FJsonValue> ParseWith(const FMakeReader& MakeReader)
 {
     TArray<TSharedPtr<FJsonValue>> Elements;
-    if (FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Elements))
+    if (FJsonSerializer::Deserialize(MakeReader(), Elements))
     {
         return MakeShared<FJsonValueArray>(MoveTemp(Elements));
     }
     TSharedPtr<FJsonObject> Object;
-    if (FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Object))
+    if (FJsonSerializer::Deserialize(MakeReader(), Object))
     {
         return MakeShared<FJsonValueObject>(MoveTemp(Object));
     }
     return nullptr;
+}
+
+TSharedPtr<FJsonValue> Parse(const FString& Text)
+{
+    return ParseWith([&Text] { return FJsonStringReader::Create(Text); });
 }
 
 template <class PolicyType>
@@ -230,5 +273,47 @@ std::string CheckJsonRoundTrip(const FString& Text)
         Failure = CheckReadsBack("copied", *Document, Copied);
     }
     return Failure;
+}
+
+std::string CheckArchiveReading(const FString& Text, int32 WindowLength, int32 Trickle)
+{
+    const TSharedRef<TJsonReader<TCHAR>> Whole = TJsonReaderFactory<TCHAR>::Create(Text);
+    FTricklingArchive Stream(Text, Trickle);
+    const TSharedRef<TJsonReader<TCHAR>> Streamed =
+        TJsonReader<TCHAR>::Create(&Stream, WindowLength);
+    for (int32 Event = 0;; ++Event)
+    {
+        EJsonNotation Expected = EJsonNotation::Null;
+        EJsonNotation Actual = EJsonNotation::Null;
+        const bool bExpected = Whole->ReadNext(Expected);
+        const bool bActual = Streamed->ReadNext(Actual);
+        const std::string ExpectedEvent = DescribeEvent(bExpected, Expected, *Whole);
+        const std::string ActualEvent = DescribeEvent(bActual, Actual, *Streamed);
+        if (ExpectedEvent != ActualEvent || (!bExpected && Expected != Actual))
+        {
+            return "event " + std::to_string(Event) + " read from an archive: expected " +
+                   ExpectedEvent + ", got " + ActualEvent;
+        }
+        if (!bExpected)
+        {
+            break;
+        }
+    }
+
+    // The document builder over both.
+    std::vector<std::unique_ptr<FTricklingArchive>> Streams;
+    const TSharedPtr<FJsonValue> Expected = Parse(Text);
+    const TSharedPtr<FJsonValue> Actual = ParseWith(
+        [&]
+        {
+            Streams.push_back(std::make_unique<FTricklingArchive>(Text, Trickle));
+            return TJsonReader<TCHAR>::Create(Streams.back().get(), WindowLength);
+        });
+    if (Expected.IsValid() != Actual.IsValid())
+    {
+        return "the document built from an archive is accepted differently";
+    }
+    return Expected.IsValid() ? DescribeJsonDifference(Expected.Get(), Actual.Get())
+                              : std::string();
 }
 } // namespace TesselChecks

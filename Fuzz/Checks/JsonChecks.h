@@ -6,11 +6,48 @@
 
 #include "Containers/UnrealString.h"
 #include "Dom/JsonValue.h"
+#include "Serialization/Archive.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace TesselChecks
 {
+/// A text's units as a loading archive that makes them ready Trickle at a time (all when 0).
+class FTricklingArchive final : public FArchive
+{
+public:
+    FTricklingArchive(const FString& InText, int32 InTrickle) : Text(InText), Trickle(InTrickle) {}
+
+    void Serialize(void* V, int64 Length) override
+    {
+        const int64 Units = Length / static_cast<int64>(sizeof(TCHAR));
+        if (Units > Ready - Served)
+        {
+            SetError();
+            return;
+        }
+        std::memcpy(V, *Text + Served, static_cast<size_t>(Length));
+        Served += static_cast<int32>(Units);
+    }
+
+    int64 TotalSize() override
+    {
+        if (Served == Ready)
+        {
+            Ready = Trickle == 0 ? Text.Len() : std::min(Text.Len(), Ready + Trickle);
+        }
+        return static_cast<int64>(Ready) * static_cast<int64>(sizeof(TCHAR));
+    }
+
+private:
+    const FString& Text;
+    int32 Trickle;
+    int32 Ready = 0;
+    int32 Served = 0;
+};
+
 /// The text as UTF-8, for messages.
 std::string ToUtf8(const FString& Text);
 
@@ -25,4 +62,10 @@ std::string DescribeJsonDifference(const FJsonValue* Expected, const FJsonValue*
 /// writer copy refuses it as well. An accepted document prints with the pretty and the condensed
 /// policy, and each text, like the direct copy, parses back to the same document.
 std::string CheckJsonRoundTrip(const FString& Text);
+
+/// The reader over an archive against the reader over the whole text: the same events, field
+/// names, values, positions and fault, and the same documents built. The archive makes Trickle
+/// more units ready each time the reader has taken what was ready (all at once when 0), and the
+/// reader starts with a window of WindowLength units.
+std::string CheckArchiveReading(const FString& Text, int32 WindowLength, int32 Trickle);
 } // namespace TesselChecks

@@ -53,14 +53,7 @@ std::string CheckEverything(const std::string& Bytes)
 
 TEST_F(FuzzSeeds, EveryConformanceFilePassesEveryCheck)
 {
-    std::vector<std::filesystem::path> Files;
-    for (const char* Folder :
-         {"conformance/JSONTestSuite/test_parsing", "conformance/JSONTestSuite/test_transform",
-          "conformance/jsonchecker", "conformance/roundtrip"})
-    {
-        const std::vector<std::filesystem::path> InFolder = JsonTest::SharedJsonFiles(Folder);
-        Files.insert(Files.end(), InFolder.begin(), InFolder.end());
-    }
+    const std::vector<std::filesystem::path> Files = JsonTest::ConformanceFiles();
     if (Files.empty())
     {
         GTEST_SKIP() << "the shared conformance suites are not there";
@@ -155,6 +148,31 @@ TEST(BenchmarkCorpus, TesselPrintGivesThePlugInsTextByteForByte)
     }
 }
 
+/// tessel print --compact of each document, written as a file, gives the plug-in's text of the
+/// whole file decoded at once.
+void ExpectPrintedAsTheWholeFileDecodes(const std::vector<std::string>& Documents)
+{
+    const TesselTest::FTempDir Dir;
+    const std::string Path = (Dir.Path() / "in.json").string();
+    for (const std::string& Bytes : Documents)
+    {
+        TesselTest::WriteFileBytes(Path, Bytes);
+        FString Text;
+        FFileHelper::BufferToString(Text, reinterpret_cast<const uint8*>(Bytes.data()),
+                                    static_cast<int32>(Bytes.size()));
+        bool bParsed = false;
+        const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+        ASSERT_TRUE(bParsed);
+        bool bPrinted = false;
+        const std::string Expected =
+            JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, true)) + "\n";
+        const TesselCommandTest::FCommandResult Result =
+            TesselCommandTest::RunTessel({"print", Path, "--compact"}, Dir.Path());
+        EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+        EXPECT_TRUE(Result.Stdout == Expected) << Bytes.size();
+    }
+}
+
 // tessel print decodes its input while reading it, a mebibyte at a time: a character cut by the
 // end of a read, valid or not, and UTF-16 after its byte order mark, decode as the whole file does.
 TEST(TesselPrintInput, DecodesAsTheWholeFileWouldAcrossReads)
@@ -187,25 +205,26 @@ TEST(TesselPrintInput, DecodesAsTheWholeFileWouldAcrossReads)
             Documents.push_back(Bytes);
         }
     }
-    const TesselTest::FTempDir Dir;
-    const std::string Path = (Dir.Path() / "in.json").string();
-    for (const std::string& Bytes : Documents)
+    ExpectPrintedAsTheWholeFileDecodes(Documents);
+}
+
+// ASCII is widened sixteen bytes at a time: sequences, valid, cut or invalid, and runs of them
+// longer than a step, at every offset in a step decode as the whole file does.
+TEST(TesselPrintInput, DecodesSequencesAtEveryOffsetOfAStep)
+{
+    std::string Bytes = "[";
+    for (const std::string& Sequence : std::vector<std::string>{
+             "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82", "\xF0\x9F\x98", "\x80\x80",
+             "\xC0\xAF", "\xF5\x80\x80", "\xED\xA0\x80", std::string(40, '\xC3') + "\xA9"})
     {
-        TesselTest::WriteFileBytes(Path, Bytes);
-        FString Text;
-        FFileHelper::BufferToString(Text, reinterpret_cast<const uint8*>(Bytes.data()),
-                                    static_cast<int32>(Bytes.size()));
-        bool bParsed = false;
-        const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
-        ASSERT_TRUE(bParsed);
-        bool bPrinted = false;
-        const std::string Expected =
-            JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, true)) + "\n";
-        const TesselCommandTest::FCommandResult Result =
-            TesselCommandTest::RunTessel({"print", Path, "--compact"}, Dir.Path());
-        EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
-        EXPECT_TRUE(Result.Stdout == Expected) << Bytes.size();
+        for (size_t Offset = 0; Offset < 20; ++Offset)
+        {
+            Bytes += "\"" + std::string(Offset, 'x') + Sequence + "y" + Sequence + Sequence +
+                     std::string(17, 'z') + "\",";
+        }
     }
+    Bytes += "0]";
+    ExpectPrintedAsTheWholeFileDecodes({Bytes});
 }
 
 TEST(GraphSeeds, EveryGraphSeedRuns)

@@ -14,8 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -161,72 +166,151 @@ struct FDepthScan
     }
 };
 
-/// Reads the input to its end and decodes it in the same pass, the way FFileHelper's file loading
-/// decodes: UTF-16 after its byte order mark, else UTF-8 with its mark skipped. With a Scan, stops
-/// early (bOutTooDeep) once the text goes past the reader's depth limit. False with an errno value
-/// when reading fails.
+/// Appends decoded UTF-8 to Out as StringConv::AppendUTF8 does, ASCII sixteen bytes per step: the
+/// text is mostly ASCII, and the decoding treats an ASCII byte where a sequence wanted more as it
+/// treats the end of the input, so cutting the input just before one changes nothing.
+void AppendUtf8(FString& Out, const uint8* Src, int32 Length)
+{
+    if (Length == 0)
+    {
+        return;
+    }
+    // At most one unit per byte, and a terminator.
+    TArray<TCHAR>& Chars = Out.GetCharArray();
+    const int32 OldLength = Out.Len();
+    Chars.SetNumUninitialized(OldLength + Length + 1, false);
+    TCHAR* Dest = Chars.GetData() + OldLength;
+    const uint8* It = Src;
+    const uint8* const End = Src + Length;
+    while (It < End)
+    {
+#if defined(__SSE2__)
+        for (; End - It >= 16; It += 16, Dest += 16)
+        {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(It));
+            if (_mm_movemask_epi8(Bytes) != 0)
+            {
+                break;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest),
+                             _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 8),
+                             _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
+        }
+#endif
+        const uint8* RunEnd = It + std::min<ptrdiff_t>(16, End - It);
+        while (RunEnd < End && *RunEnd >= 0x80)
+        {
+            ++RunEnd;
+        }
+        Dest += StringConv::UTF8ToTCHAR(Dest, reinterpret_cast<const UTF8CHAR*>(It),
+                                        static_cast<int32>(RunEnd - It));
+        It = RunEnd;
+    }
+    const int32 NewLength = static_cast<int32>(Dest - Chars.GetData());
+    Chars.SetNumUninitialized(NewLength + 1, false);
+    Chars[NewLength] = 0;
+}
+
+/// Reads the input and decodes it a chunk at a time, the way FFileHelper's file loading decodes:
+/// UTF-16 after its byte order mark, else UTF-8 with its mark skipped.
+class FInputDecoder
+{
+public:
+    explicit FInputDecoder(int InDescriptor) : Descriptor(InDescriptor), Buffer(ChunkSize) {}
+
+    /// Reads on and appends what that decodes to Out; false once the input has ended, or when
+    /// reading fails (then Error holds the errno value).
+    bool DecodeMore(FString& Out)
+    {
+        while (!bEnd)
+        {
+            const ssize_t Count = read(Descriptor, Buffer.data() + Held, Buffer.size() - Held);
+            if (Count < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (Count < 0)
+            {
+                Error = errno;
+                return false;
+            }
+            bEnd = Count == 0;
+            Held += static_cast<size_t>(Count);
+            size_t Start = 0;
+            if (!bDecided)
+            {
+                if (Held < 3 && !bEnd)
+                {
+                    continue;
+                }
+                bDecided = true;
+                const uint8* B = Buffer.data();
+                if (Held >= 2 && ((B[0] == 0xFF && B[1] == 0xFE) || (B[0] == 0xFE && B[1] == 0xFF)))
+                {
+                    Utf16Order = B[0] == 0xFE ? 1 : -1;
+                    Start = 2;
+                }
+                else if (Held >= 3 && B[0] == 0xEF && B[1] == 0xBB && B[2] == 0xBF)
+                {
+                    Start = 3;
+                }
+            }
+            const size_t End =
+                bEnd ? Held
+                     : Start + CompleteBytes(Buffer.data() + Start, Held - Start, Utf16Order);
+            if (static_cast<size_t>(Out.Len()) + (End - Start) >=
+                static_cast<size_t>(MAX_int32 - 1))
+            {
+                Error = EFBIG;
+                return false;
+            }
+            const int32 Length = static_cast<int32>(End - Start);
+            if (Utf16Order != 0)
+            {
+                StringConv::AppendUTF16(Out, Buffer.data() + Start, Length, Utf16Order > 0);
+            }
+            else
+            {
+                AppendUtf8(Out, Buffer.data() + Start, Length);
+            }
+            std::memmove(Buffer.data(), Buffer.data() + End, Held - End);
+            Held -= End;
+            return true;
+        }
+        return false;
+    }
+
+    int Error = 0;
+
+private:
+    static constexpr size_t ChunkSize = 1 << 20;
+
+    int Descriptor;
+    std::vector<uint8> Buffer;
+    size_t Held = 0;
+    bool bDecided = false;
+    bool bEnd = false;
+    int32 Utf16Order = 0; // 1 big-endian, -1 little-endian, 0 UTF-8
+};
+
+/// Reads the input to its end and decodes it in the same pass. With a Scan, stops early
+/// (bOutTooDeep) once the text goes past the reader's depth limit. False with an errno value when
+/// reading fails.
 bool ReadText(const FInput& Input, FDepthScan* Scan, FString& OutText, bool& bOutTooDeep,
               int& OutError)
 {
     bOutTooDeep = false;
-    constexpr size_t ChunkSize = 1 << 20;
-    std::vector<uint8> Buffer(ChunkSize);
+    FInputDecoder Decoder(Input.Descriptor);
     OutText.Reset(Input.bRegular ? static_cast<int32>(std::min<off_t>(Input.Size, MAX_int32 - 1))
                                  : 0);
-    size_t Held = 0;
-    bool bDecided = false;
-    int32 Utf16Order = 0; // 1 big-endian, -1 little-endian, 0 UTF-8
-    for (bool bEnd = false; !bEnd;)
+    for (;;)
     {
-        const ssize_t Count = read(Input.Descriptor, Buffer.data() + Held, Buffer.size() - Held);
-        if (Count < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (Count < 0)
-        {
-            OutError = errno;
-            return false;
-        }
-        bEnd = Count == 0;
-        Held += static_cast<size_t>(Count);
-        size_t Start = 0;
-        if (!bDecided)
-        {
-            if (Held < 3 && !bEnd)
-            {
-                continue;
-            }
-            bDecided = true;
-            const uint8* B = Buffer.data();
-            if (Held >= 2 && ((B[0] == 0xFF && B[1] == 0xFE) || (B[0] == 0xFE && B[1] == 0xFF)))
-            {
-                Utf16Order = B[0] == 0xFE ? 1 : -1;
-                Start = 2;
-            }
-            else if (Held >= 3 && B[0] == 0xEF && B[1] == 0xBB && B[2] == 0xBF)
-            {
-                Start = 3;
-            }
-        }
-        const size_t End =
-            bEnd ? Held : Start + CompleteBytes(Buffer.data() + Start, Held - Start, Utf16Order);
-        if (static_cast<size_t>(OutText.Len()) + (End - Start) >=
-            static_cast<size_t>(MAX_int32 - 1))
-        {
-            OutError = EFBIG;
-            return false;
-        }
-        const int32 Length = static_cast<int32>(End - Start);
         const int32 Decoded = OutText.Len();
-        if (Utf16Order != 0)
+        if (!Decoder.DecodeMore(OutText))
         {
-            StringConv::AppendUTF16(OutText, Buffer.data() + Start, Length, Utf16Order > 0);
-        }
-        else
-        {
-            StringConv::AppendUTF8(
-                OutText, reinterpret_cast<const UTF8CHAR*>(Buffer.data() + Start), Length);
+            OutError = Decoder.Error;
+            return Decoder.Error == 0;
         }
         if (Scan && Decoded < FDepthScan::ScannedLength &&
             Scan->GoesTooDeep(*OutText + Decoded,
@@ -235,18 +319,77 @@ bool ReadText(const FInput& Input, FDepthScan* Scan, FString& OutText, bool& bOu
             bOutTooDeep = true;
             return true;
         }
-        std::memmove(Buffer.data(), Buffer.data() + End, Held - End);
-        Held -= End;
     }
-    return true;
 }
 
-/// Where the reader stops in the text that was parsed, in the input's own lines and columns when
-/// padding was cut off in front of it: "LINE:COLUMN: message".
-FString DescribeParseError(FString&& Parsed, const FString& PaddingPrefix)
+/// The input's text as an archive of TCHAR units, decoded a chunk at a time as the reader asks
+/// for it, so that neither the file nor its text is ever held whole. Its size is what has been
+/// decoded so far: the reader asks again when it has taken all of that.
+class FDecodingArchive final : public FArchive
 {
-    const TSharedRef<TJsonReader<TCHAR>> Reader =
-        TJsonReaderFactory<TCHAR>::Create(MoveTemp(Parsed));
+public:
+    explicit FDecodingArchive(int Descriptor) : Decoder(Descriptor) {}
+
+    void Serialize(void* V, int64 Length) override
+    {
+        uint8* Out = static_cast<uint8*>(V);
+        while (Length > 0)
+        {
+            if (Position == Chunk.Len() && !DecodeNext())
+            {
+                SetError();
+                return;
+            }
+            const int64 Units =
+                std::min<int64>(Length / static_cast<int64>(sizeof(TCHAR)), Chunk.Len() - Position);
+            std::memcpy(Out, *Chunk + Position, static_cast<size_t>(Units) * sizeof(TCHAR));
+            Out += Units * static_cast<int64>(sizeof(TCHAR));
+            Length -= Units * static_cast<int64>(sizeof(TCHAR));
+            Position += static_cast<int32>(Units);
+        }
+    }
+
+    int64 TotalSize() override
+    {
+        if (Position == Chunk.Len())
+        {
+            DecodeNext();
+        }
+        return (Before + Chunk.Len()) * static_cast<int64>(sizeof(TCHAR));
+    }
+
+    /// The errno value of a failed read, else 0.
+    int ReadError() const { return Decoder.Error; }
+
+private:
+    /// Replaces the chunk taken up with the next one; false at the end of the input.
+    bool DecodeNext()
+    {
+        Before += Chunk.Len();
+        Chunk.Reset();
+        Position = 0;
+        while (Chunk.Len() == 0)
+        {
+            if (!Decoder.DecodeMore(Chunk))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    FInputDecoder Decoder;
+    FString Chunk;
+    int32 Position = 0;
+    /// Units of the chunks before this one.
+    int64 Before = 0;
+};
+
+/// Where Reader, over the text that was parsed, stops, in the input's own lines and columns when
+/// padding was cut off in front of it: "LINE:COLUMN: message".
+FString DescribeParseError(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+                           const FString& PaddingPrefix)
+{
     EJsonNotation Notation;
     while (Reader->ReadNext(Notation))
     {
@@ -279,59 +422,10 @@ void ReleaseAtExit(FSJsonObject&& Value)
     new FSJsonObject(MoveTemp(Value));
 #endif
 }
-} // namespace
 
-ETesselExitCode PrintJson(const FTesselArguments& Arguments)
+ETesselExitCode PrintValue(const FTesselArguments& Arguments, const FInput& Input,
+                           FSJsonObject&& Value)
 {
-    if (Arguments.File.IsEmpty() && isatty(STDIN_FILENO))
-    {
-        WriteToStderr(TEXT("tessel: tessel print needs a file, or input on standard input\n"));
-        return ETesselExitCode::BadInput;
-    }
-    FInput Input;
-    FString Text;
-    int Error = 0;
-    // Padding is cut at the last closing brace, which only the whole text shows.
-    FDepthScan Scan;
-    bool bTooDeep = false;
-    if (!OpenInput(Arguments.File, Input, Error) ||
-        !ReadText(Input, Arguments.bPadding ? nullptr : &Scan, Text, bTooDeep, Error))
-    {
-        return Refuse(Input.Name, DescribeErrno(Error));
-    }
-    if (bTooDeep)
-    {
-        return Refuse(Input.Name, DescribeParseError(MoveTemp(Text), FString()));
-    }
-
-    // A regular file can be read again should the text not parse; anything else is kept.
-    FString Kept;
-    if (!Input.bRegular)
-    {
-        Kept = Text;
-    }
-    bool bParsed = false;
-    FSJsonObject Value =
-        UTesselBPLibrary::JsonStringToObject(MoveTemp(Text), Arguments.bPadding, bParsed);
-    if (!bParsed)
-    {
-        if (Input.bRegular && lseek(Input.Descriptor, 0, SEEK_SET) != 0)
-        {
-            return Refuse(Input.Name, DescribeErrno(errno));
-        }
-        if (Input.bRegular && !ReadText(Input, nullptr, Kept, bTooDeep, Error))
-        {
-            return Refuse(Input.Name, DescribeErrno(Error));
-        }
-        const FString& Prefix = Value.PaddingPrefix;
-        const FString& Suffix = Value.PaddingSuffix;
-        if (!Prefix.IsEmpty() || !Suffix.IsEmpty())
-        {
-            Kept = Kept.Mid(Prefix.Len(), Kept.Len() - Prefix.Len() - Suffix.Len());
-        }
-        return Refuse(Input.Name, DescribeParseError(MoveTemp(Kept), Prefix));
-    }
-
     FStdoutTextArchive Output;
     if (!TesselText::WriteJsonObject(Output, Value, Arguments.bCompact, Arguments.bPadding))
     {
@@ -343,4 +437,101 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
     Output.Flush();
     ReleaseAtExit(MoveTemp(Value));
     return ETesselExitCode::Success;
+}
+
+/// A regular file without padding is parsed as it is read and decoded; should it not parse, it
+/// is read again to say where.
+ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& Input)
+{
+    bool bParsed = false;
+    FSJsonObject Value;
+    {
+        FDecodingArchive Text(Input.Descriptor);
+        Value = TesselText::ReadJsonObject(Text, bParsed);
+        if (Text.ReadError() != 0)
+        {
+            return Refuse(Input.Name, DescribeErrno(Text.ReadError()));
+        }
+    }
+    if (bParsed)
+    {
+        return PrintValue(Arguments, Input, MoveTemp(Value));
+    }
+    if (lseek(Input.Descriptor, 0, SEEK_SET) != 0)
+    {
+        return Refuse(Input.Name, DescribeErrno(errno));
+    }
+    FDecodingArchive Again(Input.Descriptor);
+    const FString Message =
+        DescribeParseError(TJsonReaderFactory<TCHAR>::Create(&Again), FString());
+    if (Again.ReadError() != 0)
+    {
+        return Refuse(Input.Name, DescribeErrno(Again.ReadError()));
+    }
+    return Refuse(Input.Name, Message);
+}
+} // namespace
+
+ETesselExitCode PrintJson(const FTesselArguments& Arguments)
+{
+    if (Arguments.File.IsEmpty() && isatty(STDIN_FILENO))
+    {
+        WriteToStderr(TEXT("tessel: tessel print needs a file, or input on standard input\n"));
+        return ETesselExitCode::BadInput;
+    }
+    FInput Input;
+    int Error = 0;
+    if (!OpenInput(Arguments.File, Input, Error))
+    {
+        return Refuse(Input.Name, DescribeErrno(Error));
+    }
+    // Padding is cut at the last closing brace, which only the whole text shows; other input
+    // than a file cannot be read again to describe a fault, so it is held.
+    if (Input.bRegular && !Arguments.bPadding)
+    {
+        return PrintStreamed(Arguments, Input);
+    }
+    FString Text;
+    FDepthScan Scan;
+    bool bTooDeep = false;
+    if (!ReadText(Input, Arguments.bPadding ? nullptr : &Scan, Text, bTooDeep, Error))
+    {
+        return Refuse(Input.Name, DescribeErrno(Error));
+    }
+    if (bTooDeep)
+    {
+        return Refuse(
+            Input.Name,
+            DescribeParseError(TJsonReaderFactory<TCHAR>::Create(MoveTemp(Text)), FString()));
+    }
+
+    // A regular file can be read again should the text not parse; anything else is kept.
+    FString Kept;
+    if (!Input.bRegular)
+    {
+        Kept = Text;
+    }
+    bool bParsed = false;
+    FSJsonObject Value =
+        UTesselBPLibrary::JsonStringToObject(MoveTemp(Text), Arguments.bPadding, bParsed);
+    if (bParsed)
+    {
+        return PrintValue(Arguments, Input, MoveTemp(Value));
+    }
+    if (Input.bRegular && lseek(Input.Descriptor, 0, SEEK_SET) != 0)
+    {
+        return Refuse(Input.Name, DescribeErrno(errno));
+    }
+    if (Input.bRegular && !ReadText(Input, nullptr, Kept, bTooDeep, Error))
+    {
+        return Refuse(Input.Name, DescribeErrno(Error));
+    }
+    const FString& Prefix = Value.PaddingPrefix;
+    const FString& Suffix = Value.PaddingSuffix;
+    if (!Prefix.IsEmpty() || !Suffix.IsEmpty())
+    {
+        Kept = Kept.Mid(Prefix.Len(), Kept.Len() - Prefix.Len() - Suffix.Len());
+    }
+    return Refuse(Input.Name,
+                  DescribeParseError(TJsonReaderFactory<TCHAR>::Create(MoveTemp(Kept)), Prefix));
 }

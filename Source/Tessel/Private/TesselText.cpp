@@ -391,3 +391,91 @@ FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSa
     }
     return Result;
 }
+
+namespace
+{
+/// Serves the units read ahead to see how a text starts, then the rest of the archive.
+class FReadAheadArchive final : public FArchive
+{
+public:
+    explicit FReadAheadArchive(FArchive& InInner) : Inner(InInner) {}
+
+    /// Reads past the leading white space; the first other unit, or 0 at the end of the text.
+    TCHAR FirstNonWhitespace()
+    {
+        // The size is asked for each unit: a stream that decodes as it goes reports what is ready.
+        while (!Inner.IsError() &&
+               Ahead.Num() < Inner.TotalSize() / static_cast<int64>(sizeof(TCHAR)))
+        {
+            TCHAR Unit = 0;
+            Inner.Serialize(&Unit, sizeof(Unit));
+            if (Inner.IsError())
+            {
+                break;
+            }
+            Ahead.Add(Unit);
+            if (Unit != TEXT(' ') && Unit != TEXT('\t') && Unit != TEXT('\r') && Unit != TEXT('\n'))
+            {
+                return Unit;
+            }
+        }
+        return 0;
+    }
+
+    void Serialize(void* V, int64 Length) override
+    {
+        uint8* Out = static_cast<uint8*>(V);
+        const int64 Waiting = static_cast<int64>(Ahead.Num() - Served) * sizeof(TCHAR);
+        const int64 FromAhead = Length < Waiting ? Length : Waiting;
+        if (FromAhead > 0)
+        {
+            FMemory::Memcpy(Out, Ahead.GetData() + Served, FromAhead);
+            Served += static_cast<int32>(FromAhead / static_cast<int64>(sizeof(TCHAR)));
+        }
+        if (Length > FromAhead)
+        {
+            Inner.Serialize(Out + FromAhead, Length - FromAhead);
+        }
+        if (Inner.IsError())
+        {
+            SetError();
+        }
+    }
+
+    int64 TotalSize() override { return Inner.TotalSize(); }
+
+private:
+    FArchive& Inner;
+    TArray<TCHAR> Ahead;
+    int32 Served = 0;
+};
+} // namespace
+
+FSJsonObject TesselText::ReadJsonObject(FArchive& Stream, bool& successful)
+{
+    FSJsonObject Result;
+    FReadAheadArchive Text(Stream);
+    // As for a whole text, the first unit that is not white space tells which parse can succeed.
+    if (Text.FirstNonWhitespace() == TEXT('['))
+    {
+        TArray<TSharedPtr<FJsonValue>> RootElements;
+        successful =
+            FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(&Text), RootElements);
+        if (successful)
+        {
+            for (const TSharedPtr<FJsonValue>& Element : RootElements)
+            {
+                TesselJsonValues::AppendTypedElement(Result, Element);
+            }
+            Result.JsonArray = MoveTemp(RootElements);
+        }
+        return Result;
+    }
+    TSharedPtr<FJsonObject> RootObject;
+    successful = FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(&Text), RootObject);
+    if (successful)
+    {
+        Result.JsonObject = MoveTemp(RootObject);
+    }
+    return Result;
+}

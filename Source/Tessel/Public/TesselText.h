@@ -1,5 +1,6 @@
-// The library's JSON text written to an archive as it is made, for game code that sends a large
-// document on (to a file, a socket, a pipe) without holding its whole text.
+// The library's JSON text written to an archive as it is made, and read from one as it arrives,
+// for game code that sends or receives a large document (a file, a socket, a pipe) without
+// holding its whole text.
 #pragma once
 
 #include "TesselBPLibrary.h"
@@ -13,4 +14,9 @@ namespace TesselText
 /// successful would be; nothing is written when it would be false.
 TESSEL_API bool WriteJsonObject(FArchive& Stream, FSJsonObject mainObject,
                                 bool removeLineBreaks = true, bool addPadding = false);
+
+/// Reads the TCHAR units Stream serializes (TotalSize bytes of them, as the engine's archive
+/// reader does) and gives what UTesselBPLibrary::JsonStringToObject(Text, false, successful)
+/// gives for that text, without holding the text whole.
+TESSEL_API FSJsonObject ReadJsonObject(FArchive& Stream, bool& successful);
 } // namespace TesselText

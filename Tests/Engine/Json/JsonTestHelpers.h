@@ -48,6 +48,21 @@ inline std::vector<std::filesystem::path> SharedJsonFiles(const std::filesystem:
     return Files;
 }
 
+/// The .json files of every public conformance suite of the shared data; empty when they are not
+/// there.
+inline std::vector<std::filesystem::path> ConformanceFiles()
+{
+    std::vector<std::filesystem::path> Files;
+    for (const char* Folder :
+         {"conformance/JSONTestSuite/test_parsing", "conformance/JSONTestSuite/test_transform",
+          "conformance/jsonchecker", "conformance/roundtrip"})
+    {
+        const std::vector<std::filesystem::path> InFolder = SharedJsonFiles(Folder);
+        Files.insert(Files.end(), InFolder.begin(), InFolder.end());
+    }
+    return Files;
+}
+
 /// Depth arrays, each the only element of the one around it: "[[...]]".
 inline FString NestedArrays(int32 Depth)
 {

@@ -208,6 +208,26 @@ TEST(TesselMainTest, PrintExitsWithOneWhenTheFileCannotBeReadOrParsed)
     }
 }
 
+// A file is parsed as it is read, a window at a time: a fault far into it, after many lines or on
+// one long line, is placed counting all the text before it.
+TEST(TesselMainTest, PrintPlacesAFaultFarIntoAFile)
+{
+    std::string Lines = "[\n";
+    std::string Line = "[";
+    for (int32 Index = 0; Index < 70000; ++Index)
+    {
+        Lines += "1,\n";
+        Line += "1,";
+    }
+    for (const auto& Case : {std::pair{Lines + "  x]", "in.json:70002:3: Expected a value\n"},
+                             std::pair{Line + "x]", "in.json:1:140002: Expected a value\n"}})
+    {
+        const FCommandResult Result = RunPrint(Case.first.c_str(), {});
+        EXPECT_EQ(Result.ExitCode, 1);
+        EXPECT_EQ(Result.Stderr, Case.second);
+    }
+}
+
 TEST(TesselMainTest, PrintReadsStandardInputLikeAFilter)
 {
     TesselTest::FTempDir Dir;

@@ -5,7 +5,9 @@
 
 #include "JsonNumbers.h"
 #include "JsonStringScan.h"
+#include "Serialization/Archive.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -59,6 +61,55 @@ FORCEINLINE const TCHAR* SkipBlanks(const TCHAR* Scan, const TCHAR* End)
         ++Scan;
     }
     return Scan;
+}
+
+/// Line feeds in [Scan, End), eight units at a time where the processor has 128-bit vectors.
+int32 CountLineFeeds(const TCHAR* Scan, const TCHAR* End)
+{
+    int32 Count = 0;
+#if defined(__SSE2__)
+    const __m128i LineFeed = _mm_set1_epi16('\n');
+    while (End - Scan >= 8)
+    {
+        // Each lane counts down by one per line feed; a block stays within a lane's range.
+        __m128i Lanes = _mm_setzero_si128();
+        for (int32 Step = 0; Step < 4096 && End - Scan >= 8; ++Step, Scan += 8)
+        {
+            Lanes = _mm_add_epi16(Lanes, _mm_cmpeq_epi16(LoadEight(Scan), LineFeed));
+        }
+        const __m128i Sums = _mm_madd_epi16(Lanes, _mm_set1_epi16(-1));
+        alignas(16) int32 Parts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(Parts), Sums);
+        Count += Parts[0] + Parts[1] + Parts[2] + Parts[3];
+    }
+#endif
+    for (; Scan < End; ++Scan)
+    {
+        Count += *Scan == '\n';
+    }
+    return Count;
+}
+
+/// Just past the last line feed in [Begin, Stop), or Begin: minified text has long lines.
+const TCHAR* LineStart(const TCHAR* Begin, const TCHAR* Stop)
+{
+#if defined(__SSE2__)
+    const __m128i LineFeed = _mm_set1_epi16('\n');
+    for (; Stop - Begin >= 8; Stop -= 8)
+    {
+        const uint32 Mask =
+            static_cast<uint32>(_mm_movemask_epi8(_mm_cmpeq_epi16(LoadEight(Stop - 8), LineFeed)));
+        if (Mask != 0)
+        {
+            return Stop - 8 + ((31 - std::countl_zero(Mask)) >> 1) + 1;
+        }
+    }
+#endif
+    while (Stop > Begin && Stop[-1] != '\n')
+    {
+        --Stop;
+    }
+    return Stop;
 }
 
 /// Value of each ASCII hexadecimal digit, -1 for every other ASCII character.
@@ -151,38 +202,52 @@ TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(FString&& JsonString)
     return MakeShared<TJsonReader>(MoveTemp(JsonString));
 }
 
+TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(FArchive* const Stream)
+{
+    // Large enough that refilling costs nothing beside the scan, small enough to stay in cache.
+    return MakeShared<TJsonReader>(Stream, 1 << 16);
+}
+
+#if STANDIN_EXTRAS
+TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(FArchive* const Stream,
+                                                          int32 WindowLength)
+{
+    return MakeShared<TJsonReader>(Stream, WindowLength);
+}
+#endif
+
 TJsonReader<TCHAR>::TJsonReader(FString&& JsonString)
-    : Text(MoveTemp(JsonString)), Cursor(*Text), End(*Text + Text.Len())
+    : Text(MoveTemp(JsonString)), Begin(*Text), Cursor(Begin), End(Begin + Text.Len())
+{
+}
+
+TJsonReader<TCHAR>::TJsonReader(FArchive* InStream, int32 WindowLength)
+    : Begin(nullptr),
+      Cursor(nullptr),
+      End(nullptr),
+      Stream(InStream),
+      InitialWindowLength(std::max(WindowLength, 1))
 {
 }
 
 int32 TJsonReader<TCHAR>::GetLineNumber() const
 {
-    int32 Line = 1;
-    for (const TCHAR* Scan = *Text; Scan < Cursor; ++Scan)
-    {
-        Line += *Scan == '\n';
-    }
-    return Line;
+    return DroppedLines + 1 + CountLineFeeds(Begin, Cursor);
 }
 
 int32 TJsonReader<TCHAR>::GetCharacterNumber() const
 {
-    const TCHAR* LineStart = Cursor;
-    while (LineStart > *Text && LineStart[-1] != '\n')
-    {
-        --LineStart;
-    }
-    return static_cast<int32>(Cursor - LineStart) + 1;
+    const TCHAR* const Start = LineStart(Begin, Cursor);
+    const int32 Dropped = Start == Begin ? DroppedColumns : 0;
+    return static_cast<int32>(Cursor - Start) + Dropped + 1;
 }
 
 bool TJsonReader<TCHAR>::Fail(EJsonParseError Kind, const TCHAR* Where)
 {
+    // The message is made once the fault is final (a streamed token may be read again).
     State = EState::Failed;
     ErrorKind = Kind;
     Cursor = Where;
-    ErrorMessage = FString::Printf(TEXT("%s (line %d, column %d)"), Describe(Kind), GetLineNumber(),
-                                   GetCharacterNumber());
     return false;
 }
 
@@ -202,12 +267,97 @@ bool TJsonReader<TCHAR>::ReadNext(EJsonNotation& Notation)
     {
         return false;
     }
-    if (!ReadToken(Notation))
+    if (!(Stream ? ReadStreamedToken(Notation) : ReadToken(Notation)))
     {
         Notation = EJsonNotation::Error;
+        ErrorMessage = FString::Printf(TEXT("%s (line %d, column %d)"), Describe(ErrorKind),
+                                       GetLineNumber(), GetCharacterNumber());
         return false;
     }
     return true;
+}
+
+bool TJsonReader<TCHAR>::ReadStreamedToken(EJsonNotation& Notation)
+{
+    // A token is settled unless its reading stopped at the end of the window: what follows there
+    // may continue it (a number, a literal, white space) or supply what was missing. Every other
+    // stop, success or fault, was decided by characters inside the window. Reading again from
+    // the same place and state goes the same way up to where the window ended.
+    for (;;)
+    {
+        const TCHAR* const TokenStart = Cursor;
+        const EState StateBefore = State;
+        const int32 DepthBefore = Depth;
+        const TCHAR* const IdentifierBefore = IdentifierChars;
+        const int32 IdentifierLengthBefore = IdentifierLength;
+        const bool bIdentifierMadeBefore = bIdentifierMade;
+        const bool bRead = ReadToken(Notation);
+        if (Cursor != End || !HasMoreToRead())
+        {
+            return bRead;
+        }
+        // A close after a field keeps that field's name; the first attempt may have cleared it.
+        State = StateBefore;
+        Depth = DepthBefore;
+        IdentifierChars = IdentifierBefore;
+        IdentifierLength = IdentifierLengthBefore;
+        bIdentifierMade = bIdentifierMadeBefore;
+        ErrorKind = EJsonParseError::None;
+        Refill(TokenStart);
+    }
+}
+
+bool TJsonReader<TCHAR>::HasMoreToRead()
+{
+    return !Stream->IsError() &&
+           Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR)) > StreamUnits;
+}
+
+void TJsonReader<TCHAR>::KeepOutsideWindow(const TCHAR*& Chars, int32 Length,
+                                           TArray<TCHAR>& Decoded)
+{
+    if (Chars >= Begin && Chars < End)
+    {
+        Decoded.Reset();
+        Decoded.Append(Chars, Length);
+        Chars = Decoded.GetData();
+    }
+}
+
+void TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
+{
+    const int64 Available = Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR));
+    // Lines and columns keep counting the text that leaves the window.
+    const TCHAR* const LastLineFeed = LineStart(Begin, TokenStart);
+    if (LastLineFeed > Begin)
+    {
+        DroppedLines += CountLineFeeds(Begin, LastLineFeed);
+        DroppedColumns = 0;
+    }
+    DroppedColumns += static_cast<int32>(TokenStart - LastLineFeed);
+
+    // The last name and string stay valid until they are replaced, past the window's move.
+    KeepOutsideWindow(IdentifierChars, IdentifierLength, DecodedName);
+    KeepOutsideWindow(StringChars, StringLength, DecodedString);
+
+    const int32 Kept = static_cast<int32>(End - TokenStart);
+    if (Kept != 0)
+    {
+        FMemory::Memmove(Window.GetData(), TokenStart, Kept * sizeof(TCHAR));
+    }
+    if (Kept == Window.Num())
+    {
+        Window.SetNumUninitialized(std::max(Kept * 2, InitialWindowLength));
+    }
+    const int32 Added =
+        static_cast<int32>(std::min<int64>(Window.Num() - Kept, Available - StreamUnits));
+    TCHAR* const Data = Window.GetData();
+    Stream->Serialize(Data + Kept, static_cast<int64>(Added) * sizeof(TCHAR));
+    StreamUnits += Added;
+    Begin = Data;
+    Cursor = Data;
+    // What a failed read left there is not text; the token is read again without it, and fails.
+    End = Data + Kept + (Stream->IsError() ? 0 : Added);
 }
 
 bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)

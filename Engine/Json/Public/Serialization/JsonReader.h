@@ -1,4 +1,5 @@
-// TJsonReader: a strict, streaming reader of JSON text held in an FString. Unlike a recursive
+// TJsonReader: a strict, streaming reader of JSON text held in an FString or pulled from an
+// archive a window at a time. Unlike a recursive
 // descent parser it keeps the open containers on its own small stack, so no input can exhaust the
 // machine stack, and it accepts exactly RFC 8259 text whose root is one object or one array.
 #pragma once
@@ -8,6 +9,8 @@
 #include "CoreTypes.h"
 #include "Serialization/JsonTypes.h"
 #include "Templates/SharedPointer.h"
+
+class FArchive;
 
 template <class CharType = TCHAR>
 class TJsonReader;
@@ -26,15 +29,28 @@ class TJsonReader;
 /// A fault stops the reader for good: ReadNext gives false with Notation = Error, and
 /// GetErrorMessage says what was wrong and where ("... (line L, column C)"). Lines and columns
 /// count from 1; a line ends at each line feed, and columns count UTF-16 code units.
+///
+/// Over an archive the reader holds only a window of the text: it reads TCHAR units as it needs
+/// them, and every event, value and error is the one the same text held in an FString gives. The
+/// archive's TotalSize (in bytes) is asked again each time the window runs out, so a stream that
+/// decodes as it goes may report only what it has ready; the text ends when TotalSize reports
+/// nothing beyond what was read, or when the archive fails. The archive must outlive the reader.
 template <>
 class JSON_API TJsonReader<TCHAR>
 {
 public:
     static TSharedRef<TJsonReader> Create(const FString& JsonString);
     static TSharedRef<TJsonReader> Create(FString&& JsonString);
+    static TSharedRef<TJsonReader> Create(FArchive* const Stream);
+#if STANDIN_EXTRAS
+    /// Reads the archive into a window of WindowLength units at first (it grows when one token
+    /// fills it).
+    static TSharedRef<TJsonReader> Create(FArchive* const Stream, int32 WindowLength);
+#endif
 
     /// Use Create; public for MakeShared.
     explicit TJsonReader(FString&& JsonString);
+    TJsonReader(FArchive* Stream, int32 WindowLength);
     TJsonReader(const TJsonReader&) = delete;
     TJsonReader& operator=(const TJsonReader&) = delete;
 
@@ -45,15 +61,33 @@ public:
     /// The field name of the current event inside an object; empty inside an array.
     const FString& GetIdentifier() const;
     /// The same characters without a copy (not terminated), valid until the next ReadNext.
-    const TCHAR* GetIdentifierChars() const { return IdentifierChars; }
-    int32 GetIdentifierLength() const { return IdentifierLength; }
+    const TCHAR* GetIdentifierChars() const
+    {
+        return IdentifierChars;
+    }
+    int32 GetIdentifierLength() const
+    {
+        return IdentifierLength;
+    }
     /// The current String event's text.
     const FString& GetValueAsString() const;
     /// The same characters without a copy (not terminated), valid until the next ReadNext.
-    const TCHAR* GetStringChars() const { return StringChars; }
-    int32 GetStringLength() const { return StringLength; }
-    double GetValueAsNumber() const { return NumberValue; }
-    bool GetValueAsBoolean() const { return bBoolValue; }
+    const TCHAR* GetStringChars() const
+    {
+        return StringChars;
+    }
+    int32 GetStringLength() const
+    {
+        return StringLength;
+    }
+    double GetValueAsNumber() const
+    {
+        return NumberValue;
+    }
+    bool GetValueAsBoolean() const
+    {
+        return bBoolValue;
+    }
 
     /// Hand the current field name or string over to a consumer that keeps it, without a copy;
     /// the reader's own copy is left empty.
@@ -61,8 +95,14 @@ public:
     FString MoveValueAsString();
 
     /// Empty unless a fault was found.
-    const FString& GetErrorMessage() const { return ErrorMessage; }
-    EJsonParseError GetErrorKind() const { return ErrorKind; }
+    const FString& GetErrorMessage() const
+    {
+        return ErrorMessage;
+    }
+    EJsonParseError GetErrorKind() const
+    {
+        return ErrorKind;
+    }
     /// Where the fault is after a failed read, else where reading stands (see above for units).
     int32 GetLineNumber() const;
     int32 GetCharacterNumber() const;
@@ -95,11 +135,32 @@ private:
     bool Fail(EJsonParseError Kind, const TCHAR* Where);
     /// Fail for a missing character: at the end of the text that is UnexpectedEndOfText.
     bool FailHere(EJsonParseError Kind);
-    bool InArray() const { return bIsArrayAt[Depth - 1]; }
+    bool InArray() const
+    {
+        return bIsArrayAt[Depth - 1];
+    }
+    /// ReadNext over an archive: a token that ran into the window's end is read again with more.
+    bool ReadStreamedToken(EJsonNotation& Notation);
+    bool HasMoreToRead();
+    /// Keeps the text from TokenStart on, moved to the front of the window, and adds what the
+    /// archive has ready after it.
+    void Refill(const TCHAR* TokenStart);
+    /// Copies characters of the window into Decoded, which they then point to.
+    void KeepOutsideWindow(const TCHAR*& Chars, int32 Length, TArray<TCHAR>& Decoded);
 
     FString Text;
+    /// The text of the current window: all of Text, or the part of the archive's text held.
+    const TCHAR* Begin;
     const TCHAR* Cursor;
     const TCHAR* End;
+    FArchive* Stream = nullptr;
+    TArray<TCHAR> Window;
+    int32 InitialWindowLength = 0;
+    /// Units read from the archive so far.
+    int64 StreamUnits = 0;
+    /// Line feeds in the text dropped from the window, and units after the last of them.
+    int32 DroppedLines = 0;
+    int32 DroppedColumns = 0;
     const TCHAR* IdentifierChars = nullptr;
     int32 IdentifierLength = 0;
     /// The current field name as an FString, made only when asked for.
@@ -144,5 +205,9 @@ public:
     static TSharedRef<TJsonReader<CharType>> Create(FString&& JsonString)
     {
         return TJsonReader<CharType>::Create(MoveTemp(JsonString));
+    }
+    static TSharedRef<TJsonReader<CharType>> Create(FArchive* const Stream)
+    {
+        return TJsonReader<CharType>::Create(Stream);
     }
 };
