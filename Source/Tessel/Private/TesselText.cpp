@@ -336,6 +336,38 @@ bool TesselText::WriteJsonObject(FArchive& Stream, FSJsonObject mainObject, bool
     return SerializePadded(Stream, mainObject, bArrayRoot, addPadding);
 }
 
+namespace
+{
+/// Completes Result with the document Reader reads: its root array (with the typed arrays made
+/// from it) when bArrayRoot, else its root object. At most one of the two can succeed.
+FSJsonObject ReadRoot(const TSharedRef<TJsonReader<TCHAR>>& Reader, bool bArrayRoot,
+                      FSJsonObject Result, bool& successful)
+{
+    if (bArrayRoot)
+    {
+        TArray<TSharedPtr<FJsonValue>> RootElements;
+        successful = FJsonSerializer::Deserialize(Reader, RootElements);
+        if (successful)
+        {
+            // Nested arrays and nulls have no typed counterpart; they stay in JsonArray only.
+            for (const TSharedPtr<FJsonValue>& Element : RootElements)
+            {
+                TesselJsonValues::AppendTypedElement(Result, Element);
+            }
+            Result.JsonArray = MoveTemp(RootElements);
+        }
+        return Result;
+    }
+    TSharedPtr<FJsonObject> RootObject;
+    successful = FJsonSerializer::Deserialize(Reader, RootObject);
+    if (successful)
+    {
+        Result.JsonObject = MoveTemp(RootObject);
+    }
+    return Result;
+}
+} // namespace
+
 FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSavePadding,
                                                   bool& successful)
 {
@@ -365,31 +397,9 @@ FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSa
     {
         ++First;
     }
-    if (*First == TEXT('['))
-    {
-        TArray<TSharedPtr<FJsonValue>> RootElements;
-        successful = FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(MoveTemp(JSON)),
-                                                  RootElements);
-        if (successful)
-        {
-            // Nested arrays and nulls have no typed counterpart; they stay in JsonArray only.
-            for (const TSharedPtr<FJsonValue>& Element : RootElements)
-            {
-                TesselJsonValues::AppendTypedElement(Result, Element);
-            }
-            Result.JsonArray = MoveTemp(RootElements);
-        }
-        return Result;
-    }
-
-    TSharedPtr<FJsonObject> RootObject;
-    successful =
-        FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(MoveTemp(JSON)), RootObject);
-    if (successful)
-    {
-        Result.JsonObject = MoveTemp(RootObject);
-    }
-    return Result;
+    const bool bArrayRoot = *First == TEXT('[');
+    return ReadRoot(TJsonReaderFactory<TCHAR>::Create(MoveTemp(JSON)), bArrayRoot, MoveTemp(Result),
+                    successful);
 }
 
 namespace
@@ -453,29 +463,9 @@ private:
 
 FSJsonObject TesselText::ReadJsonObject(FArchive& Stream, bool& successful)
 {
-    FSJsonObject Result;
     FReadAheadArchive Text(Stream);
     // As for a whole text, the first unit that is not white space tells which parse can succeed.
-    if (Text.FirstNonWhitespace() == TEXT('['))
-    {
-        TArray<TSharedPtr<FJsonValue>> RootElements;
-        successful =
-            FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(&Text), RootElements);
-        if (successful)
-        {
-            for (const TSharedPtr<FJsonValue>& Element : RootElements)
-            {
-                TesselJsonValues::AppendTypedElement(Result, Element);
-            }
-            Result.JsonArray = MoveTemp(RootElements);
-        }
-        return Result;
-    }
-    TSharedPtr<FJsonObject> RootObject;
-    successful = FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(&Text), RootObject);
-    if (successful)
-    {
-        Result.JsonObject = MoveTemp(RootObject);
-    }
-    return Result;
+    const bool bArrayRoot = Text.FirstNonWhitespace() == TEXT('[');
+    return ReadRoot(TJsonReaderFactory<TCHAR>::Create(&Text), bArrayRoot, FSJsonObject(),
+                    successful);
 }
