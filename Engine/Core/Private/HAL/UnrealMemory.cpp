@@ -6,6 +6,7 @@
 // Sanitizer builds keep the C library's allocator, which the sanitizers watch.
 #include "HAL/UnrealMemory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -640,14 +641,19 @@ public:
     {
         for (SIZE_T Bytes = RangeBytes; Bytes >= MinRangeBytes; Bytes /= 4)
         {
-            void* Reserved = mmap(nullptr, Bytes + ChunkBytes, PROT_NONE,
+            void* Reserved = mmap(nullptr, Bytes + SpanBytes, PROT_NONE,
                                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
             if (Reserved != MAP_FAILED)
             {
+                // Aligned to a large page, which the system may then use (see Take).
                 const uintptr_t Aligned =
-                    (reinterpret_cast<uintptr_t>(Reserved) + ChunkBytes - 1) & ~(ChunkBytes - 1);
+                    (reinterpret_cast<uintptr_t>(Reserved) + SpanBytes - 1) & ~(SpanBytes - 1);
                 Next = reinterpret_cast<char*>(Aligned);
                 Limit = Next + Bytes;
+                Writable = Next;
+                // A document's chunks are filled one after another: large pages, where the system
+                // offers them on request, take one fault where small ones take 512.
+                madvise(Reserved, Bytes + SpanBytes, MADV_HUGEPAGE);
                 RangeBase.store(Aligned, std::memory_order_relaxed);
                 RangeSize.store(Bytes, std::memory_order_relaxed);
                 return;
@@ -674,13 +680,19 @@ public:
             }
             else if (Next != Limit)
             {
+                // Opened a large page's span at a time, so that a large page can back it whole.
+                if (Next == Writable)
+                {
+                    const SIZE_T Opened = std::min<SIZE_T>(SpanBytes, Limit - Next);
+                    if (mprotect(Next, Opened, PROT_READ | PROT_WRITE) != 0)
+                    {
+                        Next = Limit;
+                        return nullptr;
+                    }
+                    Writable = Next + Opened;
+                }
                 Base = Next;
                 Next += ChunkBytes;
-                if (mprotect(Base, ChunkBytes, PROT_READ | PROT_WRITE) != 0)
-                {
-                    Next = Limit;
-                    return nullptr;
-                }
             }
         }
         if (!Base)
@@ -726,9 +738,14 @@ public:
     }
 
 private:
+    /// The range opened for reading and writing at a time: a large page's span.
+    static constexpr SIZE_T SpanBytes = SIZE_T(1) << 21;
+
     std::mutex Mutex;
     char* Next = nullptr;
     char* Limit = nullptr;
+    /// End of the part of the range opened so far (Next is at most this).
+    char* Writable = nullptr;
     /// Freed chunks with their pages, then freed chunks without.
     std::vector<char*> Kept;
     std::vector<char*> Cold;
