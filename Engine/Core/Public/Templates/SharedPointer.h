@@ -201,6 +201,11 @@ struct FPointerAccess
     static TSharedRef<ObjectType, Mode> AdoptController(ObjectType* Object,
                                                         FReferenceControllerBase* Controller);
 
+    /// The pointer form of a reference about to go, taking over its count instead of counting
+    /// again and releasing: the reference is left empty and may only be destroyed.
+    template <typename ToType, typename ObjectType, ESPMode Mode>
+    static TSharedPtr<ToType, Mode> TakeOver(TSharedRef<ObjectType, Mode>&& Reference);
+
     /// The controller of a reference, for a holder that remembers the object without counting.
     template <typename ObjectType, ESPMode Mode>
     static FReferenceControllerBase* ControllerOf(const TSharedRef<ObjectType, Mode>& Reference)
@@ -375,6 +380,7 @@ private:
     friend class TSharedPtr;
     template <typename, ESPMode>
     friend class TWeakPtr;
+    friend struct SharedPointerInternals::FPointerAccess;
 
     using SharedReferenceType = SharedPointerInternals::TSharedReferencer<Mode>;
 
@@ -496,6 +502,14 @@ TSharedRef<ObjectType, Mode> SharedPointerInternals::FPointerAccess::MakeSharedR
     ObjectType* Object = Controller->GetObjectPtr();
     EnableSharedFromThis<Mode>(Controller, Object, Object);
     return TSharedRef<ObjectType, Mode>(Object, TSharedReferencer<Mode>::Adopt(Controller));
+}
+
+template <typename ToType, typename ObjectType, ESPMode Mode>
+TSharedPtr<ToType, Mode>
+SharedPointerInternals::FPointerAccess::TakeOver(TSharedRef<ObjectType, Mode>&& Reference)
+{
+    ToType* Object = Reference.Object;
+    return TSharedPtr<ToType, Mode>(Object, MoveTemp(Reference.SharedReferenceCount));
 }
 
 template <ESPMode Mode, typename ObjectType>

@@ -211,8 +211,8 @@ public:
                 case EJsonNotation::String:
                     Push(
                         [this] {
-                            return FJsonValueString::MakeCopy(Reader.GetStringChars(),
-                                                              Reader.GetStringLength());
+                            return AsValue(FJsonValueString::MakeCopy(Reader.GetStringChars(),
+                                                                      Reader.GetStringLength()));
                         });
                     break;
                 case EJsonNotation::Number:
@@ -277,13 +277,21 @@ private:
         FCachedNumber& Cached = Stacks.NumberValues[Index];
         if (Stacks.NumberBits[Index] == Bits)
         {
-            return FPointerAccess::ShareAgain<ESPMode::Fast>(Cached.Value, Cached.Controller);
+            return AsValue(
+                FPointerAccess::ShareAgain<ESPMode::Fast>(Cached.Value, Cached.Controller));
         }
         TSharedRef<FJsonValueNumber> Made = MakeShared<FJsonValueNumber>(Number);
         Stacks.NumberBits[Index] = Bits;
         Cached = {&Made.Get(), FPointerAccess::ControllerOf(Made)};
         ++NumberMisses;
-        return Made;
+        return AsValue(MoveTemp(Made));
+    }
+
+    /// A value just made or shared, handed on with its count rather than counted again.
+    template <typename ValueType>
+    static FORCEINLINE TSharedPtr<FJsonValue> AsValue(TSharedRef<ValueType>&& Made)
+    {
+        return SharedPointerInternals::FPointerAccess::TakeOver<FJsonValue>(MoveTemp(Made));
     }
 
     /// The entries in use; those past them (kept from earlier parses) are empty.
@@ -363,9 +371,7 @@ private:
                 return true;
             }
             Stacks.Values.Emplace( // named when opened
-                [&Elements] {
-                    return TSharedPtr<FJsonValue>(MakeShared<FJsonValueArray>(MoveTemp(Elements)));
-                });
+                [&Elements] { return AsValue(MakeShared<FJsonValueArray>(MoveTemp(Elements))); });
             return false;
         }
         // A nested object and its value share one allocation; the root stands alone.
@@ -376,7 +382,7 @@ private:
         }
         else
         {
-            Value = FJsonValueObject::MakeWithNewObject();
+            Value = AsValue(FJsonValueObject::MakeWithNewObject());
         }
         TMap<FString, TSharedPtr<FJsonValue>>& Fields =
             (bRoot ? RootObject : Value->AsObject())->Values;
