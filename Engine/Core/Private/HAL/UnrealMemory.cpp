@@ -628,7 +628,7 @@ constexpr SIZE_T MinRangeBytes = SIZE_T(1) << 30;
 /// A chunk's count, then its blocks on a cache line of their own.
 constexpr SIZE_T ChunkHeaderBytes = 64;
 /// Freed chunks kept with their pages, so the next parse does not fault in fresh ones.
-constexpr SIZE_T MaxKeptChunks = 64;
+constexpr SIZE_T MaxKeptChunks = 256;
 
 /// The reserved range, set once the pool exists; empty before, so no block is taken for carved.
 std::atomic<uintptr_t> RangeBase{0};
