@@ -35,7 +35,11 @@ FArchive* FSandboxFileManager::CreateFileReader(const TCHAR* Filename, uint32 Re
 
 FArchive* FSandboxFileManager::CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags)
 {
-    return IsInside(Filename) ? Inner.CreateFileWriter(Filename, WriteFlags) : nullptr;
+    // Opening follows links, so the file a link leads to must be inside too (saves in place, as
+    // the engine-faithful build makes them, come here).
+    FString Target;
+    return ResolveSaveTarget(Filename, Target) ? Inner.CreateFileWriter(*Target, WriteFlags)
+                                               : nullptr;
 }
 
 bool FSandboxFileManager::ResolveSaveTarget(const TCHAR* Filename, FString& OutTarget)
