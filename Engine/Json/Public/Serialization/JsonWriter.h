@@ -91,6 +91,11 @@ public:
 
     void WriteValue(const FString& Value) { WriteStringValue(*Value, Value.Len()); }
 
+#if !STANDIN_EXTRAS
+private:
+    // The serializer writes the strings of a document without copies.
+    friend class FJsonSerializer;
+#endif
     /// A string value from Length characters at Chars, for callers that hold no FString.
     void WriteStringValue(const TCHAR* Chars, int32 Length)
     {
@@ -98,6 +103,9 @@ public:
         PrintPolicy::WriteString(Text, Chars, Length);
         Previous = EPrevious::LongValue;
     }
+#if !STANDIN_EXTRAS
+public:
+#endif
 
     void WriteValue(double Value)
     {
@@ -113,7 +121,10 @@ public:
         WriteShortWord(Value ? TEXT("true") : TEXT("false"), Value ? 4 : 5);
     }
 
-    void WriteNull() { WriteShortWord(TEXT("null"), 4); }
+    void WriteNull()
+    {
+        WriteShortWord(TEXT("null"), 4);
+    }
 
     template <typename ValueType>
     void WriteValue(const FString& Identifier, const ValueType& Value)
@@ -178,7 +189,10 @@ private:
         Array
     };
 
-    int32 Level() const { return Indent + Stack.Num(); }
+    int32 Level() const
+    {
+        return Indent + Stack.Num();
+    }
 
     /// Hands the text written so far to the archive, which then holds at most one piece: between
     /// tokens, so a surrogate pair is never split.
