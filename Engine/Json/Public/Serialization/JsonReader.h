@@ -35,6 +35,13 @@ class TJsonReader;
 /// archive's TotalSize (in bytes) is asked again each time the window runs out, so a stream that
 /// decodes as it goes may report only what it has ready; the text ends when TotalSize reports
 /// nothing beyond what was read, or when the archive fails. The archive must outlive the reader.
+///
+/// The engine-faithful build reads as the engine does instead: literals in any letter case, raw
+/// control characters in strings, a closer after an array's last comma, either closer ending any
+/// container, no depth limit, and the engine's messages ("... Line: L Ch: C"). Over an archive it
+/// reads a unit at a time, asking AtEnd before each, and steps back over the unit after a number
+/// or a literal with Seek(Tell() - sizeof(TCHAR)); the text ends at AtEnd or a failed read, and
+/// the root must be followed by AtEnd.
 template <>
 class JSON_API TJsonReader<TCHAR>
 {
