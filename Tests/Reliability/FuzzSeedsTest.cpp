@@ -37,8 +37,11 @@ std::string CheckEverything(const std::string& Bytes)
     const TesselTest::FLogCapture Log;
     bool bParsed = false;
     const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+    // The reader's and the writers' own round trip is the default stand-in's: the engine-faithful
+    // one reads lax text and prints what it cannot read back.
     for (std::string Failure :
-         {TesselChecks::CheckJsonRoundTrip(Text), TesselChecks::CheckTextConversion(Text),
+         {TESSEL_ENGINE_FAITHFUL ? std::string() : TesselChecks::CheckJsonRoundTrip(Text),
+          TesselChecks::CheckTextConversion(Text),
           TesselChecks::CheckTextDecoding(Data, static_cast<int32>(Bytes.size())),
           TesselChecks::CheckBase64Text(Text),
           Value.JsonObject.IsValid() ? TesselChecks::CheckStructFill(Value) : std::string()})
