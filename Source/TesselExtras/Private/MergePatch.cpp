@@ -8,13 +8,19 @@
 
 namespace
 {
-/// Merges Patch into Owned, a value no one else holds, and returns the merged value.
+/// Merges Patch, at Level, into Owned, a value no one else holds, and returns the merged value;
+/// null (logged) when the walk would go deeper than the limit.
 TSharedPtr<FJsonValue> MergeInto(const TSharedPtr<FJsonValue>& Owned,
-                                 const TSharedPtr<FJsonValue>& Patch)
+                                 const TSharedPtr<FJsonValue>& Patch, int32 Level)
 {
     if (!TesselExtrasJson::IsObject(Patch))
     {
-        return TesselExtrasJson::DeepCopy(Patch);
+        return TesselExtrasJson::DeepCopy(Patch, Level);
+    }
+    if (Level > TesselExtrasJson::MaxDepth)
+    {
+        TesselExtrasJson::LogTooDeep();
+        return nullptr;
     }
     const TSharedPtr<FJsonValue> Result =
         TesselExtrasJson::IsObject(Owned) ? Owned
@@ -28,7 +34,13 @@ TSharedPtr<FJsonValue> MergeInto(const TSharedPtr<FJsonValue>& Owned,
             continue;
         }
         const TSharedPtr<FJsonValue>* Existing = Object->Values.Find(Field.Key);
-        Object->SetField(Field.Key, MergeInto(Existing ? *Existing : nullptr, Field.Value));
+        const TSharedPtr<FJsonValue> Merged =
+            MergeInto(Existing ? *Existing : nullptr, Field.Value, Level + 1);
+        if (!Merged.IsValid() && Field.Value.IsValid())
+        {
+            return nullptr;
+        }
+        Object->SetField(Field.Key, Merged);
     }
     return Result;
 }
@@ -39,6 +51,11 @@ namespace TesselExtrasPatch
 TSharedPtr<FJsonValue> Merge(const TSharedPtr<FJsonValue>& Target,
                              const TSharedPtr<FJsonValue>& Patch)
 {
-    return MergeInto(TesselExtrasJson::DeepCopy(Target), Patch);
+    const TSharedPtr<FJsonValue> Copy = TesselExtrasJson::DeepCopy(Target);
+    if (!Copy.IsValid() && Target.IsValid())
+    {
+        return nullptr;
+    }
+    return MergeInto(Copy, Patch, 1);
 }
 } // namespace TesselExtrasPatch
