@@ -156,32 +156,15 @@ TEST(JsonPointerTest, AnArrayRootIsTheArrayAsRead)
     const FString AsRead = TEXT(R"([1,"a",null,[2],{"b":0.5}])");
     const auto Kind = [](const FSJsonObject& Value, const TCHAR* Pointer)
     {
-        EJsonValueKind Found = EJsonValueKind::E_Null;
-        FString String;
-        float Number = 0;
-        bool Bool = false;
-        FSJsonObject Object;
-        FSJsonObject Array;
-        EXPECT_TRUE(UTesselExtrasBPLibrary::FindJsonValue(Value, Pointer, Found, String, Number,
-                                                          Bool, Object, Array));
-        return Found;
+        const ExtrasTest::FFound Found = ExtrasTest::FindValue(Value, Pointer);
+        EXPECT_TRUE(Found.bFound);
+        return Found.Kind;
     };
     bool bFound = false;
     const FSJsonObject Holder =
         TesselTestValues::Parse(*(TEXT(R"({"list": )") + AsRead + TEXT("}")));
-    const FSJsonObject Returned[] = {
-        UTesselExtrasBPLibrary::MergeJsonPatch(FSJsonObject(), Parsed), [&Holder]
-        {
-            EJsonValueKind Found;
-            FString String;
-            float Number = 0;
-            bool Bool = false;
-            FSJsonObject Object;
-            FSJsonObject Array;
-            UTesselExtrasBPLibrary::FindJsonValue(Holder, TEXT("/list"), Found, String, Number,
-                                                  Bool, Object, Array);
-            return Array;
-        }()};
+    const FSJsonObject Returned[] = {UTesselExtrasBPLibrary::MergeJsonPatch(FSJsonObject(), Parsed),
+                                     ExtrasTest::FindValue(Holder, TEXT("/list")).Array};
     for (const FSJsonObject& Value : {Parsed, Returned[0], Returned[1]})
     {
         EXPECT_EQ(UTesselExtrasBPLibrary::GetJsonNumber(Value, TEXT("/0"), 0, bFound), 1);
@@ -265,26 +248,10 @@ TEST(JsonPointerTest, NumbersNarrowToTheNearestFloatAsTheBreakNodeDoes)
         bool bFound = false;
         EXPECT_EQ(UTesselExtrasBPLibrary::GetJsonNumber(Value, TEXT("/x"), 0, bFound),
                   Case.Expected);
-        EJsonValueKind Kind;
-        FString String;
-        float Number = 0;
-        bool Bool = false;
-        FSJsonObject Object;
-        FSJsonObject Array;
-        ASSERT_TRUE(UTesselExtrasBPLibrary::FindJsonValue(Value, TEXT("/x"), Kind, String, Number,
-                                                          Bool, Object, Array));
-        EXPECT_EQ(Number, Case.Expected);
-        TMap<FString, FSJsonObject> ObjectMap;
-        TMap<FString, bool> BoolMap;
-        TMap<FString, float> NumberMap;
-        TMap<FString, FString> StringMap;
-        TArray<FSJsonObject> ObjectArray;
-        TArray<bool> BoolArray;
-        TArray<float> NumberArray;
-        TArray<FString> StringArray;
-        UTesselBPLibrary::BreakJson_Object(Value, ObjectMap, BoolMap, NumberMap, StringMap,
-                                           ObjectArray, BoolArray, NumberArray, StringArray);
-        EXPECT_EQ(NumberMap[TEXT("x")], Case.Expected);
+        const ExtrasTest::FFound Found = ExtrasTest::FindValue(Value, TEXT("/x"));
+        ASSERT_TRUE(Found.bFound);
+        EXPECT_EQ(Found.Number, Case.Expected);
+        EXPECT_EQ(TesselChecks::BreakParts(Value).NumberMap[TEXT("x")], Case.Expected);
     }
 }
 

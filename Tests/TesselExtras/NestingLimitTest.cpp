@@ -142,15 +142,9 @@ TEST(NestingLimitTest, PointersPastTheLimitAreRefusedBeforeAnythingIsBuilt)
         const FSJsonObject ReadBack = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
         EXPECT_TRUE(bParsed);
         EXPECT_TRUE(UTesselExtrasBPLibrary::JsonEquals(ReadBack, Document));
-        EJsonValueKind Kind;
-        FString String;
-        float Number = 0;
-        bool Bool = false;
-        FSJsonObject Object;
-        FSJsonObject Array;
-        EXPECT_TRUE(UTesselExtrasBPLibrary::FindJsonValue(ReadBack, Pointer, Kind, String, Number,
-                                                          Bool, Object, Array));
-        EXPECT_EQ(Kind, Case.bObject ? EJsonValueKind::E_Object : EJsonValueKind::E_String);
+        const ExtrasTest::FFound Found = ExtrasTest::FindValue(ReadBack, Pointer);
+        EXPECT_TRUE(Found.bFound);
+        EXPECT_EQ(Found.Kind, Case.bObject ? EJsonValueKind::E_Object : EJsonValueKind::E_String);
     }
     const FSJsonObject Document = TesselTestValues::Parse(TEXT("{}"));
     TesselTest::FLogCapture Log;
@@ -218,6 +212,11 @@ TEST(NestingLimitTest, WalksRefuseValuesTheOtherNodesBuiltDeeper)
         ExpectLines(Log, {TooDeepLine, TooDeepLine, TooDeepLine, TooDeepLine});
         // A value that does not differ until past the limit differs as soon as it does.
         EXPECT_FALSE(UTesselExtrasBPLibrary::JsonEquals(Deep, Small));
+        EXPECT_EQ(Log.Lines().Num(), 4);
+        // What a patch replaces is never walked.
+        const FSJsonObject Replacement = TesselTestValues::Parse(TEXT(R"({"a": [1]})"));
+        EXPECT_EQ(ExtrasTest::Canonical(UTesselExtrasBPLibrary::MergeJsonPatch(Deep, Replacement)),
+                  TEXT("{\"a\":[1]}"));
         EXPECT_EQ(Log.Lines().Num(), 4);
         // Setting it anywhere would nest deeper still.
         Log.Clear();

@@ -1,5 +1,5 @@
-// Merge patches build a new document: the target is copied once, then the patch merges into the
-// copy.
+// Merge patches build a new document from both inputs, copying only the parts of the target that
+// the result keeps: a part the patch replaces is never walked.
 
 #include "MergePatch.h"
 
@@ -8,10 +8,15 @@
 
 namespace
 {
-/// Merges Patch, at Level, into Owned, a value no one else holds, and returns the merged value;
-/// null (logged) when the walk would go deeper than the limit.
-TSharedPtr<FJsonValue> MergeInto(const TSharedPtr<FJsonValue>& Owned,
-                                 const TSharedPtr<FJsonValue>& Patch, int32 Level)
+bool IsNull(const TSharedPtr<FJsonValue>& Json)
+{
+    return Json.IsValid() && Json->Type == EJson::Null;
+}
+
+/// Target overlaid with Patch, Patch being at Level: a new value sharing no object or array with
+/// either, or null (logged) where it would nest deeper than the limit.
+TSharedPtr<FJsonValue> Overlay(const TSharedPtr<FJsonValue>& Target,
+                               const TSharedPtr<FJsonValue>& Patch, int32 Level)
 {
     if (!TesselExtrasJson::IsObject(Patch))
     {
@@ -22,27 +27,47 @@ TSharedPtr<FJsonValue> MergeInto(const TSharedPtr<FJsonValue>& Owned,
         TesselExtrasJson::LogTooDeep();
         return nullptr;
     }
-    const TSharedPtr<FJsonValue> Result =
-        TesselExtrasJson::IsObject(Owned) ? Owned
-                                          : MakeShared<FJsonValueObject>(MakeShared<FJsonObject>());
-    const TSharedPtr<FJsonObject>& Object = Result->AsObject();
-    for (const auto& Field : Patch->AsObject()->Values)
+    const FJsonObject& Changes = *Patch->AsObject();
+    const FJsonObject* Kept =
+        TesselExtrasJson::IsObject(Target) ? Target->AsObject().Get() : nullptr;
+    const TSharedPtr<FJsonObject> Result = MakeShared<FJsonObject>();
+    if (Kept)
     {
-        if (Field.Value.IsValid() && Field.Value->Type == EJson::Null)
+        // The target's members in their order; a member the patch names holds its place until
+        // the patch's own pass below.
+        for (const auto& Field : Kept->Values)
         {
-            Object->RemoveField(Field.Key);
+            TSharedPtr<FJsonValue> Copy;
+            if (!Changes.Values.Find(Field.Key))
+            {
+                Copy = TesselExtrasJson::DeepCopy(Field.Value, Level + 1);
+                if (!Copy.IsValid() && Field.Value.IsValid())
+                {
+                    return nullptr;
+                }
+            }
+            Result->SetField(Field.Key, Copy);
+        }
+    }
+    // Members match regardless of letter case, as the engine's objects match names; one set again
+    // keeps its place and takes the patch's spelling.
+    for (const auto& Field : Changes.Values)
+    {
+        if (IsNull(Field.Value))
+        {
+            Result->RemoveField(Field.Key);
             continue;
         }
-        const TSharedPtr<FJsonValue>* Existing = Object->Values.Find(Field.Key);
+        const TSharedPtr<FJsonValue>* Existing = Kept ? Kept->Values.Find(Field.Key) : nullptr;
         const TSharedPtr<FJsonValue> Merged =
-            MergeInto(Existing ? *Existing : nullptr, Field.Value, Level + 1);
+            Overlay(Existing ? *Existing : nullptr, Field.Value, Level + 1);
         if (!Merged.IsValid() && Field.Value.IsValid())
         {
             return nullptr;
         }
-        Object->SetField(Field.Key, Merged);
+        Result->SetField(Field.Key, Merged);
     }
-    return Result;
+    return MakeShared<FJsonValueObject>(Result);
 }
 } // namespace
 
@@ -51,11 +76,6 @@ namespace TesselExtrasPatch
 TSharedPtr<FJsonValue> Merge(const TSharedPtr<FJsonValue>& Target,
                              const TSharedPtr<FJsonValue>& Patch)
 {
-    const TSharedPtr<FJsonValue> Copy = TesselExtrasJson::DeepCopy(Target);
-    if (!Copy.IsValid() && Target.IsValid())
-    {
-        return nullptr;
-    }
-    return MergeInto(Copy, Patch, 1);
+    return Overlay(Target, Patch, 1);
 }
 } // namespace TesselExtrasPatch
