@@ -149,7 +149,7 @@ TEST(NestingLimitTest, PointersPastTheLimitAreRefusedBeforeAnythingIsBuilt)
     const FSJsonObject Document = TesselTestValues::Parse(TEXT("{}"));
     TesselTest::FLogCapture Log;
     EXPECT_FALSE(UTesselExtrasBPLibrary::RemoveJsonValue(Document, Repeated(TEXT("/a"), 100000)));
-    ExpectLines(Log, {TooDeepChangeLine});
+    ExpectLines(Log, {TooDeepLine});
 }
 
 TEST(NestingLimitTest, ChainingBySetJsonValueStopsAtTheLimit)
@@ -239,6 +239,14 @@ TEST(NestingLimitTest, ArraysNestedPastTheLimitGiveTheEmptyValue)
     EXPECT_TRUE(TesselTestValues::IsEmptyValue(TesselExtrasJson::ToValue(Nested)));
     ExpectLines(Log, {TooDeepLine});
     EXPECT_EQ(TesselExtrasJson::ToValue(Nested->AsArray()[0]).JsonArray.Num(), 1);
+    // Found by pointer, it is not found.
+    Log.Clear();
+    FSJsonObject Holder = TesselTestValues::Parse(TEXT("{}"));
+    Holder.JsonObject->SetField(TEXT("deep"), Nested);
+    const ExtrasTest::FFound Found = ExtrasTest::FindValue(Holder, TEXT("/deep"));
+    EXPECT_FALSE(Found.bFound);
+    EXPECT_EQ(Found.Kind, EJsonValueKind::E_Null);
+    ExpectLines(Log, {TooDeepLine});
 }
 
 TEST(NestingLimitTest, MeasuringVisitsASharedPartOnce)

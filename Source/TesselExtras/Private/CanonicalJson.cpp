@@ -227,8 +227,7 @@ bool CodeUnitLess(const FString* A, const FString* B)
     return A->Len() < B->Len();
 }
 
-/// Object's names in code unit order. Names that differ only in letter case cannot both be held
-/// by the engine's objects, so the order is total.
+/// Object's names in code unit order.
 std::vector<const FString*> SortedNames(const FJsonObject& Object)
 {
     std::vector<const FString*> Names;

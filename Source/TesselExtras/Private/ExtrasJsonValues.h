@@ -25,8 +25,8 @@ TSharedPtr<FJsonValue> RootOf(const FSJsonObject& Value);
 
 /// A plug-in value for Json: an object form for an object; for an array, an array holder (elements
 /// and typed arrays) with an empty object, so that JsonObjectToString prints the array as it is
-/// rather than regrouped by kind; the empty value for anything else, and (logged) for an array
-/// nested deeper than MaxDepth.
+/// rather than regrouped by kind; the empty value (no object) for anything else, and (logged) for
+/// an array nested deeper than MaxDepth.
 FSJsonObject ToValue(const TSharedPtr<FJsonValue>& Json);
 
 /// A copy that shares no object or array with Json; strings, numbers and the like are immutable

@@ -187,6 +187,7 @@ TSharedPtr<FJsonValue> EditBelow(const TSharedPtr<FJsonValue>& Current, int32 De
     return Current->Type == EJson::Object ? EditObject(Current, Depth, Edit)
                                           : EditArray(Current, Depth, Edit);
 }
+
 void LogTooDeepChange()
 {
     UE_LOG(LogTemp, Warning,
@@ -291,7 +292,15 @@ TSharedPtr<FJsonValue> Edit(const TSharedPtr<FJsonValue>& Root, const TArray<FSt
     // into a container Tokens.Num() levels deep.
     if (Tokens.Num() > TesselExtrasJson::MaxDepth)
     {
-        LogTooDeepChange();
+        // Only a document already nested that deep holds what a removal would name.
+        if (Value.IsValid())
+        {
+            LogTooDeepChange();
+        }
+        else
+        {
+            TesselExtrasJson::LogTooDeep();
+        }
         return nullptr;
     }
     if (Value.IsValid())

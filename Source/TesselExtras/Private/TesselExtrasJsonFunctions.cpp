@@ -123,8 +123,12 @@ bool UTesselExtrasBPLibrary::FindJsonValue(FSJsonObject JSONObject, FString Poin
             Object = TesselExtrasJson::ToValue(Found);
             break;
         case EJson::Array:
-            Kind = EJsonValueKind::E_Array;
             Array = TesselExtrasJson::ToValue(Found);
+            if (!Array.JsonObject.IsValid())
+            {
+                return false; // nested too deep, logged
+            }
+            Kind = EJsonValueKind::E_Array;
             break;
         default:
             break;
