@@ -10,6 +10,10 @@ public class TesselExtras : ModuleRules
 		PCHUsage = ModuleRules.PCHUsageMode.UseExplicitOrSharedPCHs;
 		CppStandard = CppStandardVersion.Cpp17;
 
+		// The plug-in's numeric conversions (TesselNumbers.h, inline) are shared rather than
+		// written again.
+		PrivateIncludePaths.Add(System.IO.Path.Combine(ModuleDirectory, "..", "Tessel", "Private"));
+
 		PublicDependencyModuleNames.AddRange(
 			new string[]
 			{

@@ -6,9 +6,15 @@
 #include "ExtrasTestSupport.h"
 #include "TesselExtrasBPLibrary.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -80,6 +86,156 @@ TEST(CanonicalJsonTest, SmallAndPlainNumbers)
         TesselExtrasCanonical::AppendNumber(Case.Number, Text);
         EXPECT_STREQ(TCHAR_TO_UTF8(*Text), TCHAR_TO_UTF8(Case.Expected));
     }
+}
+
+/// ECMAScript's Number::toString for a positive finite double, found independently of the
+/// library's way: from Value's exact decimal expansion (every double has a finite one, which the C
+/// library prints in full), each length from one digit up takes the decimals just below and just
+/// above Value by cutting the expansion, keeps those that read back, and picks the closer by
+/// comparing the expansion with their midpoint (a tie goes to the even last digit).
+std::string ReferenceNumberText(double Value)
+{
+    char Exact[1200];
+    std::snprintf(Exact, sizeof(Exact), "%.1100e", Value);
+    std::string Expansion;
+    const char* Cursor = Exact;
+    for (; *Cursor != 'e'; ++Cursor)
+    {
+        if (*Cursor >= '0' && *Cursor <= '9')
+        {
+            Expansion += *Cursor;
+        }
+    }
+    const int Point = std::atoi(Cursor + 1) + 1; // Value = 0.Expansion x 10^Point
+    const auto ReadsBack = [Value](const std::string& Digits, int DigitsPoint)
+    {
+        const std::string Text =
+            Digits + "e" + std::to_string(DigitsPoint - static_cast<int>(Digits.size()));
+        return std::strtod(Text.c_str(), nullptr) == Value;
+    };
+    std::string Digits;
+    int DigitsPoint = Point;
+    for (size_t Length = 1; Length <= 17 && Digits.empty(); ++Length)
+    {
+        const std::string Below = Expansion.substr(0, Length);
+        const std::string Rest = Expansion.substr(Length);
+        if (Rest.find_first_not_of('0') == std::string::npos)
+        {
+            Digits = Below; // Value itself
+            break;
+        }
+        std::string Above = Below;
+        int AbovePoint = Point;
+        size_t Index = Above.size();
+        while (Index > 0 && Above[Index - 1] == '9')
+        {
+            Above[--Index] = '0';
+        }
+        if (Index == 0)
+        {
+            Above[0] = '1';
+            ++AbovePoint;
+        }
+        else
+        {
+            ++Above[Index - 1];
+        }
+        const bool bBelow = ReadsBack(Below, Point);
+        const bool bAbove = ReadsBack(Above, AbovePoint);
+        const int Side = Rest[0] != '5'                                        ? Rest[0] - '5'
+                         : Rest.find_first_not_of('0', 1) != std::string::npos ? 1
+                                                                               : 0;
+        const bool bPickAbove =
+            bAbove && (!bBelow || Side > 0 || (Side == 0 && (Below.back() - '0') % 2 == 1));
+        if (bPickAbove || bBelow)
+        {
+            Digits = bPickAbove ? Above : Below;
+            DigitsPoint = bPickAbove ? AbovePoint : Point;
+        }
+    }
+    while (Digits.size() > 1 && Digits.back() == '0')
+    {
+        Digits.pop_back();
+    }
+    const int Count = static_cast<int>(Digits.size());
+    if (Count <= DigitsPoint && DigitsPoint <= 21)
+    {
+        return Digits + std::string(static_cast<size_t>(DigitsPoint - Count), '0');
+    }
+    if (0 < DigitsPoint && DigitsPoint <= 21)
+    {
+        return Digits.substr(0, static_cast<size_t>(DigitsPoint)) + "." +
+               Digits.substr(static_cast<size_t>(DigitsPoint));
+    }
+    if (-6 < DigitsPoint && DigitsPoint <= 0)
+    {
+        return "0." + std::string(static_cast<size_t>(-DigitsPoint), '0') + Digits;
+    }
+    const int Exponent = DigitsPoint - 1;
+    return Digits.substr(0, 1) + (Count > 1 ? "." + Digits.substr(1) : "") +
+           (Exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(Exponent));
+}
+
+std::string LibraryNumberText(double Value)
+{
+    FString Text;
+    TesselExtrasCanonical::AppendNumber(Value, Text);
+    return TCHAR_TO_UTF8(*Text);
+}
+
+TEST(CanonicalJsonTest, NumbersAtPowersOfTwoWhereTheIntervalBelowIsNarrower)
+{
+    // The correctly rounded 16 digits of each lie below it, outside the narrower half of its
+    // interval; the decimal above, as short, reads back.
+    EXPECT_EQ(LibraryNumberText(std::ldexp(1.0, -24)), "5.960464477539063e-8");
+    EXPECT_EQ(LibraryNumberText(std::ldexp(1.0, 89)), "6.189700196426902e+26");
+    EXPECT_EQ(LibraryNumberText(std::ldexp(1.0, -44)), "5.684341886080802e-14");
+    EXPECT_EQ(LibraryNumberText(-std::ldexp(1.0, -24)), "-5.960464477539063e-8");
+}
+
+TEST(CanonicalJsonTest, NumbersAgreeWithAnIndependentShortestDigitsSearch)
+{
+    std::vector<double> Numbers;
+    for (int Exponent = -1074; Exponent <= 1023; ++Exponent)
+    {
+        Numbers.push_back(std::ldexp(1.0, Exponent));
+    }
+    EXPECT_EQ(Numbers.size(), 2098u);
+    // Subnormal numbers: the smallest, the largest, and random ones.
+    for (uint64 Bits = 1; Bits <= 2000; ++Bits)
+    {
+        Numbers.push_back(FromBits(Bits));
+        Numbers.push_back(FromBits(0x000FFFFFFFFFFFFFull - Bits + 1));
+    }
+    std::mt19937_64 Random(20270104);
+    for (int Index = 0; Index < 20000; ++Index)
+    {
+        Numbers.push_back(FromBits(Random() & 0x000FFFFFFFFFFFFFull));
+    }
+    // Random bit patterns of every finite positive double.
+    while (Numbers.size() < 80000)
+    {
+        const double Number = FromBits(Random() & 0x7FFFFFFFFFFFFFFFull);
+        if (std::isfinite(Number) && Number > 0)
+        {
+            Numbers.push_back(Number);
+        }
+    }
+    int32 Differences = 0;
+    for (const double Number : Numbers)
+    {
+        if (Number == 0)
+        {
+            continue;
+        }
+        const std::string Expected = ReferenceNumberText(Number);
+        const std::string Actual = LibraryNumberText(Number);
+        if (Actual != Expected && ++Differences <= 20)
+        {
+            ADD_FAILURE() << Actual << " instead of " << Expected;
+        }
+    }
+    EXPECT_EQ(Differences, 0);
 }
 
 TEST(CanonicalJsonTest, TheSchemesSampleDocument)

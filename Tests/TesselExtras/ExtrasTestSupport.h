@@ -5,6 +5,7 @@
 #include "CanonicalJson.h"
 #include "Dom/JsonValue.h"
 #include "ExtrasJsonValues.h"
+#include "TesselExtrasBPLibrary.h"
 #include "TesselTestValues.h"
 
 #include <gtest/gtest.h>
@@ -36,5 +37,25 @@ inline FString Canonical(const FSJsonObject& Value)
 inline FString CanonicalOf(const FString& Text)
 {
     return Canonical(ParseAny(Text));
+}
+/// FindJsonValue's result and outputs in one place.
+struct FFound
+{
+    bool bFound = false;
+    EJsonValueKind Kind = EJsonValueKind::E_Null;
+    FString String;
+    float Number = 0;
+    bool Bool = false;
+    FSJsonObject Object;
+    FSJsonObject Array;
+};
+
+inline FFound FindValue(const FSJsonObject& Value, const FString& Pointer)
+{
+    FFound Found;
+    Found.bFound =
+        UTesselExtrasBPLibrary::FindJsonValue(Value, Pointer, Found.Kind, Found.String,
+                                              Found.Number, Found.Bool, Found.Object, Found.Array);
+    return Found;
 }
 } // namespace ExtrasTest

@@ -6,6 +6,9 @@
 #include "LogCapture.h"
 #include "TesselExtrasBPLibrary.h"
 
+#include <cfloat>
+#include <limits>
+
 namespace
 {
 const TCHAR* const RfcDocument = TEXT(R"({
@@ -142,6 +145,114 @@ TEST(JsonPointerTest, PointersIntoAnArrayRoot)
     EXPECT_TRUE(bFound);
     EXPECT_EQ(UTesselExtrasBPLibrary::GetJsonInteger(Value, TEXT("/1/0"), 0, bFound), 7);
     EXPECT_TRUE(bFound);
+}
+
+TEST(JsonPointerTest, AnArrayRootIsTheArrayAsRead)
+{
+    // The extras see a parsed array root as it was read: in its order, with its nulls and nested
+    // arrays, numbers exact. JsonObjectToString prints a parsed array root regrouped by kind (the
+    // plug-in's rule for its typed arrays); an array the extras give back prints as it is.
+    const FSJsonObject Parsed = TesselTestValues::Parse(TEXT(R"([1, "a", null, [2], {"b": 0.5}])"));
+    const FString AsRead = TEXT(R"([1,"a",null,[2],{"b":0.5}])");
+    const auto Kind = [](const FSJsonObject& Value, const TCHAR* Pointer)
+    {
+        const ExtrasTest::FFound Found = ExtrasTest::FindValue(Value, Pointer);
+        EXPECT_TRUE(Found.bFound);
+        return Found.Kind;
+    };
+    bool bFound = false;
+    const FSJsonObject Holder =
+        TesselTestValues::Parse(*(TEXT(R"({"list": )") + AsRead + TEXT("}")));
+    const FSJsonObject Returned[] = {UTesselExtrasBPLibrary::MergeJsonPatch(FSJsonObject(), Parsed),
+                                     ExtrasTest::FindValue(Holder, TEXT("/list")).Array};
+    for (const FSJsonObject& Value : {Parsed, Returned[0], Returned[1]})
+    {
+        EXPECT_EQ(UTesselExtrasBPLibrary::GetJsonNumber(Value, TEXT("/0"), 0, bFound), 1);
+        EXPECT_EQ(UTesselExtrasBPLibrary::GetJsonString(Value, TEXT("/1"), TEXT(""), bFound),
+                  TEXT("a"));
+        EXPECT_EQ(Kind(Value, TEXT("/2")), EJsonValueKind::E_Null);
+        EXPECT_EQ(Kind(Value, TEXT("/3")), EJsonValueKind::E_Array);
+        EXPECT_EQ(UTesselExtrasBPLibrary::GetJsonNumber(Value, TEXT("/4/b"), 0, bFound), 0.5f);
+        EXPECT_EQ(ExtrasTest::Canonical(Value), AsRead);
+        EXPECT_TRUE(UTesselExtrasBPLibrary::JsonEquals(Value, Parsed));
+    }
+    for (const FSJsonObject& Value : Returned)
+    {
+        EXPECT_EQ(TesselTestValues::Print(Value), TEXT(R"([ 1,"a",null,[ 2 ],{"b": 0.5}])"));
+    }
+    EXPECT_EQ(TesselTestValues::Print(Parsed), TEXT(R"([{"b": 0.5},"a",1 ])"));
+}
+
+TEST(JsonPointerTest, NamesMatchExactlyAsWritten)
+{
+    const FSJsonObject Value = TesselTestValues::Parse(TEXT(R"({"Name": 1, "o": {"Inner": {}}})"));
+    bool bFound = true;
+    UTesselExtrasBPLibrary::GetJsonNumber(Value, TEXT("/NAME"), 0, bFound);
+    EXPECT_FALSE(bFound);
+    EXPECT_EQ(UTesselExtrasBPLibrary::GetJsonNumber(Value, TEXT("/Name"), 0, bFound), 1);
+    EXPECT_TRUE(bFound);
+    UTesselExtrasBPLibrary::GetJsonObject(Value, TEXT("/o/inner"), FSJsonObject(), bFound);
+    EXPECT_FALSE(bFound);
+
+    // The engine's objects cannot hold "name" beside "Name": such a change is refused, not made
+    // over the other member.
+    const struct
+    {
+        const TCHAR* Pointer;
+        const TCHAR* HeldAs;
+        const TCHAR* Added;
+    } Clashes[] = {{TEXT("/name"), TEXT("Name"), TEXT("name")},
+                   {TEXT("/o/INNER/x"), TEXT("Inner"), TEXT("INNER")}};
+    for (const auto& Clash : Clashes)
+    {
+        TesselTest::FLogCapture Log;
+        EXPECT_FALSE(UTesselExtrasBPLibrary::SetJsonBool(Value, Clash.Pointer, true, true));
+        ASSERT_EQ(Log.Lines().Num(), 1);
+        EXPECT_EQ(Log.Lines()[0],
+                  FString::Printf(TEXT("LogTemp: Warning: TesselExtras: The object holds '%s', so "
+                                       "'%s' cannot be added: the engine's objects do not tell "
+                                       "names apart by letter case."),
+                                  Clash.HeldAs, Clash.Added));
+    }
+    TesselTest::FLogCapture Log;
+    EXPECT_FALSE(UTesselExtrasBPLibrary::RemoveJsonValue(Value, TEXT("/NAME")));
+    EXPECT_FALSE(UTesselExtrasBPLibrary::SetJsonBool(Value, TEXT("/o/INNER/x"), true, false));
+    EXPECT_EQ(Log.Lines().Num(), 0);
+    EXPECT_EQ(ExtrasTest::Canonical(Value), TEXT(R"({"Name":1,"o":{"Inner":{}}})"));
+    EXPECT_TRUE(UTesselExtrasBPLibrary::SetJsonBool(Value, TEXT("/Name"), true, false));
+    EXPECT_EQ(ExtrasTest::Canonical(Value), TEXT(R"({"Name":true,"o":{"Inner":{}}})"));
+}
+
+TEST(JsonPointerTest, NumbersNarrowToTheNearestFloatAsTheBreakNodeDoes)
+{
+    // 3.4028235e38 is the shortest text of the largest float; only past the halfway point to the
+    // next power of two does a number round to infinity.
+    const struct
+    {
+        const TCHAR* Text;
+        float Expected;
+    } Cases[] = {
+        {TEXT("3.4028235e38"), FLT_MAX},
+        {TEXT("3.4028235677973362e38"), FLT_MAX},
+        {TEXT("3.4028235677973366e38"), std::numeric_limits<float>::infinity()},
+        {TEXT("-3.4028235e38"), -FLT_MAX},
+        {TEXT("-1e39"), -std::numeric_limits<float>::infinity()},
+        {TEXT("0.1"), 0.1f},
+        {TEXT("1e-46"), 0.0f},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(TCHAR_TO_UTF8(Case.Text));
+        const FSJsonObject Value =
+            TesselTestValues::Parse(*(TEXT(R"({"x": )") + FString(Case.Text) + TEXT("}")));
+        bool bFound = false;
+        EXPECT_EQ(UTesselExtrasBPLibrary::GetJsonNumber(Value, TEXT("/x"), 0, bFound),
+                  Case.Expected);
+        const ExtrasTest::FFound Found = ExtrasTest::FindValue(Value, TEXT("/x"));
+        ASSERT_TRUE(Found.bFound);
+        EXPECT_EQ(Found.Number, Case.Expected);
+        EXPECT_EQ(TesselChecks::BreakParts(Value).NumberMap[TEXT("x")], Case.Expected);
+    }
 }
 
 TEST(JsonPointerTest, TypedGettersFindOnlyWhatFitsTheirType)

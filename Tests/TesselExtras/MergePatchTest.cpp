@@ -62,13 +62,39 @@ TEST(MergePatchTest, TheResultSharesNothingWithItsInputs)
     EXPECT_EQ(ExtrasTest::Canonical(Patch), TEXT("{\"over\":{\"z\":3}}"));
 }
 
-TEST(MergePatchTest, AnArrayPatchGivesAnArrayHolder)
+TEST(MergePatchTest, AnArrayPatchGivesAnArrayHolderThatPrintsInItsOrder)
 {
     const FSJsonObject Result = UTesselExtrasBPLibrary::MergeJsonPatch(
         TesselTestValues::Parse(TEXT(R"({"a": 1})")), TesselTestValues::Parse(TEXT(R"(["x", 2])")));
-    EXPECT_FALSE(Result.JsonObject.IsValid());
+    ASSERT_TRUE(Result.JsonObject.IsValid());
+    EXPECT_EQ(Result.JsonObject->Values.Num(), 0);
     EXPECT_EQ(ExtrasTest::Canonical(Result), TEXT("[\"x\",2]"));
+    EXPECT_EQ(TesselTestValues::Print(Result), TEXT("[\"x\",2 ]")); // the plug-in's layout
     EXPECT_EQ(Result.StringArray.Num(), 1);
     EXPECT_EQ(Result.NumberArray.Num(), 1);
+}
+
+TEST(MergePatchTest, MembersMatchRegardlessOfLetterCase)
+{
+    // The engine's objects hold one of "name" and "NAME": the patch's member merges into the
+    // target's, or removes it, and the result is spelled as the patch is.
+    const struct
+    {
+        const TCHAR* Target;
+        const TCHAR* Patch;
+        const TCHAR* Result;
+    } Cases[] = {
+        {TEXT(R"({"name": {"a": 1}})"), TEXT(R"({"NAME": {"b": 2}})"),
+         TEXT(R"({"NAME": {"a": 1, "b": 2}})")},
+        {TEXT(R"({"name": 1, "k": 0})"), TEXT(R"({"Name": null})"), TEXT(R"({"k": 0})")},
+        {TEXT(R"({"name": 1})"), TEXT(R"({"Name": 2})"), TEXT(R"({"Name": 2})")},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(ExtrasTest::Canonical(UTesselExtrasBPLibrary::MergeJsonPatch(
+                      TesselTestValues::Parse(Case.Target), TesselTestValues::Parse(Case.Patch))),
+                  ExtrasTest::CanonicalOf(Case.Result))
+            << TCHAR_TO_UTF8(Case.Target) << " + " << TCHAR_TO_UTF8(Case.Patch);
+    }
 }
 } // namespace

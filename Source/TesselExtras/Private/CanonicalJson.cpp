@@ -15,10 +15,7 @@
 
 namespace
 {
-/// The significant digits and decimal exponent of a positive finite number written with
-/// Precision significant digits, correctly rounded (Value = 0.D1D2... x 10^PointPosition), and
-/// whether they read back as Value. The C library's conversions are correctly rounded, so the
-/// first precision that reads back gives the shortest digits, and among those the closest.
+/// Significant digits and a decimal exponent: Value = 0.D1D2... x 10^PointPosition.
 struct FDecimal
 {
     char Digits[24];
@@ -26,16 +23,19 @@ struct FDecimal
     int32 PointPosition = 0;
 };
 
-bool ToDecimal(double Value, int32 Precision, FDecimal& Out)
+/// Value with Precision significant digits, correctly rounded to nearest (ties to an even last
+/// digit) as the C library's conversions are, and the double that text reads back as.
+double RoundToDigits(double Value, int32 Precision, FDecimal& Out)
 {
     char Text[48];
     const int Written = std::snprintf(Text, sizeof(Text), "%.*e", Precision - 1, Value);
+    Out.Count = 0;
+    Out.PointPosition = 1;
     if (Written <= 0 || Written >= static_cast<int>(sizeof(Text)))
     {
-        return false;
+        return 0;
     }
     // "d.ddde+x": the decimal separator follows the locale, so digits are picked out, not parsed.
-    Out.Count = 0;
     const char* Cursor = Text;
     for (; *Cursor && *Cursor != 'e'; ++Cursor)
     {
@@ -45,36 +45,73 @@ bool ToDecimal(double Value, int32 Precision, FDecimal& Out)
         }
     }
     Out.PointPosition = *Cursor == 'e' ? std::atoi(Cursor + 1) + 1 : 1;
-    return std::strtod(Text, nullptr) == Value;
+    return std::strtod(Text, nullptr);
 }
 
-FDecimal ShortestDecimal(double Value)
+/// The double Decimal reads back as. Written as a whole number and an exponent, so no decimal
+/// separator (which follows the locale) is involved.
+double ReadBack(const FDecimal& Decimal)
 {
-    FDecimal Decimal;
-    if (Value >= DBL_MIN)
+    char Text[48];
+    std::snprintf(Text, sizeof(Text), "%.*se%d", static_cast<int>(Decimal.Count), Decimal.Digits,
+                  static_cast<int>(Decimal.PointPosition - Decimal.Count));
+    return std::strtod(Text, nullptr);
+}
+
+/// The decimal with as many digits one unit in the last digit above (bUp) or below Decimal.
+FDecimal Neighbour(FDecimal Decimal, bool bUp)
+{
+    const char Wrapping = bUp ? '9' : '0';
+    int32 Index = Decimal.Count - 1;
+    for (; Index >= 0 && Decimal.Digits[Index] == Wrapping; --Index)
     {
-        // Any decimal of at most 15 digits that reads back as a normal double is what rounding
-        // the double to 15 digits gives, trailing zeros aside; beyond that 16 or 17 digits.
-        for (int32 Precision = 15; Precision <= 17; ++Precision)
-        {
-            if (ToDecimal(Value, Precision, Decimal))
-            {
-                break;
-            }
-        }
-        while (Decimal.Count > 1 && Decimal.Digits[Decimal.Count - 1] == '0')
-        {
-            --Decimal.Count;
-        }
+        Decimal.Digits[Index] = bUp ? '0' : '9';
+    }
+    if (Index < 0)
+    {
+        // 9.99 became 10.0, held as 1.00 a place further up.
+        Decimal.Digits[0] = '1';
+        ++Decimal.PointPosition;
         return Decimal;
     }
-    // Subnormal numbers have fewer significant bits, so every precision is tried from one.
-    for (int32 Precision = 1; Precision <= 17; ++Precision)
+    Decimal.Digits[Index] = static_cast<char>(Decimal.Digits[Index] + (bUp ? 1 : -1));
+    if (Decimal.Digits[0] == '0')
     {
-        if (ToDecimal(Value, Precision, Decimal))
+        // 1.00 became 0.99: below a power of ten the digits get finer, so it is 9.99 a place down.
+        Decimal.Digits[0] = '9';
+        --Decimal.PointPosition;
+    }
+    return Decimal;
+}
+
+/// The fewest significant digits that read back as Value and, of those, the closest to it (ties
+/// to an even last digit). At a given length only the two decimals around Value can be closest:
+/// the correctly rounded one, and when that does not read back (the doubles around Value are not
+/// evenly spaced at a power of two, so the interval that reads back is narrower on one side) its
+/// neighbour on the other side of Value.
+FDecimal ShortestDecimal(double Value)
+{
+    // A decimal of at most 15 digits that reads back as a normal double is what rounding the
+    // double to 15 digits gives, trailing zeros aside: 15 digits always survive the round trip.
+    // Subnormal numbers have fewer significant bits, so every length is tried from one.
+    FDecimal Decimal;
+    for (int32 Precision = Value >= DBL_MIN ? 15 : 1; Precision <= 17; ++Precision)
+    {
+        const double Nearest = RoundToDigits(Value, Precision, Decimal);
+        if (Nearest == Value)
         {
             break;
         }
+        const FDecimal Other = Neighbour(Decimal, Nearest < Value);
+        if (ReadBack(Other) == Value)
+        {
+            Decimal = Other;
+            break;
+        }
+    }
+    while (Decimal.Count > 1 && Decimal.Digits[Decimal.Count - 1] == '0')
+    {
+        --Decimal.Count;
     }
     return Decimal;
 }
@@ -190,31 +227,181 @@ bool CodeUnitLess(const FString* A, const FString* B)
     return A->Len() < B->Len();
 }
 
-bool AppendObject(const FJsonObject& Object, FString& Out)
+/// Object's names in code unit order.
+std::vector<const FString*> SortedNames(const FJsonObject& Object)
 {
-    std::vector<const FString*> Keys;
-    Keys.reserve(static_cast<size_t>(Object.Values.Num()));
+    std::vector<const FString*> Names;
+    Names.reserve(static_cast<size_t>(Object.Values.Num()));
     for (const auto& Field : Object.Values)
     {
-        Keys.push_back(&Field.Key);
+        Names.push_back(&Field.Key);
     }
-    std::sort(Keys.begin(), Keys.end(), CodeUnitLess);
+    std::sort(Names.begin(), Names.end(), CodeUnitLess);
+    return Names;
+}
+
+/// Whether a container at Level may be entered; a refusal is logged.
+bool WithinDepth(int32 Level)
+{
+    if (Level > TesselExtrasJson::MaxDepth)
+    {
+        TesselExtrasJson::LogTooDeep();
+        return false;
+    }
+    return true;
+}
+
+bool AppendValue(const TSharedPtr<FJsonValue>& Json, int32 Level, FString& Out);
+
+bool AppendObject(const FJsonObject& Object, int32 Level, FString& Out)
+{
+    const std::vector<const FString*> Names = SortedNames(Object);
     Out.AppendChar(TEXT('{'));
-    for (size_t Index = 0; Index < Keys.size(); ++Index)
+    for (size_t Index = 0; Index < Names.size(); ++Index)
     {
         if (Index > 0)
         {
             Out.AppendChar(TEXT(','));
         }
-        AppendString(*Keys[Index], Out);
+        AppendString(*Names[Index], Out);
         Out.AppendChar(TEXT(':'));
-        if (!TesselExtrasCanonical::AppendCanonical(*Object.Values.Find(*Keys[Index]), Out))
+        if (!AppendValue(*Object.Values.Find(*Names[Index]), Level + 1, Out))
         {
             return false;
         }
     }
     Out.AppendChar(TEXT('}'));
     return true;
+}
+
+/// Json's canonical text, Json being at Level (the root is 1).
+bool AppendValue(const TSharedPtr<FJsonValue>& Json, int32 Level, FString& Out)
+{
+    if (!Json.IsValid())
+    {
+        return false;
+    }
+    switch (Json->Type)
+    {
+        case EJson::Null:
+            Out += TEXT("null");
+            return true;
+        case EJson::Boolean:
+            Out += Json->AsBool() ? TEXT("true") : TEXT("false");
+            return true;
+        case EJson::String:
+            AppendString(Json->AsString(), Out);
+            return true;
+        case EJson::Number:
+        {
+            const double Number = Json->AsNumber();
+            if (!std::isfinite(Number))
+            {
+                return false;
+            }
+            TesselExtrasCanonical::AppendNumber(Number, Out);
+            return true;
+        }
+        case EJson::Array:
+        {
+            if (!WithinDepth(Level))
+            {
+                return false;
+            }
+            Out.AppendChar(TEXT('['));
+            const TArray<TSharedPtr<FJsonValue>>& Elements = Json->AsArray();
+            for (int32 Index = 0; Index < Elements.Num(); ++Index)
+            {
+                if (Index > 0)
+                {
+                    Out.AppendChar(TEXT(','));
+                }
+                if (!AppendValue(Elements[Index], Level + 1, Out))
+                {
+                    return false;
+                }
+            }
+            Out.AppendChar(TEXT(']'));
+            return true;
+        }
+        case EJson::Object:
+            return TesselExtrasJson::IsObject(Json) && WithinDepth(Level) &&
+                   AppendObject(*Json->AsObject(), Level, Out);
+        case EJson::None:
+            break;
+    }
+    return false;
+}
+
+bool EqualValues(const TSharedPtr<FJsonValue>& A, const TSharedPtr<FJsonValue>& B, int32 Level)
+{
+    if (!A.IsValid() || !B.IsValid() || A->Type != B->Type)
+    {
+        return false;
+    }
+    switch (A->Type)
+    {
+        case EJson::Null:
+            return true;
+        case EJson::Boolean:
+            return A->AsBool() == B->AsBool();
+        case EJson::Number:
+            return A->AsNumber() == B->AsNumber();
+        case EJson::String:
+            return A->AsString().Equals(B->AsString(), ESearchCase::CaseSensitive);
+        case EJson::Array:
+        {
+            const TArray<TSharedPtr<FJsonValue>>& Left = A->AsArray();
+            const TArray<TSharedPtr<FJsonValue>>& Right = B->AsArray();
+            if (Left.Num() != Right.Num() || !WithinDepth(Level))
+            {
+                return false;
+            }
+            for (int32 Index = 0; Index < Left.Num(); ++Index)
+            {
+                if (!EqualValues(Left[Index], Right[Index], Level + 1))
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case EJson::Object:
+        {
+            const TSharedPtr<FJsonObject>& Left = A->AsObject();
+            const TSharedPtr<FJsonObject>& Right = B->AsObject();
+            if (!Left.IsValid() || !Right.IsValid() || Left->Values.Num() != Right->Values.Num())
+            {
+                return false;
+            }
+            // Names compare as written, as in the canonical text: the engine's lookup would match
+            // "a" with "A".
+            const std::vector<const FString*> LeftNames = SortedNames(*Left);
+            const std::vector<const FString*> RightNames = SortedNames(*Right);
+            for (size_t Index = 0; Index < LeftNames.size(); ++Index)
+            {
+                if (!LeftNames[Index]->Equals(*RightNames[Index], ESearchCase::CaseSensitive))
+                {
+                    return false;
+                }
+            }
+            if (!WithinDepth(Level))
+            {
+                return false;
+            }
+            for (const FString* Name : LeftNames)
+            {
+                if (!EqualValues(*Left->Values.Find(*Name), *Right->Values.Find(*Name), Level + 1))
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case EJson::None:
+            break;
+    }
+    return false;
 }
 } // namespace
 
@@ -268,111 +455,11 @@ void AppendNumber(double Number, FString& Out)
 
 bool AppendCanonical(const TSharedPtr<FJsonValue>& Json, FString& Out)
 {
-    if (!Json.IsValid())
-    {
-        return false;
-    }
-    switch (Json->Type)
-    {
-        case EJson::Null:
-            Out += TEXT("null");
-            return true;
-        case EJson::Boolean:
-            Out += Json->AsBool() ? TEXT("true") : TEXT("false");
-            return true;
-        case EJson::String:
-            AppendString(Json->AsString(), Out);
-            return true;
-        case EJson::Number:
-        {
-            const double Number = Json->AsNumber();
-            if (!std::isfinite(Number))
-            {
-                return false;
-            }
-            AppendNumber(Number, Out);
-            return true;
-        }
-        case EJson::Array:
-        {
-            Out.AppendChar(TEXT('['));
-            const TArray<TSharedPtr<FJsonValue>>& Elements = Json->AsArray();
-            for (int32 Index = 0; Index < Elements.Num(); ++Index)
-            {
-                if (Index > 0)
-                {
-                    Out.AppendChar(TEXT(','));
-                }
-                if (!AppendCanonical(Elements[Index], Out))
-                {
-                    return false;
-                }
-            }
-            Out.AppendChar(TEXT(']'));
-            return true;
-        }
-        case EJson::Object:
-            return TesselExtrasJson::IsObject(Json) && AppendObject(*Json->AsObject(), Out);
-        case EJson::None:
-            break;
-    }
-    return false;
+    return AppendValue(Json, 1, Out);
 }
 
 bool DeepEquals(const TSharedPtr<FJsonValue>& A, const TSharedPtr<FJsonValue>& B)
 {
-    if (!A.IsValid() || !B.IsValid() || A->Type != B->Type)
-    {
-        return false;
-    }
-    switch (A->Type)
-    {
-        case EJson::Null:
-            return true;
-        case EJson::Boolean:
-            return A->AsBool() == B->AsBool();
-        case EJson::Number:
-            return A->AsNumber() == B->AsNumber();
-        case EJson::String:
-            return A->AsString().Equals(B->AsString(), ESearchCase::CaseSensitive);
-        case EJson::Array:
-        {
-            const TArray<TSharedPtr<FJsonValue>>& Left = A->AsArray();
-            const TArray<TSharedPtr<FJsonValue>>& Right = B->AsArray();
-            if (Left.Num() != Right.Num())
-            {
-                return false;
-            }
-            for (int32 Index = 0; Index < Left.Num(); ++Index)
-            {
-                if (!DeepEquals(Left[Index], Right[Index]))
-                {
-                    return false;
-                }
-            }
-            return true;
-        }
-        case EJson::Object:
-        {
-            const TSharedPtr<FJsonObject>& Left = A->AsObject();
-            const TSharedPtr<FJsonObject>& Right = B->AsObject();
-            if (!Left.IsValid() || !Right.IsValid() || Left->Values.Num() != Right->Values.Num())
-            {
-                return false;
-            }
-            for (const auto& Field : Left->Values)
-            {
-                const TSharedPtr<FJsonValue>* Other = Right->Values.Find(Field.Key);
-                if (!Other || !DeepEquals(Field.Value, *Other))
-                {
-                    return false;
-                }
-            }
-            return true;
-        }
-        case EJson::None:
-            break;
-    }
-    return false;
+    return EqualValues(A, B, 1);
 }
 } // namespace TesselExtrasCanonical

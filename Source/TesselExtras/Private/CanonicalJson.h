@@ -10,11 +10,12 @@ namespace TesselExtrasCanonical
 /// as Number, in plain form from 1e-6 up to 1e21 and in exponent form ("1e+21") beyond.
 void AppendNumber(double Number, FString& Out);
 
-/// Appends Json's canonical text; false (Out then holds a part) for a number that is not finite
-/// or a value without a kind.
+/// Appends Json's canonical text; false (Out then holds a part) for a number that is not finite,
+/// a value without a kind, or (logged) a value nested deeper than TesselExtrasJson::MaxDepth.
 bool AppendCanonical(const TSharedPtr<FJsonValue>& Json, FString& Out);
 
-/// Same kind and content; object members in any order (found as the engine's objects find
-/// fields), numbers compared as doubles.
+/// Same kind and content; object members in any order, their names compared exactly as written
+/// (letter case included), numbers compared as doubles. False (logged) where the walk would go
+/// deeper than TesselExtrasJson::MaxDepth.
 bool DeepEquals(const TSharedPtr<FJsonValue>& A, const TSharedPtr<FJsonValue>& B);
 } // namespace TesselExtrasCanonical

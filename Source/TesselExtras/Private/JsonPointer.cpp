@@ -38,9 +38,33 @@ int32 ParseIndex(const FString& Token, int32 Count, bool bAllowEnd)
     return static_cast<int32>(Index);
 }
 
-bool IsContainer(const TSharedPtr<FJsonValue>& Value)
+using TesselExtrasJson::IsContainer;
+
+/// What Token names in Container (an object member named exactly so, or an array element), or
+/// null.
+TSharedPtr<FJsonValue> FindPart(const TSharedPtr<FJsonValue>& Container, const FString& Token)
 {
-    return TesselExtrasJson::IsObject(Value) || (Value.IsValid() && Value->Type == EJson::Array);
+    if (TesselExtrasJson::IsObject(Container))
+    {
+        const TSharedPtr<FJsonValue>* Found =
+            TesselExtrasJson::FindExactField(*Container->AsObject(), Token);
+        return Found ? *Found : nullptr;
+    }
+    if (Container.IsValid() && Container->Type == EJson::Array)
+    {
+        const TArray<TSharedPtr<FJsonValue>>& Elements = Container->AsArray();
+        const int32 Index = ParseIndex(Token, Elements.Num(), false);
+        return Index == INDEX_NONE ? nullptr : Elements[Index];
+    }
+    return nullptr;
+}
+
+void LogNameClash(const FString& Name, const FString& HeldAs)
+{
+    UE_LOG(LogTemp, Warning,
+           TEXT("TesselExtras: The object holds '%s', so '%s' cannot be added: the engine's "
+                "objects do not tell names apart by letter case."),
+           *HeldAs, *Name);
 }
 
 struct FEdit
@@ -59,11 +83,16 @@ TSharedPtr<FJsonValue> EditObject(const TSharedPtr<FJsonValue>& Current, int32 D
     const TSharedPtr<FJsonObject>& Object = Current->AsObject();
     const FString& Token = Edit.Tokens[Depth];
     const bool bRemove = !Edit.Value.IsValid();
+    const FString* HeldAs = nullptr;
+    const TSharedPtr<FJsonValue>* Found = TesselExtrasJson::FindExactField(*Object, Token, &HeldAs);
+    // A name the object holds in another letter case is another member, which the engine's
+    // objects cannot hold beside it: adding one would replace it.
+    const bool bClash = !Found && HeldAs;
     if (Depth + 1 == Edit.Tokens.Num())
     {
         if (bRemove)
         {
-            if (!Object->HasField(Token))
+            if (!Found)
             {
                 return nullptr;
             }
@@ -71,17 +100,26 @@ TSharedPtr<FJsonValue> EditObject(const TSharedPtr<FJsonValue>& Current, int32 D
         }
         else
         {
+            if (bClash)
+            {
+                LogNameClash(Token, *HeldAs);
+                return nullptr;
+            }
             Object->SetField(Token, Edit.Value);
         }
         return Current;
     }
-    const TSharedPtr<FJsonValue>* Found = Object->Values.Find(Token);
     TSharedPtr<FJsonValue> Child = Found ? *Found : nullptr;
     const bool bCreate = !Child.IsValid();
     if (bCreate)
     {
         if (bRemove || !Edit.bCreatePath)
         {
+            return nullptr;
+        }
+        if (bClash)
+        {
+            LogNameClash(Token, *HeldAs);
             return nullptr;
         }
         Child = MakeShared<FJsonValueObject>(MakeShared<FJsonObject>());
@@ -149,6 +187,32 @@ TSharedPtr<FJsonValue> EditBelow(const TSharedPtr<FJsonValue>& Current, int32 De
     return Current->Type == EJson::Object ? EditObject(Current, Depth, Edit)
                                           : EditArray(Current, Depth, Edit);
 }
+
+void LogTooDeepChange()
+{
+    UE_LOG(LogTemp, Warning,
+           TEXT("TesselExtras: The change would nest the value deeper than the 512 levels a JSON "
+                "reader takes."));
+}
+
+/// The deepest object on the way Tokens take from Root that is there already (the one a set
+/// changes, through any arrays below it, which are rebuilt). The value set must not hold it: the
+/// object would then hold itself, a cycle of shared pointers that is never freed.
+const FJsonObject* LastObjectOnPath(const TSharedPtr<FJsonValue>& Root,
+                                    const TArray<FString>& Tokens)
+{
+    const FJsonObject* Last = nullptr;
+    TSharedPtr<FJsonValue> Current = Root;
+    for (int32 Index = 0; Index < Tokens.Num() && IsContainer(Current); ++Index)
+    {
+        if (Current->Type == EJson::Object)
+        {
+            Last = Current->AsObject().Get();
+        }
+        Current = FindPart(Current, Tokens[Index]);
+    }
+    return Last;
+}
 } // namespace
 
 namespace TesselExtrasPointer
@@ -210,27 +274,9 @@ FString EscapeToken(const FString& Token)
 TSharedPtr<FJsonValue> Find(const TSharedPtr<FJsonValue>& Root, const TArray<FString>& Tokens)
 {
     TSharedPtr<FJsonValue> Current = Root;
-    for (const FString& Token : Tokens)
+    for (int32 Index = 0; Index < Tokens.Num() && Current.IsValid(); ++Index)
     {
-        if (!Current.IsValid())
-        {
-            return nullptr;
-        }
-        if (TesselExtrasJson::IsObject(Current))
-        {
-            const TSharedPtr<FJsonValue>* Found = Current->AsObject()->Values.Find(Token);
-            Current = Found ? *Found : nullptr;
-        }
-        else if (Current->Type == EJson::Array)
-        {
-            const TArray<TSharedPtr<FJsonValue>>& Elements = Current->AsArray();
-            const int32 Index = ParseIndex(Token, Elements.Num(), false);
-            Current = Index == INDEX_NONE ? nullptr : Elements[Index];
-        }
-        else
-        {
-            return nullptr;
-        }
+        Current = FindPart(Current, Tokens[Index]);
     }
     return Current;
 }
@@ -241,6 +287,38 @@ TSharedPtr<FJsonValue> Edit(const TSharedPtr<FJsonValue>& Root, const TArray<FSt
     if (Tokens.Num() == 0 || !IsContainer(Root))
     {
         return nullptr;
+    }
+    // The edit recurses once a token, and what it builds must stay within the limit: Value goes
+    // into a container Tokens.Num() levels deep.
+    if (Tokens.Num() > TesselExtrasJson::MaxDepth)
+    {
+        // Only a document already nested that deep holds what a removal would name.
+        if (Value.IsValid())
+        {
+            LogTooDeepChange();
+        }
+        else
+        {
+            TesselExtrasJson::LogTooDeep();
+        }
+        return nullptr;
+    }
+    if (Value.IsValid())
+    {
+        const TesselExtrasJson::ENesting Nesting = TesselExtrasJson::MeasureNesting(
+            Value, TesselExtrasJson::MaxDepth - Tokens.Num(), LastObjectOnPath(Root, Tokens));
+        if (Nesting == TesselExtrasJson::ENesting::TooDeep)
+        {
+            LogTooDeepChange();
+            return nullptr;
+        }
+        if (Nesting == TesselExtrasJson::ENesting::HoldsAvoided)
+        {
+            UE_LOG(LogTemp, Warning,
+                   TEXT("TesselExtras: The value to set holds the object it would be set in, "
+                        "which would then hold itself."));
+            return nullptr;
+        }
     }
     const FEdit Change{Tokens, Value, bCreatePath};
     return EditBelow(Root, 0, Change);

@@ -14,9 +14,9 @@ bool Parse(const FString& Pointer, TArray<FString>& OutTokens);
 /// Token escaped for a pointer: "~" as "~0", "/" as "~1".
 FString EscapeToken(const FString& Token);
 
-/// The value Tokens name below Root, or null. Object members are found as the engine's objects
-/// find fields (regardless of letter case); an array token is a decimal index without leading
-/// zeros ("-" names no element).
+/// The value Tokens name below Root, or null. Object members are found by their name exactly as
+/// written, letter case included (the engine's own lookup ignores case); an array token is a
+/// decimal index without leading zeros ("-" names no element). Walked without recursion.
 TSharedPtr<FJsonValue> Find(const TSharedPtr<FJsonValue>& Root, const TArray<FString>& Tokens);
 
 /// Sets (Value valid) or removes (Value null) what Tokens name below Root. Objects change in
@@ -24,7 +24,9 @@ TSharedPtr<FJsonValue> Find(const TSharedPtr<FJsonValue>& Root, const TArray<FSt
 /// Root's place: Root itself when every change was in place, a new array when Root is an array
 /// whose own elements changed, or null when nothing could change (nothing has then). With
 /// bCreatePath, missing object members on the way are created as empty objects; a final "-"
-/// appends to an array.
+/// appends to an array. Refused with a log line: a change that would nest Root deeper than
+/// TesselExtrasJson::MaxDepth, a Value that holds an object on the way (which would then hold
+/// itself), and a name that an object on the way holds in another letter case.
 TSharedPtr<FJsonValue> Edit(const TSharedPtr<FJsonValue>& Root, const TArray<FString>& Tokens,
                             const TSharedPtr<FJsonValue>& Value, bool bCreatePath);
 } // namespace TesselExtrasPointer

@@ -6,6 +6,7 @@
 #include "JsonPointer.h"
 #include "MergePatch.h"
 #include "TesselExtrasBPLibrary.h"
+#include "TesselNumbers.h"
 
 #include <cmath>
 
@@ -86,16 +87,6 @@ bool FindWholeNumber(const FSJsonObject& JSONObject, const FString& Pointer, dou
     return std::trunc(OutNumber) == OutNumber && OutNumber >= Low && OutNumber <= High;
 }
 
-/// A float as the plug-in narrows numbers for graphs: magnitudes beyond its range become
-/// infinities rather than an undefined conversion.
-float NarrowToFloat(double Number)
-{
-    if (std::isfinite(Number) && std::fabs(Number) > 3.4028234663852886e38)
-    {
-        return Number > 0 ? INFINITY : -INFINITY;
-    }
-    return static_cast<float>(Number);
-}
 } // namespace
 
 bool UTesselExtrasBPLibrary::FindJsonValue(FSJsonObject JSONObject, FString Pointer,
@@ -121,7 +112,7 @@ bool UTesselExtrasBPLibrary::FindJsonValue(FSJsonObject JSONObject, FString Poin
             break;
         case EJson::Number:
             Kind = EJsonValueKind::E_Number;
-            Number = NarrowToFloat(Found->AsNumber());
+            Number = TesselNumbers::NarrowToFloat(Found->AsNumber());
             break;
         case EJson::Boolean:
             Kind = EJsonValueKind::E_Bool;
@@ -132,8 +123,12 @@ bool UTesselExtrasBPLibrary::FindJsonValue(FSJsonObject JSONObject, FString Poin
             Object = TesselExtrasJson::ToValue(Found);
             break;
         case EJson::Array:
-            Kind = EJsonValueKind::E_Array;
             Array = TesselExtrasJson::ToValue(Found);
+            if (!Array.JsonObject.IsValid())
+            {
+                return false; // nested too deep, logged
+            }
+            Kind = EJsonValueKind::E_Array;
             break;
         default:
             break;
@@ -154,7 +149,7 @@ float UTesselExtrasBPLibrary::GetJsonNumber(FSJsonObject JSONObject, FString Poi
 {
     const TSharedPtr<FJsonValue> Value = FindOfKind(JSONObject, Pointer, EJson::Number);
     Found = Value.IsValid();
-    return Found ? NarrowToFloat(Value->AsNumber()) : Default;
+    return Found ? TesselNumbers::NarrowToFloat(Value->AsNumber()) : Default;
 }
 
 int32 UTesselExtrasBPLibrary::GetJsonInteger(FSJsonObject JSONObject, FString Pointer,

@@ -73,8 +73,33 @@ TEST(ExtrasGraphTest, ExtrasAndPlugInNodesShareValues)
               (FOutputs{{"appended", "true"},
                         {"found", "true"},
                         {"kind", R"("E_Array")"},
-                        {"list", R"({"JsonArray":[1,2,"three"],"NumberArray":[1,2],)"
-                                 R"("StringArray":["three"]})"},
+                        {"list", R"({"JsonObject":{},"JsonArray":[1,2,"three"],)"
+                                 R"("NumberArray":[1,2],"StringArray":["three"]})"},
                         {"text", R"("{\"a\":{\"b\": [ 1, 2,\"three\"]}}")"}}));
+}
+TEST(ExtrasGraphTest, ADocumentSetIntoItselfIsRefusedAndStaysWhole)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunGraph(Dir, R"({
+        "nodes": [
+            {"call": "JsonStringToObject", "in": {"JSON": "{\"k\": 1}"},
+             "out": {"ReturnValue": "doc"}},
+            {"call": "SetJsonValue", "in": {"Pointer": "/self"},
+             "from": {"JSONObject": "doc", "Value": "doc"}, "out": {"ReturnValue": "ok"}},
+            {"call": "JsonObjectToCanonicalString", "from": {"JSONObject": "doc"},
+             "out": {"ReturnValue": "text"}},
+            {"call": "JsonEquals", "from": {"A": "doc", "B": "doc"},
+             "out": {"ReturnValue": "same"}},
+            {"call": "MergeJsonPatch", "from": {"Target": "doc", "Patch": "doc"},
+             "out": {"ReturnValue": "merged"}}],
+        "outputs": ["ok", "text", "same", "merged"]})");
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    EXPECT_EQ(LogLines(Result),
+              std::vector<std::string>{"LogTemp: Warning: TesselExtras: The value to set holds the "
+                                       "object it would be set in, which would then hold itself."});
+    EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"ok", "false"},
+                                                  {"text", R"("{\"k\":1}")"},
+                                                  {"same", "true"},
+                                                  {"merged", R"({"JsonObject":{"k":1}})"}}));
 }
 } // namespace
