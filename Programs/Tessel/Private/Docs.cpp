@@ -294,19 +294,6 @@ FString AnchorOf(const FString& Name)
 // ---------------------------------------------------------------------------------------------
 // Pins and their colours
 
-const UEnum* EnumOf(const FProperty* Property)
-{
-    if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
-    {
-        return EnumProperty->GetEnum();
-    }
-    if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
-    {
-        return Numeric->GetIntPropertyEnum();
-    }
-    return nullptr;
-}
-
 /// The editor's pin colours of single values, by the property's kind.
 const struct
 {

@@ -80,13 +80,12 @@ void FTesselGraph::WriteTracedPins(const FTracedCall& Call, bool bOutputs, const
         TSharedPtr<FJsonValue> Value = Pin.Literal;
         if (Pin.Variable)
         {
-            Value =
-                RenderValue(Pin.Variable,
-                            Pin.Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
+            Value = Values.RenderOutput(Pin.Variable, Pin.Variable->ContainerPtrToValuePtr<void>(
+                                                          Locals->GetStructMemory()));
         }
         else if (!Value.IsValid())
         {
-            Value = RenderValue(Call.Function->GetReturnProperty(), Result);
+            Value = Values.RenderOutput(Call.Function->GetReturnProperty(), Result);
         }
         Text.Appendf(TEXT("  %-3s %s = %s\n"), bOutputs ? TEXT("out") : TEXT("in"), *Pin.Name,
                      *Condense(Value));

@@ -111,6 +111,16 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
          "before)"},
         {R"({"structs": {"int32": {"x": "bool"}}})",
          "struct 'int32': the name is taken by another type\n"},
+        // An output bound to a refused declaration is refused with it, not made again.
+        {R"({"variables": {"z": {"type": "bool", "value": "true"}},
+             "nodes": [{"call": "MakeBool", "out": {"ReturnValue": "z"}}], "outputs": ["z"]})",
+         "variable 'z': expected a boolean, got a string\n"},
+        {R"({"nodes": [{"call": "MakeString", "from": {"Value": "s"}},
+                       {"call": "MakeString", "out": {"ReturnValue": "s"}}]})",
+         "node 0 (MakeString), pin Value: variable 's' is used before node 1 sets it\n"},
+        {R"({"variables": {"p": {"type": "EJsonFillPolicie"}}})",
+         "variable 'p': unknown type 'EJsonFillPolicie' at character 17 of 'EJsonFillPolicie' "
+         "(did you mean `EJsonFillPolicy`?)\n"},
     };
     for (const auto& Case : Cases)
     {
