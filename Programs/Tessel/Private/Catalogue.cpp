@@ -4,6 +4,7 @@
 
 #include "CommandOutput.h"
 #include "Dom/JsonObject.h"
+#include "Suggestion.h"
 #include "UObject/Class.h"
 #include "UObject/EnumProperty.h"
 #include "UObject/UnrealType.h"
@@ -260,11 +261,17 @@ bool DescribeCatalogue(const TArray<UClass*>& LibraryClasses, const FString& Fun
     TArray<const UFunction*> Functions = GetCatalogueFunctions(LibraryClasses);
     if (!FunctionName.IsEmpty())
     {
+        TArray<FString> Names;
+        for (const UFunction* Function : Functions)
+        {
+            Names.Add(Function->GetName());
+        }
         Functions.RemoveAll([&FunctionName](const UFunction* Function)
                             { return !Function->GetName().Equals(FunctionName); });
         if (Functions.Num() == 0)
         {
-            OutText = FString::Printf(TEXT("no function is named '%s'"), *FunctionName);
+            OutText = FString::Printf(TEXT("no function is named '%s'%s"), *FunctionName,
+                                      *Suggest(FunctionName, Names));
             return false;
         }
     }

@@ -134,6 +134,27 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
     }
 }
 
+TEST(GraphTest, AGraphIsReadFromStandardInputForADash)
+{
+    TesselTest::FTempDir Dir;
+    const std::string Graph = (Dir.Path() / "graph.json").string();
+    std::ofstream(Graph)
+        << R"({"nodes": [{"call": "MakeBool", "in": {"Value": true}, "out": {"ReturnValue": "b"}}],
+               "outputs": ["b"]})";
+    for (const FCommandResult& Result :
+         {RunTessel({"run", "-"}, Dir.Path(), {}, TESSEL_COMMAND, {Graph, ""}),
+          RunTessel({"-c", "cat graph.json | '" TESSEL_COMMAND "' run -"}, Dir.Path(), {},
+                    "/bin/sh")})
+    {
+        EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+        EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"b", "true"}}));
+    }
+    std::ofstream(Graph) << "{";
+    const FCommandResult Bad = RunTessel({"run", "-"}, Dir.Path(), {}, TESSEL_COMMAND, {Graph, ""});
+    EXPECT_EQ(Bad.ExitCode, 2);
+    EXPECT_EQ(Bad.Stderr.rfind("tessel: <stdin> is not a graph: ", 0), 0u) << Bad.Stderr;
+}
+
 TEST(GraphTest, EveryErrorOfAGraphIsReported)
 {
     // One line each, in document order; uses of what was refused are not errors of their own.
