@@ -53,22 +53,23 @@ ETesselExitCode FTesselGraph::Emit(const FGraphPlan& Plan, FString& OutError)
             }
         }
         Builder.EndCall(VariableOf(Node.Result));
-        if (bTrace)
+        FCall& Call = Calls.AddDefaulted_GetRef();
+        Call.Index = Node.Index;
+        Call.Function = Node.Function;
+        for (const int32 Released : Node.Released)
         {
-            FTracedCall& Call = TracedCalls.AddDefaulted_GetRef();
-            Call.Index = Node.Index;
-            Call.Function = Node.Function;
-            int32 ArgumentIndex = 0;
-            for (TFieldIterator<FProperty> It(Node.Function);
-                 It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
-            {
-                const FGraphArgument* Argument = It->HasAnyPropertyFlags(CPF_ReturnParm)
-                                                     ? nullptr
-                                                     : &Node.Arguments[ArgumentIndex++];
-                Call.Pins.Add(FTracedPin{It->GetName(), !Argument || Argument->bOutput,
-                                         Argument ? VariableOf(Argument->Variable) : nullptr,
-                                         Argument ? Argument->Traced : nullptr});
-            }
+            Call.Released.Add(Variables[Released]);
+        }
+        int32 ArgumentIndex = 0;
+        for (TFieldIterator<FProperty> It(Node.Function);
+             bTrace && It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+        {
+            const FGraphArgument* Argument = It->HasAnyPropertyFlags(CPF_ReturnParm)
+                                                 ? nullptr
+                                                 : &Node.Arguments[ArgumentIndex++];
+            Call.Pins.Add(FTracedPin{It->GetName(), !Argument || Argument->bOutput,
+                                     Argument ? VariableOf(Argument->Variable) : nullptr,
+                                     Argument ? Argument->Traced : nullptr});
         }
         if (!Builder.GetError().IsEmpty())
         {
@@ -139,17 +140,6 @@ bool FTesselGraph::CheckUniqueKeys(const FString& Text, FString& OutError)
         }
     }
     return true;
-}
-
-void FTesselGraph::Run()
-{
-    check(GraphFunction && Locals);
-    if (bTrace)
-    {
-        RunTraced();
-        return;
-    }
-    Plugin.LibraryClass->GetDefaultObject()->ProcessEvent(GraphFunction, Locals->GetStructMemory());
 }
 
 TSharedPtr<FJsonObject> FTesselGraph::RenderOutputs() const

@@ -62,11 +62,15 @@ private:
         const FProperty* Variable = nullptr;
         TSharedPtr<FJsonValue> Literal;
     };
-    struct FTracedCall
+    /// What the run does around one node's call.
+    struct FCall
     {
         int32 Index = 0;
         UFunction* Function = nullptr;
+        /// Only when traced.
         TArray<FTracedPin> Pins;
+        /// The variables released once the call is done.
+        TArray<const FProperty*> Released;
     };
     struct FOutput
     {
@@ -78,11 +82,10 @@ private:
     /// they start with. InternalFailure when the builder refuses what the checker accepted.
     ETesselExitCode Emit(const FGraphPlan& Plan, FString& OutError);
 
-    /// Run with every called function's thunk replaced by TraceThunk for the run.
-    void RunTraced();
-    /// Writes the call's inputs, calls the thunk it stands in for, writes the outputs.
-    static void TraceThunk(UObject* Context, FFrame& Stack, RESULT_DECL);
-    void WriteTracedPins(const FTracedCall& Call, bool bOutputs, const void* Result) const;
+    /// For the run, every called function's thunk is replaced by CallThunk: the one place
+    /// between the nodes of the script function.
+    static void CallThunk(UObject* Context, FFrame& Stack, RESULT_DECL);
+    void WriteTracedPins(const FCall& Call, bool bOutputs, const void* Result) const;
 
     const FTesselPlugin& Plugin;
     FGraphValues Values;
@@ -90,6 +93,6 @@ private:
     UFunction* GraphFunction = nullptr;
     std::unique_ptr<FStructOnScope> Locals;
     TArray<FOutput> Outputs;
-    /// The nodes in order, when traced.
-    TArray<FTracedCall> TracedCalls;
+    /// The nodes in order.
+    TArray<FCall> Calls;
 };

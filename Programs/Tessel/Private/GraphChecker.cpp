@@ -432,8 +432,44 @@ ETesselExitCode FGraphChecker::Check(const FJsonObject& Document, FGraphPlan& Ou
         }
         return ETesselExitCode::BadInput;
     }
+    PlanReleases();
     OutPlan = MoveTemp(Plan);
     return ETesselExitCode::Success;
+}
+
+void FGraphChecker::PlanReleases()
+{
+    TArray<int32> LastUse;
+    for (int32 Variable = 0; Variable < Plan.Variables.Num(); ++Variable)
+    {
+        LastUse.Add(INDEX_NONE);
+    }
+    for (int32 Position = 0; Position < Plan.Nodes.Num(); ++Position)
+    {
+        const FGraphNode& Node = Plan.Nodes[Position];
+        for (const FGraphArgument& Argument : Node.Arguments)
+        {
+            if (Argument.Variable != INDEX_NONE)
+            {
+                LastUse[Argument.Variable] = Position;
+            }
+        }
+        if (Node.Result != INDEX_NONE)
+        {
+            LastUse[Node.Result] = Position;
+        }
+    }
+    for (const int32 Output : Plan.Outputs)
+    {
+        LastUse[Output] = INDEX_NONE;
+    }
+    for (int32 Variable = 0; Variable < LastUse.Num(); ++Variable)
+    {
+        if (LastUse[Variable] != INDEX_NONE)
+        {
+            Plan.Nodes[LastUse[Variable]].Released.Add(Variable);
+        }
+    }
 }
 
 int32 FGraphChecker::AddVariable(const FString& Name, const FString& TypeText,

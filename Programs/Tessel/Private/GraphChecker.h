@@ -49,6 +49,8 @@ private:
     /// The node's outputs bound to variables, made when undeclared; false when one is bad.
     bool CheckOutputs(FGraphNode& Plan, const FString& Place, const FJsonObject* Out, bool bGood);
     void CheckOutputList(const FJsonObject& Document);
+    /// Each variable released after the last node that uses it, unless it is an output.
+    void PlanReleases();
     /// Marks the variables the node's "out" would make as refused with it.
     void RefuseOutputs(const FJsonObject& Node);
 

@@ -69,6 +69,8 @@ struct FGraphNode
     TArray<FGraphArgument> Arguments;
     /// The variable that takes the return value, INDEX_NONE when it is dropped.
     int32 Result = INDEX_NONE;
+    /// The variables no later node uses and no output shows, released once this node is done.
+    TArray<int32> Released;
 };
 
 struct FGraphPlan

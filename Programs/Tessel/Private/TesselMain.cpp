@@ -194,7 +194,21 @@ ETesselExitCode RunExample(const FTesselPlugin& Plugin)
                       TEXT("the built-in example graph does not parse: ") + Error);
     }
     const ETesselExitCode Result = RunGraph(Plugin, *Document, FString(), false);
-    if (Result == ETesselExitCode::Success)
+    // An installed tessel has its copy of the example beside it, under share/.
+    std::error_code FileError;
+    const std::filesystem::path Installed =
+        std::filesystem::read_symlink("/proc/self/exe", FileError).parent_path().parent_path() /
+        "share/tessel/Examples/RoundTrip.json";
+    if (Result == ETesselExitCode::Success &&
+        std::filesystem::is_regular_file(Installed, FileError))
+    {
+        WriteToStderr(FString::Printf(
+            TEXT("tessel: ran the built-in example graph, the same as %s,\n"
+                 "in a temporary project directory (now removed). Run it yourself with\n"
+                 "'tessel run %s --trace'; 'tessel help' lists the commands.\n"),
+            UTF8_TO_TCHAR(Installed.c_str()), UTF8_TO_TCHAR(Installed.c_str())));
+    }
+    else if (Result == ETesselExitCode::Success)
     {
         WriteToStderr(TEXT(
             "tessel: ran the built-in example graph, Examples/RoundTrip.json of the Tessel\n"
