@@ -81,6 +81,8 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
         {R"({"structs": {"Item": {"Name": "FString"}},
              "variables": {"i": {"type": "Item", "value": {"Nmae": "x"}}}})",
          "variable 'i': 'Nmae' is not a member of Item"},
+        {R"({"variables": {"v": {"type": "FVector", "value": {"W": 1}}}})",
+         "variable 'v': 'W' is not a member of FVector\n"},
         {R"({"outputs": ["missing"]})", "outputs[0]: unknown variable 'missing'"},
         {R"({"node": []})",
          "graph: unknown key 'node' (expected structs, variables, nodes, outputs)"},
