@@ -125,7 +125,35 @@ run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
     awk -v a="$our_wall" -v b="$peer_wall" -v c="$our_peak" -v d="$peer_peak" 'BEGIN {
         printf "tessel print %.2f s, %.0f MiB peak; RapidPrint %.2f s, %.0f MiB peak; ", a, c / 1024, b, d / 1024
         printf "wall %.2fx, peak %.2fx\n", a / b, c / d }' | tee "$out/print.txt"
-    rm -f "$document" "$out/print-output.json" "$out/print-reference.json"
+
+    echo "== the default-pin graph job (read, JsonStringToObject, JsonObjectToString, write), 41 MB"
+    local graph=$out/graph-job.json
+    cat >"$graph" <<GRAPH
+{"nodes": [
+  {"call": "readStringFromFile", "in": {"directoryType": "E_ad", "filePath": "$document"},
+   "out": {"JSON_String": "text"}},
+  {"call": "JsonStringToObject", "from": {"JSON": "text"}, "in": {"removeAndSavePadding": false},
+   "out": {"ReturnValue": "value"}},
+  {"call": "JsonObjectToString", "from": {"mainObject": "value"}, "out": {"ReturnValue": "printed"}},
+  {"call": "writeStringToFile", "from": {"JSON_String": "printed"},
+   "in": {"directoryType": "E_ad", "filePath": "$out/graph-output.json"}}]}
+GRAPH
+    ours=() peer=()
+    for _ in 1 2 3 4 5 6 7; do
+        ours+=("$(/usr/bin/time -f '%e %M' "${pin[@]}" "$bin/tessel" run "$graph" 2>&1 >/dev/null |
+            tail -n1)")
+        peer+=("$(/usr/bin/time -f '%e %M' "${pin[@]}" "$bin/RapidPrint" "$document" \
+            2>&1 >"$out/print-reference.json" | tail -n1)")
+    done
+    our_wall=$(median "$(printf '%s\n' "${ours[@]}" | cut -d' ' -f1)")
+    our_peak=$(median "$(printf '%s\n' "${ours[@]}" | cut -d' ' -f2)")
+    peer_wall=$(median "$(printf '%s\n' "${peer[@]}" | cut -d' ' -f1)")
+    peer_peak=$(median "$(printf '%s\n' "${peer[@]}" | cut -d' ' -f2)")
+    awk -v a="$our_wall" -v b="$peer_wall" -v c="$our_peak" -v d="$peer_peak" 'BEGIN {
+        printf "graph job %.2f s, %.0f MiB peak; RapidPrint %.2f s, %.0f MiB peak; ", a, c / 1024, b, d / 1024
+        printf "wall %.2fx, peak %.2fx\n", a / b, c / d }' | tee "$out/graph-job.txt"
+    rm -f "$document" "$graph" "$out/print-output.json" "$out/print-reference.json" \
+        "$out/graph-output.json"
 
     echo "== plot"
     gnuplot <<PLOT

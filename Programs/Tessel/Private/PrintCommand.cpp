@@ -332,6 +332,19 @@ ETesselExitCode PrintValue(const FTesselArguments& Arguments, const FInput& Inpu
     return ETesselExitCode::Success;
 }
 
+/// Whether the UTF-8 text starts, after its mark and white space, with something that begins no
+/// JSON value, as a function call around an object does.
+bool StartsLikePadding(const FInput& Input)
+{
+    char Start[64];
+    const ssize_t Count = pread(Input.Descriptor, Start, sizeof(Start), 0);
+    const std::string Text(Start, static_cast<size_t>(std::max<ssize_t>(Count, 0)));
+    const size_t First =
+        Text.find_first_not_of(" \t\r\n", Text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    return First != std::string::npos &&
+           std::string("{[\"-0123456789tfn\xFE\xFF").find(Text[First]) == std::string::npos;
+}
+
 /// A regular file without padding is parsed as it is read and decoded; should it not parse, it
 /// is read again to say where.
 ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& Input)
@@ -361,7 +374,9 @@ ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& I
     {
         return Refuse(Input.Name, DescribeErrno(Again.ReadError()));
     }
-    return Refuse(Input.Name, Message);
+    return Refuse(Input.Name, Message + (!Arguments.bPadding && StartsLikePadding(Input)
+                                             ? TEXT(" (for JSON with padding, add --padding)")
+                                             : TEXT("")));
 }
 } // namespace
 
