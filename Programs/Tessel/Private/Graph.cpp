@@ -60,6 +60,20 @@ ETesselExitCode FTesselGraph::Emit(const FGraphPlan& Plan, FString& OutError)
         {
             Call.Released.Add(Variables[Released]);
         }
+        if (Node.Function->GetName().Equals(TEXT("JsonStringToObject")))
+        {
+            for (const FGraphArgument& Argument : Node.Arguments)
+            {
+                const bool bText = Argument.Pin.Equals(TEXT("JSON"));
+                const FProperty* Variable = VariableOf(Argument.Variable);
+                (bText              ? Call.ParsedText
+                 : Argument.bOutput ? Call.ParseSuccessful
+                                    : Call.ParsePadding) = Variable;
+                Call.ParsedLiteral = bText ? Argument.Literal : Call.ParsedLiteral;
+                Call.bParsePadding = Call.bParsePadding || (!bText && !Argument.bOutput &&
+                                                            Argument.Literal == TEXT("true"));
+            }
+        }
         int32 ArgumentIndex = 0;
         for (TFieldIterator<FProperty> It(Node.Function);
              bTrace && It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
