@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,10 +56,40 @@ std::map<std::string, std::vector<std::string>> ReadDocumentedLines(const std::s
 /// Whether the line is the documented one, each <placeholder> standing for some text.
 bool Matches(const std::string& Documented, const std::string& Line)
 {
-    const std::regex Special(R"([.^$|()\[\]{}*+?\\])");
-    const std::string Escaped = std::regex_replace(Documented, Special, R"(\$&)");
-    return std::regex_match(Line,
-                            std::regex(std::regex_replace(Escaped, std::regex("<[^>]+>"), ".+")));
+    // The literal pieces between the placeholders, in order, each found after the last.
+    std::vector<std::string> Pieces{""};
+    for (size_t At = 0; At < Documented.size(); ++At)
+    {
+        const size_t Close = Documented.find('>', At);
+        if (Documented[At] == '<' && Close != std::string::npos)
+        {
+            Pieces.emplace_back();
+            At = Close;
+            continue;
+        }
+        Pieces.back() += Documented[At];
+    }
+    if (Pieces.size() == 1)
+    {
+        return Line == Pieces.front();
+    }
+    if (Line.compare(0, Pieces.front().size(), Pieces.front()) != 0 ||
+        Line.size() < Pieces.front().size() + Pieces.back().size() ||
+        Line.compare(Line.size() - Pieces.back().size(), std::string::npos, Pieces.back()) != 0)
+    {
+        return false;
+    }
+    size_t From = Pieces.front().size() + 1;
+    for (size_t Index = 1; Index + 1 < Pieces.size(); ++Index)
+    {
+        const size_t Found = Line.find(Pieces[Index], From);
+        if (Found == std::string::npos)
+        {
+            return false;
+        }
+        From = Found + Pieces[Index].size() + 1;
+    }
+    return From <= Line.size() - Pieces.back().size();
 }
 } // namespace
 
