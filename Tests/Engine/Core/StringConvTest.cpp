@@ -274,7 +274,7 @@ TEST(StringConvTest, TextInPiecesDecodesAsTheWholeDoes)
         std::string("\xFF\xFE"
                     "a\0=\xD8\x00\xDE"
                     "b",
-                    11),
+                    9),
         std::string("\xFE\xFF\0a\xD8=\xDE\0\0", 9),
         "\xEF\xBB",
         "",

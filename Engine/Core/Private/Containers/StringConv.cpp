@@ -424,7 +424,10 @@ void FChunkedTextDecoder::Hold(const uint8* Bytes, int32 Size)
 {
     // At most three bytes, which may be Pending's own.
     uint8 Rest[3];
-    std::memcpy(Rest, Bytes, static_cast<size_t>(Size));
+    if (Size > 0)
+    {
+        std::memcpy(Rest, Bytes, static_cast<size_t>(Size));
+    }
     Pending.Reset();
     Pending.Append(Rest, Size);
 }
