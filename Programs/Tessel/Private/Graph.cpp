@@ -64,14 +64,20 @@ ETesselExitCode FTesselGraph::Emit(const FGraphPlan& Plan, FString& OutError)
         {
             for (const FGraphArgument& Argument : Node.Arguments)
             {
-                const bool bText = Argument.Pin.Equals(TEXT("JSON"));
-                const FProperty* Variable = VariableOf(Argument.Variable);
-                (bText              ? Call.ParsedText
-                 : Argument.bOutput ? Call.ParseSuccessful
-                                    : Call.ParsePadding) = Variable;
-                Call.ParsedLiteral = bText ? Argument.Literal : Call.ParsedLiteral;
-                Call.bParsePadding = Call.bParsePadding || (!bText && !Argument.bOutput &&
-                                                            Argument.Literal == TEXT("true"));
+                if (Argument.Pin.Equals(TEXT("JSON")))
+                {
+                    Call.ParsedText = VariableOf(Argument.Variable);
+                    Call.ParsedLiteral = Argument.Literal;
+                }
+                else if (Argument.Pin.Equals(TEXT("removeAndSavePadding")))
+                {
+                    Call.ParsePadding = VariableOf(Argument.Variable);
+                    Call.bParsePadding = Argument.Literal.Equals(TEXT("true"));
+                }
+                else if (Argument.Pin.Equals(TEXT("successful")))
+                {
+                    Call.ParseSuccessful = VariableOf(Argument.Variable);
+                }
             }
         }
         int32 ArgumentIndex = 0;
