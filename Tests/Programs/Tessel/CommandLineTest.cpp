@@ -48,10 +48,14 @@ TEST(CommandLineTest, VersionIsThePlugInDescriptorsVersion)
     const TSharedPtr<FJsonObject> Descriptor =
         ParseJson(TesselTest::ReadFileBytes(TESSEL_SOURCE_DIR "/Tessel.uplugin"));
     ASSERT_TRUE(Descriptor);
+    // Work the changelog keeps under "Unreleased" is past the descriptor's version, and says so.
+    const std::string Changelog = TesselTest::ReadFileBytes(TESSEL_SOURCE_DIR "/CHANGELOG.md");
+    const size_t Latest = Changelog.find("\n## ");
+    const bool bUnreleased = Changelog.compare(Latest, 15, "\n## Unreleased\n") == 0;
     EXPECT_EQ(Result.Stdout,
               "tessel " +
                   std::string(TCHAR_TO_UTF8(*Descriptor->GetStringField(TEXT("VersionName")))) +
-                  " (the Tessel plug-in for Unreal Engine " +
+                  (bUnreleased ? "+unreleased" : "") + " (the Tessel plug-in for Unreal Engine " +
                   TCHAR_TO_UTF8(*Descriptor->GetStringField(TEXT("EngineVersion"))) + ")\n");
     EXPECT_EQ(Result.Stderr, "");
 }
@@ -72,7 +76,7 @@ TEST(CommandLineTest, OptionsTakeTheirValueAfterAnEqualsSignAndDoubleDashEndsThe
     // After "--", --help is an operand too: the file of that name.
     const FCommandResult NotHelp = RunTessel({"run", "--", "--help"}, Dir.Path());
     EXPECT_EQ(NotHelp.ExitCode, 2);
-    EXPECT_EQ(NotHelp.Stderr, "tessel: cannot read the graph file '--help'\n");
+    EXPECT_EQ(NotHelp.Stderr, "tessel: cannot read the graph file '--help': no such file\n");
 }
 
 TEST(CommandLineTest, FunctionsNameShowsOneFunction)
@@ -102,7 +106,8 @@ TEST(CommandLineTest, FunctionsNameShowsOneFunction)
     const FCommandResult Unknown = RunTessel({"functions", "MakeBools"}, Dir.Path());
     EXPECT_EQ(Unknown.ExitCode, 2);
     EXPECT_EQ(Unknown.Stdout, "");
-    EXPECT_EQ(Unknown.Stderr, "tessel: no function is named 'MakeBools'\n");
+    EXPECT_EQ(Unknown.Stderr,
+              "tessel: no function is named 'MakeBools' (did you mean `MakeBool`?)\n");
 }
 
 TEST(CommandLineTest, BadCommandLinesExitWithTwoAndSayWhyOnOneLine)
@@ -137,11 +142,10 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwoAndSayWhyOnOneLine)
     {
         const FCommandResult Result = RunTessel(Case.Args, Dir.Path());
         EXPECT_EQ(Result.ExitCode, 2) << Case.Message;
-        EXPECT_EQ(Result.Stderr,
-                  std::string(Case.Message) + "\nRun 'tessel help' for the usage.\n");
+        EXPECT_EQ(Result.Stderr, std::string(Case.Message) + "\n");
         EXPECT_EQ(Result.Stdout, "");
     }
     const FCommandResult Missing = RunTessel({"run", "missing.json"}, Dir.Path());
     EXPECT_EQ(Missing.ExitCode, 2);
-    EXPECT_EQ(Missing.Stderr, "tessel: cannot read the graph file 'missing.json'\n");
+    EXPECT_EQ(Missing.Stderr, "tessel: cannot read the graph file 'missing.json': no such file\n");
 }
