@@ -59,7 +59,18 @@ const TCHAR* const SetterFails =
     TEXT("Returns false and changes nothing when the pointer is malformed, leads through a value "
          "that is not an object or array, names a missing member (without bCreatePath) or an "
          "index beyond the end; changes of the whole value, of a root array's own elements and "
-         "of a value without a document are refused. Each log line is one warning.");
+         "of a value without a document are refused, and so is a change that would nest the "
+         "value deeper than 512 levels or add a name the object holds in another letter case. "
+         "Each log line is one warning.");
+const TCHAR* const TooDeepValue =
+    TEXT("LogTemp: Warning: TesselExtras: The value nests deeper than the 512 levels a JSON "
+         "reader takes.");
+const TCHAR* const TooDeepChange =
+    TEXT("LogTemp: Warning: TesselExtras: The change would nest the value deeper than the 512 "
+         "levels a JSON reader takes.");
+const TCHAR* const NameClash =
+    TEXT("LogTemp: Warning: TesselExtras: The object holds '<held name>', so '<token>' cannot be "
+         "added: the engine's objects do not tell names apart by letter case.");
 
 const TCHAR* const HelperNeverFails =
     TEXT("Cannot fail: every input is valid, an empty key and an empty map included.");
@@ -173,9 +184,9 @@ const FFailureNote FailureNotes[] = {
       TEXT("LogTemp: Warning: TesselExtras: '<structID>' was prepared without a struct."),
       ObjectReferenceSkipped}},
     {TEXT("FindJsonValue"),
-     TEXT("A missing value: false, Kind Null and every other output reset; a malformed pointer "
-          "also logs one warning line."),
-     {MalformedPointer}},
+     TEXT("A missing value: false, Kind Null and every other output reset; a malformed pointer, "
+          "or an array found nested deeper than 512 levels, also logs one warning line."),
+     {MalformedPointer, TooDeepValue}},
     {TEXT("GetJsonString"), GetterFails, {MalformedPointer}},
     {TEXT("GetJsonNumber"), GetterFails, {MalformedPointer}},
     {TEXT("GetJsonInteger"),
@@ -192,25 +203,36 @@ const FFailureNote FailureNotes[] = {
     {TEXT("GetJsonObject"), GetterFails, {MalformedPointer}},
     {TEXT("SetJsonValue"),
      SetterFails,
-     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange, TooDeepChange,
+      NameClash,
+      TEXT("LogTemp: Warning: TesselExtras: The value to set holds the object it would be set in, "
+           "which would then hold itself.")}},
     {TEXT("SetJsonString"),
      SetterFails,
-     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange, TooDeepChange,
+      NameClash}},
     {TEXT("SetJsonNumber"),
      SetterFails,
-     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange, TooDeepChange,
+      NameClash}},
     {TEXT("SetJsonBool"),
      SetterFails,
-     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange, TooDeepChange,
+      NameClash}},
     {TEXT("RemoveJsonValue"),
      SetterFails,
-     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange}},
+     {MalformedPointer, EmptyPointerChange, UnsharedChange, RootArrayChange, TooDeepValue}},
     {TEXT("JsonObjectToCanonicalString"),
-     TEXT("A value holding a number that is not finite: successful is false and the text is "
-          "empty."),
-     {}},
-    {TEXT("JsonEquals"), TEXT("Cannot fail."), {}},
-    {TEXT("MergeJsonPatch"), TEXT("Cannot fail; neither input changes."), {}},
+     TEXT("A value holding a number that is not finite, or nested deeper than 512 levels: "
+          "successful is false and the text is empty; the depth also logs one warning line."),
+     {TooDeepValue}},
+    {TEXT("JsonEquals"),
+     TEXT("False, with one warning line, where either value nests deeper than 512 levels."),
+     {TooDeepValue}},
+    {TEXT("MergeJsonPatch"),
+     TEXT("Neither input changes. A result that would nest deeper than 512 levels gives the empty "
+          "value and one warning line."),
+     {TooDeepValue}},
 };
 
 const FFailureNote* FindFailureNote(const UFunction* Function)

@@ -115,6 +115,13 @@ TEST(DocsFailuresTest, EachDocumentedFailureLogsTheLinesThePageLists)
         Nodes.replace(Nodes.find("%s"), 2, Function);
         return Nodes;
     };
+    std::string DeepPointer;
+    for (int Token = 0; Token < 513; ++Token)
+    {
+        DeepPointer += "/a";
+    }
+    const std::string DeepSet = R"({"call": "SetJsonString", "in": {"Pointer": ")" + DeepPointer +
+                                R"(", "bCreatePath": true, "JSONObject": {"JsonObject": {}}}})";
     const struct
     {
         std::string Function;
@@ -164,6 +171,9 @@ TEST(DocsFailuresTest, EachDocumentedFailureLogsTheLinesThePageLists)
         {"SetJsonString", R"({"call": "SetJsonString", "in": {"Pointer": "/a"}})"},
         {"SetJsonString", R"({"call": "SetJsonString", "in": {"Pointer": "/0",
                              "JSONObject": {"JsonArray": [1]}}})"},
+        {"SetJsonString", R"({"call": "SetJsonString", "in": {"Pointer": "/name",
+                             "JSONObject": {"JsonObject": {"Name": "x"}}}})"},
+        {"SetJsonString", DeepSet},
     };
     std::map<std::string, std::set<std::string>> Seen;
     for (const auto& Case : Cases)
@@ -190,11 +200,14 @@ TEST(DocsFailuresTest, EachDocumentedFailureLogsTheLinesThePageLists)
             EXPECT_TRUE(bListed) << Line;
         }
     }
-    // Every line listed for these functions was written, but for the two no graph reaches: a
-    // read failing after the file was found, and an identifier prepared without a struct.
+    // Every line listed for these functions was written, but for the three no graph reaches: a
+    // read failing after the file was found, an identifier prepared without a struct, and a value
+    // nested past 512 levels (a graph's literals nest 256 at most).
     const std::set<std::string> Unreachable = {
         "LogTemp: Error: Tessel: Can't read File: <resolved path>",
-        "LogTemp: Warning: TesselExtras: '<structID>' was prepared without a struct."};
+        "LogTemp: Warning: TesselExtras: '<structID>' was prepared without a struct.",
+        "LogTemp: Warning: TesselExtras: The value nests deeper than the 512 levels a JSON reader "
+        "takes."};
     for (const auto& [Function, Patterns] : Seen)
     {
         for (const std::string& Pattern : Documented.at(Function))
