@@ -93,7 +93,7 @@ TEST(PropertyTypeTextTest, UnsupportedTextsAreRefusedWithWhereTheProblemIs)
     };
     const FCase Cases[] = {
         {TEXT(""), TEXT("expected a type name at character 1 of ''")},
-        {TEXT("Int32"), TEXT("unknown type 'Int32' at character 6 of 'Int32'")},
+        {TEXT("Int32"), TEXT("unknown type 'Int32' at character 1 of 'Int32'")},
         {TEXT("TArray<int32"), TEXT("expected '>' at character 13 of 'TArray<int32'")},
         {TEXT("TMap<FString>"), TEXT("expected ',' at character 13 of 'TMap<FString>'")},
         {TEXT("int32 x"), TEXT("unexpected text at character 7 of 'int32 x'")},
@@ -104,9 +104,9 @@ TEST(PropertyTypeTextTest, UnsupportedTextsAreRefusedWithWhereTheProblemIs)
         {TEXT("TMap<FTestInner, int32>"),
          TEXT("'FTestInner' cannot be hashed, so it cannot be a set element or a map key at "
               "character 16 of 'TMap<FTestInner, int32>'")},
-        {TEXT("UMissing*"), TEXT("unknown class 'UMissing' at character 10 of 'UMissing*'")},
+        {TEXT("UMissing*"), TEXT("unknown class 'UMissing' at character 1 of 'UMissing*'")},
         {TEXT("TEnumAsByte<EMissing>"),
-         TEXT("unknown enum 'EMissing' at character 22 of 'TEnumAsByte<EMissing>'")},
+         TEXT("unknown enum 'EMissing' at character 13 of 'TEnumAsByte<EMissing>'")},
     };
     for (const FCase& Case : Cases)
     {

@@ -28,7 +28,7 @@ TEST(ScriptFunctionBuilderTest, MismatchedCallsAreRejectedWithTheFirstError)
     const FCase Cases[] = {
         {"unknown variable type",
          [](FScriptFunctionBuilder& B) { B.AddVariable(TEXT("X"), TEXT("FNoSuchType")); },
-         TEXT("variable 'X': unknown type 'FNoSuchType' at character 12 of 'FNoSuchType'")},
+         TEXT("variable 'X': unknown type 'FNoSuchType' at character 1 of 'FNoSuchType'")},
         {"variable defined twice",
          [](FScriptFunctionBuilder& B)
          {

@@ -110,7 +110,7 @@ TEST(UserDefinedStructTest, DuplicateMembersAndUnknownTypesAreRefused)
                                                     {{TEXT("A"), TEXT("FNope")}}, Error),
               nullptr);
     EXPECT_TRUE(
-        SameText(Error, TEXT("member 'A': unknown type 'FNope' at character 6 of 'FNope'")));
+        SameText(Error, TEXT("member 'A': unknown type 'FNope' at character 1 of 'FNope'")));
     EXPECT_EQ(FindObject<UScriptStruct>(ANY_PACKAGE, TEXT("Unknown")), nullptr);
 }
 

@@ -97,7 +97,7 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
              "nodes": [{"call": "MakeString", "from": {"Value": "txet"}}]})",
          "node 0 (MakeString), pin Value: unknown variable 'txet' (did you mean `text`?)\n"},
         {R"({"variables": {"v": {"type": "TArray<FStrng>"}}})",
-         "variable 'v': unknown type 'FStrng' at character 14 of 'TArray<FStrng>' (did you mean "
+         "variable 'v': unknown type 'FStrng' at character 8 of 'TArray<FStrng>' (did you mean "
          "`FString`?)\n"},
         {R"({"nodes": [{"call": "getTesselBPLibrary"}]})",
          "node 0 (getTesselBPLibrary): the function is not callable from graphs (it is not "
@@ -121,7 +121,7 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
                        {"call": "MakeString", "out": {"ReturnValue": "s"}}]})",
          "node 0 (MakeString), pin Value: variable 's' is used before node 1 sets it\n"},
         {R"({"variables": {"p": {"type": "EJsonFillPolicie"}}})",
-         "variable 'p': unknown type 'EJsonFillPolicie' at character 17 of 'EJsonFillPolicie' "
+         "variable 'p': unknown type 'EJsonFillPolicie' at character 1 of 'EJsonFillPolicie' "
          "(did you mean `EJsonFillPolicy`?)\n"},
     };
     for (const auto& Case : Cases)
@@ -172,7 +172,7 @@ TEST(GraphTest, EveryErrorOfAGraphIsReported)
         "outputs": ["made", "box", "missing"]})");
     EXPECT_EQ(Result.ExitCode, 2);
     EXPECT_EQ(Result.Stderr,
-              "tessel: struct 'Item': member 'Count': unknown type 'int33' at character 6 of "
+              "tessel: struct 'Item': member 'Count': unknown type 'int33' at character 1 of "
               "'int33' (did you mean `int32`?)\n"
               "variable 'n': expected an integer, got 1.5\n"
               "node 0: unknown function 'MakeNothing' (did you mean `MakeString`?)\n"

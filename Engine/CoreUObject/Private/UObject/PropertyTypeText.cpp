@@ -126,6 +126,7 @@ private:
     FProperty* ParseType(FFieldVariant Owner, FName Name)
     {
         const FString TypeName = ReadIdentifier();
+        const int32 NameStart = IdentifierStart;
         if (TypeName.IsEmpty())
         {
             Fail(TEXT("expected a type name"));
@@ -142,7 +143,7 @@ private:
         }
         if (Consume(TEXT('*')))
         {
-            return NewObjectReference(Owner, Name, TypeName);
+            return NewObjectReference(Owner, Name, TypeName, NameStart);
         }
         if (FProperty* BuiltIn = NewBuiltInProperty(Owner, Name, TypeName))
         {
@@ -156,7 +157,7 @@ private:
         {
             return new FStructProperty(Owner, Name, PropertyObjectFlags, Struct);
         }
-        Fail(FString::Printf(TEXT("unknown type %s"), *QuoteInputForMessage(TypeName)));
+        Fail(FString::Printf(TEXT("unknown type %s"), *QuoteInputForMessage(TypeName)), NameStart);
         return nullptr;
     }
 
@@ -226,6 +227,7 @@ private:
             return nullptr;
         }
         const FString Argument = ReadIdentifier();
+        const int32 ArgumentStart = IdentifierStart;
         if (!Expect(TEXT('>')))
         {
             return nullptr;
@@ -235,7 +237,8 @@ private:
             UEnum* Enum = FindTypeNamed<UEnum>(Argument);
             if (!Enum)
             {
-                Fail(FString::Printf(TEXT("unknown enum %s"), *QuoteInputForMessage(Argument)));
+                Fail(FString::Printf(TEXT("unknown enum %s"), *QuoteInputForMessage(Argument)),
+                     ArgumentStart);
                 return nullptr;
             }
             return new FByteProperty(Owner, Name, PropertyObjectFlags, Enum);
@@ -243,7 +246,8 @@ private:
         UClass* Class = FindClass(Argument);
         if (!Class)
         {
-            Fail(FString::Printf(TEXT("unknown class %s"), *QuoteInputForMessage(Argument)));
+            Fail(FString::Printf(TEXT("unknown class %s"), *QuoteInputForMessage(Argument)),
+                 ArgumentStart);
             return nullptr;
         }
         if (TypeName == TEXT("TSoftObjectPtr"))
@@ -255,12 +259,14 @@ private:
         return Property;
     }
 
-    FProperty* NewObjectReference(FFieldVariant Owner, FName Name, const FString& TypeName)
+    FProperty* NewObjectReference(FFieldVariant Owner, FName Name, const FString& TypeName,
+                                  int32 NameStart)
     {
         UClass* Class = FindClass(TypeName);
         if (!Class)
         {
-            Fail(FString::Printf(TEXT("unknown class %s"), *QuoteInputForMessage(TypeName)));
+            Fail(FString::Printf(TEXT("unknown class %s"), *QuoteInputForMessage(TypeName)),
+                 NameStart);
             return nullptr;
         }
         if (Class == UClass::StaticClass())
@@ -295,14 +301,14 @@ private:
     FString ReadIdentifier()
     {
         SkipSpaces();
-        const int32 Start = Position;
+        IdentifierStart = Position;
         while (Position < Text.Len() &&
                (FChar::IsUpper(Text[Position]) || FChar::IsLower(Text[Position]) ||
                 FChar::IsDigit(Text[Position]) || Text[Position] == TEXT('_')))
         {
             ++Position;
         }
-        return Text.Mid(Start, Position - Start);
+        return Text.Mid(IdentifierStart, Position - IdentifierStart);
     }
 
     bool Consume(TCHAR Char)
@@ -327,11 +333,15 @@ private:
         return false;
     }
 
-    void Fail(const FString& Message)
+    /// A name that is not known is placed at its first character, anything else where reading
+    /// stopped.
+    void Fail(const FString& Message) { Fail(Message, Position); }
+
+    void Fail(const FString& Message, int32 At)
     {
         if (Error.IsEmpty())
         {
-            Error = FString::Printf(TEXT("%s at character %d of %s"), *Message, Position + 1,
+            Error = FString::Printf(TEXT("%s at character %d of %s"), *Message, At + 1,
                                     *QuoteInputForMessage(Text));
         }
     }
@@ -339,6 +349,7 @@ private:
     const FString& Text;
     FString& Error;
     int32 Position = 0;
+    int32 IdentifierStart = 0;
     int32 ContainerDepth = 0;
 };
 } // namespace
