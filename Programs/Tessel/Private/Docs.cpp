@@ -6,6 +6,7 @@
 
 #include "Catalogue.h"
 #include "Containers/StringConv.h"
+#include "Misc/FileHelper.h"
 #include "TesselPlugin.h"
 #include "UObject/Class.h"
 #include "UObject/EnumProperty.h"
@@ -13,10 +14,14 @@
 #include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -293,19 +298,6 @@ FString AnchorOf(const FString& Name)
 
 // ---------------------------------------------------------------------------------------------
 // Pins and their colours
-
-const UEnum* EnumOf(const FProperty* Property)
-{
-    if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
-    {
-        return EnumProperty->GetEnum();
-    }
-    if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
-    {
-        return Numeric->GetIntPropertyEnum();
-    }
-    return nullptr;
-}
 
 /// The editor's pin colours of single values, by the property's kind.
 const struct
@@ -815,21 +807,24 @@ bool WriteDocs(const FTesselPlugin& Plugin, const FString& OutputDir, FString& O
     const std::filesystem::path Dir(TCHAR_TO_UTF8(*OutputDir));
     std::error_code FileError;
     std::filesystem::create_directories(Dir, FileError);
-    if (!std::filesystem::is_directory(Dir, FileError))
+    if (FileError || !std::filesystem::is_directory(Dir, FileError))
     {
-        OutError = FString::Printf(TEXT("cannot make the directory '%s'"), *OutputDir);
+        OutError = FString::Printf(
+            TEXT("cannot make the directory '%s': %s"), *OutputDir,
+            UTF8_TO_TCHAR((FileError ? FileError : std::make_error_code(std::errc::not_a_directory))
+                              .message()
+                              .c_str()));
         return false;
     }
-    const FString Page = MakePage(Plugin);
-    std::string Bytes;
-    StringConv::AppendAsUTF8(Bytes, *Page, Page.Len());
-    const std::filesystem::path File = Dir / "index.html";
-    std::ofstream Stream(File, std::ios::binary | std::ios::trunc);
-    Stream.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    Stream.close();
-    if (!Stream)
+    // Saved as the plug-in saves a text file: replaced whole, never left half written.
+    const FString File = UTF8_TO_TCHAR((Dir / "index.html").string().c_str());
+    if (!FFileHelper::SaveStringToFile(MakePage(Plugin), *File,
+                                       FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
     {
-        OutError = FString::Printf(TEXT("cannot write '%s'"), UTF8_TO_TCHAR(File.string().c_str()));
+        // The file helper gives no reason; the folder's permission is the usual one.
+        const int Reason = access(Dir.c_str(), W_OK) == 0 ? EIO : errno;
+        OutError = FString::Printf(TEXT("cannot write '%s': %s"), *File,
+                                   UTF8_TO_TCHAR(std::strerror(Reason)));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "Dom/JsonObject.h"
 #include "HAL/UnrealMemory.h"
+#include "Serialization/JsonTypes.h"
 #include "TesselBPLibrary.h"
 #include "UObject/Class.h"
 #include "UObject/EnumProperty.h"
@@ -531,6 +532,20 @@ TSharedPtr<FJsonValue> FGraphValues::Render(const FProperty* Property, const voi
         return MakeShared<FJsonValueObject>(Object);
     }
     return MakeShared<FJsonValueNull>();
+}
+
+TSharedPtr<FJsonValue> FGraphValues::RenderOutput(const FProperty* Property,
+                                                  const void* Value) const
+{
+    // An output document holds a value two levels down, inside {"outputs": {NAME: ...}}.
+    const TSharedPtr<FJsonValue> Rendered = Render(Property, Value, JsonMaxNestingDepth - 2);
+    if (!Rendered.IsValid())
+    {
+        return MakeShared<FJsonValueString>(FString::Printf(
+            TEXT("(not rendered: the value nests deeper than the %d levels a JSON reader takes)"),
+            JsonMaxNestingDepth));
+    }
+    return Rendered;
 }
 
 TSharedPtr<FJsonValue> FGraphValues::RenderJsonValueStruct(const void* Value, int32 Levels) const

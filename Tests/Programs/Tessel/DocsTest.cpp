@@ -115,11 +115,33 @@ TEST(DocsTest, TheReferenceShowsEveryRegisteredFunctionEnumAndFailure)
     // display name of an enum pin's first enumerator.
     EXPECT_NE(Page.find("Game directory \xE2\x96\xBE</text>"), std::string::npos);
 
-    // A file where the folder should be.
+    // A folder that cannot be made, or a file where the folder should be: exit 1 with the
+    // system's reason.
     std::ofstream(Dir.Path() / "file") << "x";
-    const FCommandResult Blocked = RunTessel({"docs", "file/reference"}, Dir.Path());
-    EXPECT_EQ(Blocked.ExitCode, 3);
-    EXPECT_EQ(Blocked.Stderr, "tessel: cannot make the directory 'file/reference'\n");
+    const struct
+    {
+        const char* OutputDir;
+        const char* Message;
+    } Refused[] = {
+        {"file", "tessel: cannot make the directory 'file': Not a directory\n"},
+        {"file/reference", "tessel: cannot make the directory 'file/reference': Not a directory\n"},
+        {"/proc/nope",
+         "tessel: cannot make the directory '/proc/nope': No such file or directory\n"},
+    };
+    for (const auto& Case : Refused)
+    {
+        const FCommandResult Blocked = RunTessel({"docs", Case.OutputDir}, Dir.Path());
+        EXPECT_EQ(Blocked.ExitCode, 1);
+        EXPECT_EQ(Blocked.Stderr, Case.Message);
+        EXPECT_EQ(Blocked.Stdout, "");
+    }
+    // A page where a folder is cannot be replaced, and is left alone.
+    std::filesystem::create_directories(Dir.Path() / "taken" / "index.html" / "inside");
+    const FCommandResult Taken = RunTessel({"docs", "taken"}, Dir.Path());
+    EXPECT_EQ(Taken.ExitCode, 1);
+    EXPECT_EQ(Taken.Stderr.rfind("tessel: cannot write 'taken/index.html': ", 0), 0u)
+        << Taken.Stderr;
+    EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / "taken" / "index.html" / "inside"));
 }
 
 TEST(DocsTest, ABrowserDrawsEveryNodePictureWithoutAScriptError)
