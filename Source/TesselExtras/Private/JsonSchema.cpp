@@ -340,6 +340,14 @@ const TCHAR* const Draft7Uri = TEXT("http://json-schema.org/draft-07/schema");
 // A schema without an $id gets this base; it is left out of the locations reported.
 const TCHAR* const DefaultBase = TEXT("tessel:///schema.json");
 
+/// A schema location as messages show it: without the base of a schema that has no $id.
+FString Shown(const FString& Location)
+{
+    return Location.StartsWith(DefaultBase, ESearchCase::CaseSensitive)
+               ? Location.RightChop(FString(DefaultBase).Len())
+               : Location;
+}
+
 /// The draft a $schema URI names, when it names a standard one.
 bool DraftOfMetaSchema(const FString& Uri, EDraft& OutDraft)
 {
@@ -826,8 +834,8 @@ FNode* FJsonSchemaSetImplementation::NodeOf(const FJsonValue& Value, const FLoca
     const void* Identity = IdentityOf(Value);
     if (!Identity)
     {
-        Fail(
-            FString::Printf(TEXT("the schema at '%s' is neither an object nor a boolean"), *Where));
+        Fail(FString::Printf(TEXT("the schema at '%s' is neither an object nor a boolean"),
+                             *Shown(Where)));
         return nullptr;
     }
     auto Found = NodesByValue.find(Identity);
@@ -949,7 +957,7 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
     const bool bModern = Draft != EDraft::Draft7;
     auto Field = [&Schema](const TCHAR* Name) { return FieldOf(Schema, Name); };
     auto Bad = [this, &Node](const TCHAR* Keyword, const TCHAR* Why)
-    { return Fail(FString::Printf(TEXT("'%s' at '%s' %s"), Keyword, *Node.Location, Why)); };
+    { return Fail(FString::Printf(TEXT("'%s' at '%s' %s"), Keyword, *Shown(Node.Location), Why)); };
     auto Sub = [&](const TCHAR* Name, FEdge& Out) -> bool
     {
         const FJsonValue* Value = Field(Name);
@@ -1102,7 +1110,7 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
             {
                 return Fail(FString::Printf(TEXT("the pattern '%s' at '%s' is not a valid regular "
                                                  "expression"),
-                                            *Entry.Name, *Node.Location));
+                                            *Entry.Name, *Shown(Node.Location)));
             }
             Node.PatternProperties.Add(Pattern);
         }
@@ -1222,7 +1230,7 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
             if (!TypeBit(Name, Bit))
             {
                 return Fail(FString::Printf(TEXT("'type' at '%s' names the unknown type '%s'"),
-                                            *Node.Location, *Name));
+                                            *Shown(Node.Location), *Name));
             }
             Node.Types |= Bit;
         }
@@ -1309,7 +1317,7 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
         {
             return Fail(FString::Printf(TEXT("the pattern '%s' at '%s' is not a valid regular "
                                              "expression"),
-                                        *Node.PatternSource, *Node.Location));
+                                        *Node.PatternSource, *Shown(Node.Location)));
         }
     }
     if (Field(TEXT("required")) && !ReadStrings(Field(TEXT("required")), Node.Required))
@@ -1539,11 +1547,7 @@ void FEvaluator::Report(const FNode& Node, const TCHAR* Keyword, const FString& 
     {
         Error.KeywordLocation += *Segment;
     }
-    FString Absolute = Node.Location;
-    if (Absolute.StartsWith(DefaultBase, ESearchCase::CaseSensitive))
-    {
-        Absolute = Absolute.RightChop(FString(DefaultBase).Len());
-    }
+    FString Absolute = Shown(Node.Location);
     if (Keyword)
     {
         Error.KeywordLocation += FString(TEXT("/")) + Keyword;
@@ -2323,15 +2327,36 @@ bool FJsonSchemaSet::Validate(const TSharedPtr<FJsonValue>& Instance, bool bAsse
 
 TSharedPtr<FJsonValue> FJsonSchemaSet::ParseValue(const FString& Text, FString& OutError)
 {
-    // The engine's reader takes an object or an array at the root, so a value of any kind is read
-    // as the one element of an array.
-    const TSharedRef<TJsonReader<TCHAR>> Reader =
-        TJsonReaderFactory<TCHAR>::Create(TEXT("[") + Text + TEXT("\n]"));
-    TArray<TSharedPtr<FJsonValue>> Values;
-    if (!FJsonSerializer::Deserialize(Reader, Values))
+    // The engine's reader takes an object or an array at the root. Those are read as they are, so
+    // the reader's positions hold; a value of another kind is read as the one element of an array.
+    int32 First = 0;
+    while (First < Text.Len() && (Text[First] == TEXT(' ') || Text[First] == TEXT('\t') ||
+                                  Text[First] == TEXT('\n') || Text[First] == TEXT('\r')))
     {
-        OutError = TEXT("the text is not JSON");
+        ++First;
+    }
+    const bool bContainer =
+        First < Text.Len() && (Text[First] == TEXT('{') || Text[First] == TEXT('['));
+    const TSharedRef<TJsonReader<TCHAR>> Reader =
+        TJsonReaderFactory<TCHAR>::Create(bContainer ? Text : TEXT("[") + Text + TEXT("\n]"));
+    TArray<TSharedPtr<FJsonValue>> Values;
+    TSharedPtr<FJsonObject> Object;
+    const bool bRead = bContainer && Text[First] == TEXT('{')
+                           ? FJsonSerializer::Deserialize(Reader, Object)
+                           : FJsonSerializer::Deserialize(Reader, Values);
+    if (!bRead)
+    {
+        OutError = Reader->GetErrorMessage().IsEmpty() ? FString(TEXT("the text is not JSON"))
+                                                       : Reader->GetErrorMessage();
         return nullptr;
+    }
+    if (Object.IsValid())
+    {
+        return MakeShared<FJsonValueObject>(Object);
+    }
+    if (bContainer)
+    {
+        return MakeShared<FJsonValueArray>(Values);
     }
     if (Values.Num() != 1 || !Values[0].IsValid())
     {

@@ -60,6 +60,12 @@ FRegexMatcher::FRegexMatcher(const FRegexPattern& Pattern, const FString& Input)
         {
             Implementation->Matcher.reset();
         }
+        else
+        {
+            // A search that backtracks without end gives up after about two seconds (as no
+            // match), so that the tests and fuzz targets of this stand-in always finish.
+            Implementation->Matcher->setTimeLimit(2000, Status);
+        }
     }
 }
 
