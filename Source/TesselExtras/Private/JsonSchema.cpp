@@ -11,6 +11,7 @@
 #include "TesselJsonSchema.h"
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -61,6 +62,91 @@ enum : uint8
 
 struct FResource;
 struct FNode;
+
+/// The properties keyword's names, looked up exactly (FString's map ignores case) in an open
+/// table of FNV-1a hashes built once, which costs a fraction of a general hash map per lookup.
+class FNameTable
+{
+public:
+    /// NameOf(Index) gives the Index-th of Count names, which must outlive the table.
+    template <typename FNameOf>
+    void Build(int32 Count, FNameOf&& NameOf)
+    {
+        uint32 Size = 8;
+        while (Size < static_cast<uint32>(Count) * 2)
+        {
+            Size *= 2;
+        }
+        Slots.assign(Size, FSlot());
+        Keys.clear();
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            Keys.push_back(View(NameOf(Index)));
+            const uint32 Hash = HashOf(Keys.back());
+            uint32 Slot = Hash & (Size - 1);
+            while (Slots[Slot].Index >= 0)
+            {
+                Slot = (Slot + 1) & (Size - 1);
+            }
+            Slots[Slot] = FSlot{Hash, Index};
+        }
+    }
+
+    bool IsEmpty() const { return Keys.empty(); }
+
+    /// The index of Name, or -1.
+    int32 Find(const FString& Name) const
+    {
+        if (Keys.empty())
+        {
+            return -1;
+        }
+        const FTextView Key = View(Name);
+        const uint32 Hash = HashOf(Key);
+        const uint32 Mask = static_cast<uint32>(Slots.size()) - 1;
+        for (uint32 Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+        {
+            const FSlot& Entry = Slots[Slot];
+            if (Entry.Index < 0)
+            {
+                return -1;
+            }
+            const FTextView& Candidate = Keys[Entry.Index];
+            if (Entry.Hash == Hash && Candidate.size() == Key.size() &&
+                std::memcmp(Candidate.data(), Key.data(), Key.size() * sizeof(TCHAR)) == 0)
+            {
+                return Entry.Index;
+            }
+        }
+    }
+
+private:
+    struct FSlot
+    {
+        uint32 Hash = 0;
+        int32 Index = -1;
+    };
+    std::vector<FSlot> Slots;
+    std::vector<FTextView> Keys;
+
+    /// The length and five characters of the name: cheap, and it tells property names apart
+    /// well; equal hashes are then compared in full.
+    static uint32 HashOf(FTextView Key)
+    {
+        const size_t Length = Key.size();
+        if (Length == 0)
+        {
+            return 0;
+        }
+        uint32 Hash = static_cast<uint32>(Length) * 2654435761u;
+        Hash = (Hash ^ Key[0]) * 16777619u;
+        Hash = (Hash ^ Key[Length - 1]) * 16777619u;
+        Hash = (Hash ^ Key[Length / 2]) * 16777619u;
+        Hash = (Hash ^ Key[Length > 1 ? 1 : 0]) * 16777619u;
+        Hash = (Hash ^ Key[Length > 1 ? Length - 2 : 0]) * 16777619u;
+        return Hash ^ (Hash >> 15);
+    }
+};
 
 struct FLocation
 {
@@ -136,7 +222,7 @@ struct FNode
     FEdge UnevaluatedItems;
 
     TArray<FNamedEdge> Properties;
-    std::unordered_map<FTextView, int32> PropertyIndex;
+    FNameTable PropertyIndex;
     TArray<FPatternEdge> PatternProperties;
     FEdge AdditionalProperties;
     FEdge PropertyNames;
@@ -219,7 +305,7 @@ bool JsonEqual(const FJsonValue& A, const FJsonValue& B)
     Pending.Add(TPair<const FJsonValue*, const FJsonValue*>(&A, &B));
     while (Pending.Num() > 0)
     {
-        const TPair<const FJsonValue*, const FJsonValue*> Pair = Pending.Pop();
+        const TPair<const FJsonValue*, const FJsonValue*> Pair = Pending.Pop(false);
         const FJsonValue& X = *Pair.Key;
         const FJsonValue& Y = *Pair.Value;
         if (X.Type != Y.Type)
@@ -1089,10 +1175,9 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
         Node.Then = FEdge();
         Node.Else = FEdge();
     }
-    for (int32 Index = 0; Index < Node.Properties.Num(); ++Index)
-    {
-        Node.PropertyIndex.emplace(View(Node.Properties[Index].Name), Index);
-    }
+    Node.PropertyIndex.Build(Node.Properties.Num(),
+                             [&Node](int32 Index) -> const FString&
+                             { return Node.Properties[Index].Name; });
     if (const FJsonValue* Patterns = Field(TEXT("patternProperties")))
     {
         TArray<FNamedEdge> Named;
@@ -1490,9 +1575,15 @@ private:
     /// Evaluates an in-place subschema (same instance).
     bool Apply(const FEdge& Edge, const FJsonValue& Value, FEvaluated* Out)
     {
+        // The path is kept only while errors are reported; Quietly changes that only around a
+        // whole Apply, so the pushes and pops pair up.
+        if (!Errors)
+        {
+            return Eval(*Edge.Node, Value, Out);
+        }
         KeywordPath.Add(&Edge.Path);
         const bool bValid = Eval(*Edge.Node, Value, Out);
-        KeywordPath.Pop();
+        KeywordPath.Pop(false);
         return bValid;
     }
     /// Evaluates a subschema on a property or item of the instance.
@@ -1505,9 +1596,18 @@ private:
         const bool bValid = Apply(Edge, Value, nullptr);
         if (Errors)
         {
-            InstancePath.Pop();
+            InstancePath.Pop(false);
         }
         return bValid;
+    }
+    /// Descend for an item, whose token is made only when errors are reported.
+    bool DescendItem(const FEdge& Edge, const FJsonValue& Value, int32 Index)
+    {
+        if (!Errors)
+        {
+            return Apply(Edge, Value, nullptr);
+        }
+        return Descend(Edge, Value, FString::FromInt(Index));
     }
     /// Evaluates without reporting, for anyOf, oneOf, not, if and contains.
     bool Quietly(const FEdge& Edge, const FJsonValue& Value, FEvaluated* Out)
@@ -1611,7 +1711,7 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
     }
     if (bEntered)
     {
-        Scope.Pop();
+        Scope.Pop(false);
     }
     --Depth;
     return bValid;
@@ -1630,10 +1730,17 @@ bool FEvaluator::Follow(const FEdge& Edge, const FNode& Target, const FJsonValue
         }
     }
     References.Add(TPair<const FNode*, const FJsonValue*>(&Target, &Value));
-    KeywordPath.Add(&Edge.Path);
+    const bool bReporting = Errors != nullptr;
+    if (bReporting)
+    {
+        KeywordPath.Add(&Edge.Path);
+    }
     const bool bValid = Eval(Target, Value, Out);
-    KeywordPath.Pop();
-    References.Pop();
+    if (bReporting)
+    {
+        KeywordPath.Pop(false);
+    }
+    References.Pop(false);
     return bValid;
 }
 
@@ -1844,8 +1951,7 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
     for (int32 Index = 0; Index < Count && Index < Prefix; ++Index)
     {
         Mark(Out, Index);
-        if (Items[Index].IsValid() &&
-            !Descend(Node.PrefixItems[Index], *Items[Index], FString::FromInt(Index)))
+        if (Items[Index].IsValid() && !DescendItem(Node.PrefixItems[Index], *Items[Index], Index))
         {
             bValid = false;
             if (bStop)
@@ -1871,7 +1977,7 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
             {
                 continue;
             }
-            if (!Descend(Node.Items, *Items[Index], FString::FromInt(Index)))
+            if (!DescendItem(Node.Items, *Items[Index], Index))
             {
                 bValid = false;
                 if (bStop)
@@ -1968,7 +2074,7 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
             }
         }
     }
-    const bool bWalk = Node.PropertyIndex.size() > 0 || Node.PatternProperties.Num() > 0 ||
+    const bool bWalk = !Node.PropertyIndex.IsEmpty() || Node.PatternProperties.Num() > 0 ||
                        Node.AdditionalProperties.Node || Node.PropertyNames.Node;
     int32 Index = -1;
     for (const auto& Field : Fields)
@@ -1983,14 +2089,13 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
             continue;
         }
         bool bMatched = false;
-        if (!Node.PropertyIndex.empty())
+        const int32 Found = Node.PropertyIndex.Find(Field.Key);
         {
-            auto Found = Node.PropertyIndex.find(View(Field.Key));
-            if (Found != Node.PropertyIndex.end())
+            if (Found >= 0)
             {
                 bMatched = true;
                 Mark(Out, Index);
-                if (!Descend(Node.Properties[Found->second].Edge, *Field.Value, Field.Key))
+                if (!Descend(Node.Properties[Found].Edge, *Field.Value, Field.Key))
                 {
                     bValid = false;
                     if (bStop)
