@@ -3,6 +3,8 @@
 
 #include "Containers/StringConv.h"
 #include "Dom/JsonObject.h"
+#include "Internationalization/Regex.h"
+#include "JsonSchemaSimplePattern.h"
 #include "JsonSchemaText.h"
 #include "TesselJsonSchema.h"
 
@@ -265,6 +267,56 @@ TEST(JsonSchemaTest, EcmaPatternsAreRewrittenOrRefused)
         FString Icu;
         EXPECT_FALSE(TesselJsonSchemaText::TranslateEcmaPattern(UTF8_TO_TCHAR(Refused), Icu))
             << Refused;
+    }
+}
+
+TEST(JsonSchemaTest, SimplePatternsMatchAsTheEngineMatches)
+{
+    const char* const Patterns[] = {
+        "^[0-9a-f]{40}$", "^[0-9]+$", "^https?://", "a*b",      "^$", "x?y{2,3}z", "[^/]+/[^/]+$",
+        "^\\d{4}-\\d{2}", "\\s\\w",   ".b.",        "^a{0,2}$", "c$", "[-a\\]]+",  "\\x41\\t"};
+    const char* const Texts[] = {"",
+                                 "a",
+                                 "ab",
+                                 "aab",
+                                 "b",
+                                 "123",
+                                 "12a",
+                                 "http://",
+                                 "https://x",
+                                 "xyyz",
+                                 "xyyyyz",
+                                 "a/b",
+                                 "a/b/c",
+                                 "2021-01",
+                                 "x y",
+                                 "abc",
+                                 "aaa",
+                                 "c\n",
+                                 "-]a",
+                                 "A\t",
+                                 "\xE2\x80\xA8"
+                                 "b\xE2\x80\xA8",
+                                 "0123456789abcdef0123456789abcdef01234567"};
+    for (const char* Pattern : Patterns)
+    {
+        FSimplePattern Simple;
+        FString Icu;
+        ASSERT_TRUE(TesselJsonSchemaText::TranslateEcmaPattern(UTF8_TO_TCHAR(Pattern), Icu));
+        ASSERT_TRUE(Simple.Compile(UTF8_TO_TCHAR(Pattern))) << Pattern;
+        const FRegexPattern Engine(Icu);
+        for (const char* Text : Texts)
+        {
+            const FString Input = UTF8_TO_TCHAR(Text);
+            EXPECT_EQ(Simple.Search(Input), FRegexMatcher(Engine, Input).FindNext())
+                << Pattern << " on " << Text;
+        }
+    }
+    // Groups, alternatives, back references and properties are left to the engine.
+    for (const char* Pattern : {"(a)", "a|b", "\\p{L}", "\\bx", "(?=a)"})
+    {
+        FSimplePattern Simple;
+        EXPECT_FALSE(Simple.Compile(UTF8_TO_TCHAR(Pattern))) << Pattern;
     }
 }
 

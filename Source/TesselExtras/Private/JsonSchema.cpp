@@ -5,6 +5,7 @@
 
 #include "Dom/JsonObject.h"
 #include "Internationalization/Regex.h"
+#include "JsonSchemaSimplePattern.h"
 #include "JsonSchemaText.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
@@ -167,10 +168,23 @@ struct FNamedEdge
     FEdge Edge;
 };
 
+/// A compiled pattern: the simple matcher when it takes the pattern, else the engine's.
+struct FPattern
+{
+    std::shared_ptr<FSimplePattern> Simple;
+    std::shared_ptr<FRegexPattern> Engine;
+
+    bool IsValid() const { return Simple || Engine; }
+    bool Search(const FString& Text) const
+    {
+        return Simple ? Simple->Search(Text) : FRegexMatcher(*Engine, Text).FindNext();
+    }
+};
+
 struct FPatternEdge
 {
     FString Source;
-    std::shared_ptr<FRegexPattern> Pattern;
+    FPattern Pattern;
     FEdge Edge;
 };
 
@@ -195,6 +209,10 @@ struct FNode
     bool bCompiled = false;
     /// It has unevaluatedProperties or unevaluatedItems, so it gathers what the others evaluated.
     bool bGathers = false;
+    /// Which groups of keywords the node has, so that validation skips the others.
+    bool bHasReferences = false, bHasValueChecks = false, bHasNumberChecks = false,
+         bHasStringChecks = false, bHasArrayChecks = false, bHasObjectChecks = false,
+         bHasCombinations = false;
 
     uint8 Types = 0;
     FEdge Ref;
@@ -208,7 +226,7 @@ struct FNode
 
     int32 MinLength = -1, MaxLength = -1;
     FString PatternSource;
-    std::shared_ptr<FRegexPattern> Pattern;
+    FPattern Pattern;
     FString FormatName;
     int32 Format = -1;
     bool bAssertFormat = false;
@@ -239,6 +257,26 @@ struct FNode
     bool bHasEnum = false;
     TArray<TSharedPtr<FJsonValue>> Enum;
 };
+
+/// Sets the node's groups of keywords from what it holds.
+void Summarize(FNode& Node)
+{
+    Node.bHasReferences = Node.Ref.Node || Node.DynamicRef.Node;
+    Node.bHasValueChecks = Node.Types || Node.bHasConst || Node.bHasEnum;
+    Node.bHasNumberChecks = Node.bHasMinimum || Node.bHasMaximum || Node.bHasExclusiveMinimum ||
+                            Node.bHasExclusiveMaximum || Node.bHasMultipleOf;
+    Node.bHasStringChecks =
+        Node.MinLength >= 0 || Node.MaxLength >= 0 || Node.Pattern.IsValid() || Node.Format >= 0;
+    Node.bHasArrayChecks = Node.MinItems >= 0 || Node.MaxItems >= 0 || Node.bUniqueItems ||
+                           Node.PrefixItems.Num() > 0 || Node.Items.Node || Node.Contains.Node;
+    Node.bHasObjectChecks = Node.MinProperties >= 0 || Node.MaxProperties >= 0 ||
+                            Node.Required.Num() > 0 || Node.DependentRequired.Num() > 0 ||
+                            !Node.PropertyIndex.IsEmpty() || Node.PatternProperties.Num() > 0 ||
+                            Node.AdditionalProperties.Node || Node.PropertyNames.Node ||
+                            Node.DependentSchemas.Num() > 0;
+    Node.bHasCombinations = Node.AllOf.Num() > 0 || Node.AnyOf.Num() > 0 || Node.OneOf.Num() > 0 ||
+                            Node.Not.Node || Node.If.Node;
+}
 
 /// A schema resource: a document root or a subschema with an $id of its own.
 struct FResource
@@ -886,14 +924,24 @@ bool TypeBit(const FString& Name, uint8& OutBit)
     return false;
 }
 
-std::shared_ptr<FRegexPattern> MakePattern(const FString& Ecma)
+FPattern MakePattern(const FString& Ecma)
 {
+    FPattern Pattern;
     FString Icu;
     if (!TranslateEcmaPattern(Ecma, Icu))
     {
-        return nullptr;
+        return Pattern;
     }
-    return std::make_shared<FRegexPattern>(Icu);
+    auto Simple = std::make_shared<FSimplePattern>();
+    if (Simple->Compile(Ecma))
+    {
+        Pattern.Simple = Simple;
+    }
+    else
+    {
+        Pattern.Engine = std::make_shared<FRegexPattern>(Icu);
+    }
+    return Pattern;
 }
 } // namespace
 
@@ -1191,7 +1239,7 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
             Pattern.Source = Entry.Name;
             Pattern.Pattern = MakePattern(Entry.Name);
             Pattern.Edge = Entry.Edge;
-            if (!Pattern.Pattern)
+            if (!Pattern.Pattern.IsValid())
             {
                 return Fail(FString::Printf(TEXT("the pattern '%s' at '%s' is not a valid regular "
                                                  "expression"),
@@ -1398,7 +1446,7 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
             return Bad(TEXT("pattern"), TEXT("must be a string"));
         }
         Node.Pattern = MakePattern(Node.PatternSource);
-        if (!Node.Pattern)
+        if (!Node.Pattern.IsValid())
         {
             return Fail(FString::Printf(TEXT("the pattern '%s' at '%s' is not a valid regular "
                                              "expression"),
@@ -1461,6 +1509,7 @@ bool FJsonSchemaSetImplementation::CompileDynamicAnchors()
         {
             FNode* Node = Work.Pop();
             CompileNode(*Node, *Node->Source, Node->Where);
+            Summarize(*Node);
         }
     }
     return Error.IsEmpty();
@@ -1500,6 +1549,7 @@ bool FJsonSchemaSetImplementation::Compile(const TSharedPtr<FJsonValue>& Schema,
     {
         FNode* Next = Work.Pop();
         CompileNode(*Next, *Next->Source, Next->Where);
+        Summarize(*Next);
     }
     if (!CompileDynamicAnchors())
     {
@@ -1697,13 +1747,18 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
         bValid = bValid && bPassed;
         return bValid || !bStop;
     };
-    const bool bObject = Value.Type == EJson::Object && ObjectOf(Value);
-    Keep(CheckReferences(Node, Value, Evaluated)) && Keep(CheckValue(Node, Value, bStop)) &&
-        (Value.Type != EJson::Number || Keep(CheckNumber(Node, Value, bStop))) &&
-        (Value.Type != EJson::String || Keep(CheckString(Node, Value, bStop))) &&
-        (Value.Type != EJson::Array || Keep(CheckArray(Node, Value, Evaluated, bStop))) &&
-        (!bObject || Keep(CheckObject(Node, Value, Evaluated, bStop))) &&
-        Keep(CheckCombinations(Node, Value, Evaluated, bStop)) &&
+    const EJson Kind = Value.Type;
+    (!Node.bHasReferences || Keep(CheckReferences(Node, Value, Evaluated))) &&
+        (!Node.bHasValueChecks || Keep(CheckValue(Node, Value, bStop))) &&
+        (Kind != EJson::Number || !Node.bHasNumberChecks ||
+         Keep(CheckNumber(Node, Value, bStop))) &&
+        (Kind != EJson::String || !Node.bHasStringChecks ||
+         Keep(CheckString(Node, Value, bStop))) &&
+        (Kind != EJson::Array || !Node.bHasArrayChecks ||
+         Keep(CheckArray(Node, Value, Evaluated, bStop))) &&
+        (Kind != EJson::Object || !Node.bHasObjectChecks || !ObjectOf(Value) ||
+         Keep(CheckObject(Node, Value, Evaluated, bStop))) &&
+        (!Node.bHasCombinations || Keep(CheckCombinations(Node, Value, Evaluated, bStop))) &&
         (!Node.bGathers || Keep(CheckUnevaluated(Node, Value, Gathered, bStop)));
     if (Node.bGathers && Out && bValid)
     {
@@ -1854,7 +1909,7 @@ bool FEvaluator::CheckNumber(const FNode& Node, const FJsonValue& Value, bool bS
 bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bStop)
 {
     const bool bFormat = Node.Format >= 0 && (bAssertFormats || Node.bAssertFormat);
-    if (Node.MinLength < 0 && Node.MaxLength < 0 && !Node.Pattern && !bFormat)
+    if (Node.MinLength < 0 && Node.MaxLength < 0 && !Node.Pattern.IsValid() && !bFormat)
     {
         return true;
     }
@@ -1882,7 +1937,7 @@ bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bS
             return false;
         }
     }
-    if (Node.Pattern && !FRegexMatcher(*Node.Pattern, Text).FindNext())
+    if (Node.Pattern.IsValid() && !Node.Pattern.Search(Text))
     {
         Report(Node, TEXT("pattern"),
                FString::Printf(TEXT("%s does not match the pattern '%s'"), *Describe(Value),
@@ -2107,7 +2162,7 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
         }
         for (const FPatternEdge& Pattern : Node.PatternProperties)
         {
-            if (!FRegexMatcher(*Pattern.Pattern, Field.Key).FindNext())
+            if (!Pattern.Pattern.Search(Field.Key))
             {
                 continue;
             }
