@@ -191,16 +191,7 @@ FString ToText(const FCodePoints& Points)
 FCodePoints ToPoints(const FString& Text)
 {
     FCodePoints Points;
-    for (int32 Index = 0; Index < Text.Len(); ++Index)
-    {
-        uint32 Char = Text[Index];
-        if (sizeof(TCHAR) == 2 && Char >= 0xD800 && Char <= 0xDBFF && Index + 1 < Text.Len() &&
-            Text[Index + 1] >= 0xDC00 && Text[Index + 1] <= 0xDFFF)
-        {
-            Char = 0x10000 + ((Char - 0xD800) << 10) + (Text[++Index] - 0xDC00);
-        }
-        Points.push_back(Char);
-    }
+    AppendCodePoints(Text, Points);
     return Points;
 }
 

@@ -180,18 +180,6 @@ private:
         return Char;
     }
 
-    static bool IsSyntaxCharacter(uint32 Char)
-    {
-        for (const TCHAR* Syntax = TEXT("^$\\.*+?()[]{}|/"); *Syntax; ++Syntax)
-        {
-            if (Char == static_cast<uint32>(*Syntax))
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
     static bool IsIdentifierCharacter(uint32 Char, bool bFirst)
     {
         const bool bLetter = (Char >= 'a' && Char <= 'z') || (Char >= 'A' && Char <= 'Z') ||
@@ -435,21 +423,6 @@ private:
     {
         switch (Char)
         {
-            case 't':
-                OutChar = 0x9;
-                return true;
-            case 'n':
-                OutChar = 0xA;
-                return true;
-            case 'v':
-                OutChar = 0xB;
-                return true;
-            case 'f':
-                OutChar = 0xC;
-                return true;
-            case 'r':
-                OutChar = 0xD;
-                return true;
             case 'c':
             {
                 const uint32 Letter = Peek();
@@ -472,16 +445,8 @@ private:
                 return ReadHex(2, OutChar);
             case 'u':
                 return ReadUnicodeEscape(OutChar);
-            case '-':
-                OutChar = Char;
-                return bInClass;
             default:
-                if (IsSyntaxCharacter(Char))
-                {
-                    OutChar = Char;
-                    return true;
-                }
-                return false;
+                return SingleCharacterEscape(Char, bInClass, OutChar);
         }
     }
 
@@ -675,6 +640,30 @@ private:
     }
 };
 } // namespace
+
+bool SingleCharacterEscape(uint32 Letter, bool bInClass, uint32& OutChar)
+{
+    static const uint32 Controls[][2] = {
+        {'t', 0x9}, {'n', 0xA}, {'v', 0xB}, {'f', 0xC}, {'r', 0xD}};
+    for (const auto& Control : Controls)
+    {
+        if (Letter == Control[0])
+        {
+            OutChar = Control[1];
+            return true;
+        }
+    }
+    for (const TCHAR* Syntax = TEXT("^$\\.*+?()[]{}|/"); *Syntax; ++Syntax)
+    {
+        if (Letter == static_cast<uint32>(*Syntax))
+        {
+            OutChar = Letter;
+            return true;
+        }
+    }
+    OutChar = Letter;
+    return bInClass && Letter == '-';
+}
 
 bool TranslateEcmaPattern(const FString& Ecma, FString& OutIcu)
 {

@@ -2,6 +2,8 @@
 
 #include "JsonSchemaSimplePattern.h"
 
+#include "JsonSchemaText.h"
+
 namespace
 {
 constexpr uint32 Unbounded = 0xFFFFFFFF;
@@ -9,23 +11,6 @@ constexpr uint32 Unbounded = 0xFFFFFFFF;
 bool IsDigit(uint32 Char)
 {
     return Char >= '0' && Char <= '9';
-}
-
-std::vector<uint32> CodePoints(const FString& Text)
-{
-    std::vector<uint32> Points;
-    Points.reserve(static_cast<size_t>(Text.Len()));
-    for (int32 Index = 0; Index < Text.Len(); ++Index)
-    {
-        uint32 Char = static_cast<uint32>(Text[Index]);
-        if (sizeof(TCHAR) == 2 && Char >= 0xD800 && Char <= 0xDBFF && Index + 1 < Text.Len() &&
-            Text[Index + 1] >= 0xDC00 && Text[Index + 1] <= 0xDFFF)
-        {
-            Char = 0x10000 + ((Char - 0xD800) << 10) + (Text[++Index] - 0xDC00);
-        }
-        Points.push_back(Char);
-    }
-    return Points;
 }
 
 int32 Hex(uint32 Char)
@@ -62,7 +47,8 @@ bool FSimplePattern::FElement::Matches(uint32 Char) const
 
 bool FSimplePattern::Compile(const FString& Ecma)
 {
-    const std::vector<uint32> Source = CodePoints(Ecma);
+    std::vector<uint32> Source;
+    TesselJsonSchemaText::AppendCodePoints(Ecma, Source);
     size_t Position = 0;
     const size_t Length = Source.size();
     auto Peek = [&](size_t Ahead = 0) -> uint32
@@ -101,42 +87,17 @@ bool FSimplePattern::Compile(const FString& Ecma)
     // A character escape after '\\' (the escape letter already read); false for another.
     auto CharacterEscape = [&](uint32 Letter, uint32& OutChar)
     {
-        switch (Letter)
+        if (Letter != 'x')
         {
-            case 't':
-                OutChar = 0x9;
-                return true;
-            case 'n':
-                OutChar = 0xA;
-                return true;
-            case 'v':
-                OutChar = 0xB;
-                return true;
-            case 'f':
-                OutChar = 0xC;
-                return true;
-            case 'r':
-                OutChar = 0xD;
-                return true;
-            case 'x':
-                if (Hex(Peek()) < 0 || Hex(Peek(1)) < 0)
-                {
-                    return false;
-                }
-                OutChar = static_cast<uint32>(Hex(Peek()) * 16 + Hex(Peek(1)));
-                Position += 2;
-                return true;
-            default:
-                for (const TCHAR* Syntax = TEXT("^$\\.*+?()[]{}|/-"); *Syntax; ++Syntax)
-                {
-                    if (Letter == static_cast<uint32>(*Syntax))
-                    {
-                        OutChar = Letter;
-                        return true;
-                    }
-                }
-                return false;
+            return TesselJsonSchemaText::SingleCharacterEscape(Letter, true, OutChar);
         }
+        if (Hex(Peek()) < 0 || Hex(Peek(1)) < 0)
+        {
+            return false;
+        }
+        OutChar = static_cast<uint32>(Hex(Peek()) * 16 + Hex(Peek(1)));
+        Position += 2;
+        return true;
     };
     Elements.clear();
     bStart = Peek() == '^';
@@ -293,16 +254,7 @@ bool FSimplePattern::Search(const FString& Text) const
     thread_local std::vector<uint32> Run;
     thread_local std::vector<int32> Marks;
     Chars.clear();
-    for (int32 Index = 0; Index < Text.Len(); ++Index)
-    {
-        uint32 Char = static_cast<uint32>(Text[Index]);
-        if (sizeof(TCHAR) == 2 && Char >= 0xD800 && Char <= 0xDBFF && Index + 1 < Text.Len() &&
-            Text[Index + 1] >= 0xDC00 && Text[Index + 1] <= 0xDFFF)
-        {
-            Char = 0x10000 + ((Char - 0xD800) << 10) + (Text[++Index] - 0xDC00);
-        }
-        Chars.push_back(Char);
-    }
+    TesselJsonSchemaText::AppendCodePoints(Text, Chars);
     const size_t Count = Chars.size();
     // Reachable[p]: some match of the elements so far, begun where a match may begin, ends at p.
     // Only [Low, High] can be set; Next and Marks are all zero between elements.

@@ -423,6 +423,20 @@ bool IsMultipleOf(double Value, double Divisor)
     return Remainder == 0;
 }
 
+void AppendCodePoints(const FString& Text, std::vector<uint32>& Out)
+{
+    for (int32 Index = 0; Index < Text.Len(); ++Index)
+    {
+        uint32 Char = static_cast<uint32>(Text[Index]);
+        if (sizeof(TCHAR) == 2 && Char >= 0xD800 && Char <= 0xDBFF && Index + 1 < Text.Len() &&
+            Text[Index + 1] >= 0xDC00 && Text[Index + 1] <= 0xDFFF)
+        {
+            Char = 0x10000 + ((Char - 0xD800) << 10) + (Text[++Index] - 0xDC00);
+        }
+        Out.push_back(Char);
+    }
+}
+
 int32 CountCodePoints(const FString& Text)
 {
     int32 Count = Text.Len();

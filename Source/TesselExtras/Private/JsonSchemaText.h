@@ -6,6 +6,8 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 
+#include <vector>
+
 namespace TesselJsonSchemaText
 {
 /// Ref resolved against the absolute Base (RFC 3986, section 5).
@@ -28,6 +30,9 @@ FString FormatNumber(double Number);
 /// shortest texts spell, so 0.0075 is a multiple of 0.0001 and 1e308 one of 0.5.
 bool IsMultipleOf(double Value, double Divisor);
 
+/// Appends the code points of Text to Out (a UTF-16 pair as one).
+void AppendCodePoints(const FString& Text, std::vector<uint32>& Out);
+
 /// The number of characters (code points) of Text.
 int32 CountCodePoints(const FString& Text);
 
@@ -40,6 +45,10 @@ bool SameText(const FString& A, const FString& B);
 /// The ICU pattern that matches what the ECMAScript pattern Ecma matches (with the "u" flag);
 /// false when Ecma is not a valid ECMAScript pattern.
 bool TranslateEcmaPattern(const FString& Ecma, FString& OutIcu);
+
+/// The character an ECMAScript escape of one letter stands for: \t \n \v \f \r, or a syntax
+/// character escaped (with '-' too inside a class); false for any other letter.
+bool SingleCharacterEscape(uint32 Letter, bool bInClass, uint32& OutChar);
 
 /// The identifier of a format name that can be asserted, or -1.
 int32 FindFormat(const FString& Name);
