@@ -66,6 +66,32 @@ make_document() { # DOCUMENT MEGABYTES: an array of the corpus files over and ov
     } >"$1"
 }
 
+median() { printf '%s\n' "$@" | sort -n | sed -n 4p; }
+
+# versus_rapidprint LABEL REPORT DOCUMENT COMMAND... -o OUTPUT: seven runs of the command (its
+# standard output to OUTPUT) and of RapidPrint on DOCUMENT (to print-reference.json beside
+# REPORT), alternating, each pinned; the medians of wall seconds and peak resident KiB, and their
+# ratios, into REPORT.
+versus_rapidprint() {
+    local label=$1 report=$2 document=$3
+    shift 3
+    local command=("${@:1:$#-2}") output=${*: -1}
+    local ours=() peer=()
+    for _ in 1 2 3 4 5 6 7; do
+        ours+=("$(/usr/bin/time -f '%e %M' "${pin[@]}" "${command[@]}" 2>&1 >"$output" | tail -n1)")
+        peer+=("$(/usr/bin/time -f '%e %M' "${pin[@]}" "$bin/RapidPrint" "$document" \
+            2>&1 >"$(dirname "$report")/print-reference.json" | tail -n1)")
+    done
+    local our_wall our_peak peer_wall peer_peak
+    our_wall=$(median "$(printf '%s\n' "${ours[@]}" | cut -d' ' -f1)")
+    our_peak=$(median "$(printf '%s\n' "${ours[@]}" | cut -d' ' -f2)")
+    peer_wall=$(median "$(printf '%s\n' "${peer[@]}" | cut -d' ' -f1)")
+    peer_peak=$(median "$(printf '%s\n' "${peer[@]}" | cut -d' ' -f2)")
+    awk -v l="$label" -v a="$our_wall" -v b="$peer_wall" -v c="$our_peak" -v d="$peer_peak" 'BEGIN {
+        printf "%s %.2f s, %.0f MiB peak; RapidPrint %.2f s, %.0f MiB peak; ", l, a, c / 1024, b, d / 1024
+        printf "wall %.2fx, peak %.2fx\n", a / b, c / d }' | tee "$report"
+}
+
 run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
     local name=$1 build=$build_root/$1 out=$out_root/$1
     local options=(-DTESSEL_USE_MIMALLOC=OFF)
@@ -106,26 +132,27 @@ run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
     echo "== tessel print against the same job with RapidJSON, 41 MB"
     local document=$out/print-41MB.json
     make_document "$document" 41
-    # Seven runs of each, alternating; wall seconds and peak resident KiB of each run.
-    local ours=() peer=()
-    for _ in 1 2 3 4 5 6 7; do
-        ours+=("$(/usr/bin/time -f '%e %M' "${pin[@]}" "$bin/tessel" print "$document" \
-            2>&1 >"$out/print-output.json" | tail -n1)")
-        peer+=("$(/usr/bin/time -f '%e %M' "${pin[@]}" "$bin/RapidPrint" "$document" \
-            2>&1 >"$out/print-reference.json" | tail -n1)")
-    done
+    versus_rapidprint "tessel print" "$out/print.txt" "$document" \
+        "$bin/tessel" print "$document" -o "$out/print-output.json"
     cmp -s "$out/print-output.json" "$out/print-reference.json" ||
         echo "note: the two programs' outputs differ (number formatting)" >&2
-    median() { printf '%s\n' "$@" | sort -n | sed -n 4p; }
-    local our_wall our_peak peer_wall peer_peak
-    our_wall=$(median "$(printf '%s\n' "${ours[@]}" | cut -d' ' -f1)")
-    our_peak=$(median "$(printf '%s\n' "${ours[@]}" | cut -d' ' -f2)")
-    peer_wall=$(median "$(printf '%s\n' "${peer[@]}" | cut -d' ' -f1)")
-    peer_peak=$(median "$(printf '%s\n' "${peer[@]}" | cut -d' ' -f2)")
-    awk -v a="$our_wall" -v b="$peer_wall" -v c="$our_peak" -v d="$peer_peak" 'BEGIN {
-        printf "tessel print %.2f s, %.0f MiB peak; RapidPrint %.2f s, %.0f MiB peak; ", a, c / 1024, b, d / 1024
-        printf "wall %.2fx, peak %.2fx\n", a / b, c / d }' | tee "$out/print.txt"
-    rm -f "$document" "$out/print-output.json" "$out/print-reference.json"
+
+    echo "== the default-pin graph job (read, JsonStringToObject, JsonObjectToString, write), 41 MB"
+    local graph=$out/graph-job.json
+    cat >"$graph" <<GRAPH
+{"nodes": [
+  {"call": "readStringFromFile", "in": {"directoryType": "E_ad", "filePath": "$document"},
+   "out": {"JSON_String": "text"}},
+  {"call": "JsonStringToObject", "from": {"JSON": "text"}, "in": {"removeAndSavePadding": false},
+   "out": {"ReturnValue": "value"}},
+  {"call": "JsonObjectToString", "from": {"mainObject": "value"}, "out": {"ReturnValue": "printed"}},
+  {"call": "writeStringToFile", "from": {"JSON_String": "printed"},
+   "in": {"directoryType": "E_ad", "filePath": "$out/graph-output.json"}}]}
+GRAPH
+    versus_rapidprint "graph job" "$out/graph-job.txt" "$document" "$bin/tessel" run "$graph" \
+        -o /dev/null
+    rm -f "$document" "$graph" "$out/print-output.json" "$out/print-reference.json" \
+        "$out/graph-output.json"
 
     echo "== plot"
     gnuplot <<PLOT

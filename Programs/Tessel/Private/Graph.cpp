@@ -60,6 +60,26 @@ ETesselExitCode FTesselGraph::Emit(const FGraphPlan& Plan, FString& OutError)
         {
             Call.Released.Add(Variables[Released]);
         }
+        if (Node.Function->GetName().Equals(TEXT("JsonStringToObject")))
+        {
+            for (const FGraphArgument& Argument : Node.Arguments)
+            {
+                if (Argument.Pin.Equals(TEXT("JSON")))
+                {
+                    Call.ParsedText = VariableOf(Argument.Variable);
+                    Call.ParsedLiteral = Argument.Literal;
+                }
+                else if (Argument.Pin.Equals(TEXT("removeAndSavePadding")))
+                {
+                    Call.ParsePadding = VariableOf(Argument.Variable);
+                    Call.bParsePadding = Argument.Literal.Equals(TEXT("true"));
+                }
+                else if (Argument.Pin.Equals(TEXT("successful")))
+                {
+                    Call.ParseSuccessful = VariableOf(Argument.Variable);
+                }
+            }
+        }
         int32 ArgumentIndex = 0;
         for (TFieldIterator<FProperty> It(Node.Function);
              bTrace && It && It->HasAnyPropertyFlags(CPF_Parm); ++It)

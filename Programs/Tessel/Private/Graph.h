@@ -71,6 +71,13 @@ private:
         TArray<FTracedPin> Pins;
         /// The variables released once the call is done.
         TArray<const FProperty*> Released;
+        /// Of a JsonStringToObject node, which says only by its successful pin that the text
+        /// did not parse: where its inputs come from, so that the run can say why.
+        const FProperty* ParsedText = nullptr;
+        FString ParsedLiteral;
+        const FProperty* ParsePadding = nullptr;
+        bool bParsePadding = false;
+        const FProperty* ParseSuccessful = nullptr;
     };
     struct FOutput
     {
@@ -86,6 +93,8 @@ private:
     /// between the nodes of the script function.
     static void CallThunk(UObject* Context, FFrame& Stack, RESULT_DECL);
     void WriteTracedPins(const FCall& Call, bool bOutputs, const void* Result) const;
+    /// Writes why a JsonStringToObject node's text did not parse, when it did not.
+    void WriteParseFailure(const FCall& Call) const;
 
     const FTesselPlugin& Plugin;
     FGraphValues Values;

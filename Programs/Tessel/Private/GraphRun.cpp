@@ -7,6 +7,7 @@
 #include "Containers/Map.h"
 #include "Graph.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
+#include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 #include "TesselPlugin.h"
@@ -70,6 +71,10 @@ void FTesselGraph::CallThunk(UObject* Context, FFrame& Stack, RESULT_DECL)
         Graph.WriteTracedPins(Call, false, nullptr);
     }
     (*CurrentRun->Thunks.FindChecked(Call.Function))(Context, Stack, RESULT_PARAM);
+    if (Call.ParseSuccessful)
+    {
+        Graph.WriteParseFailure(Call);
+    }
     if (Graph.bTrace)
     {
         Graph.WriteTracedPins(Call, true, RESULT_PARAM);
@@ -104,4 +109,39 @@ void FTesselGraph::WriteTracedPins(const FCall& Call, bool bOutputs, const void*
                      *Condense(Value));
     }
     WriteToStderr(Text);
+}
+
+void FTesselGraph::WriteParseFailure(const FCall& Call) const
+{
+    void* const Memory = Locals->GetStructMemory();
+    if (static_cast<const FBoolProperty*>(Call.ParseSuccessful)
+            ->GetPropertyValue(Call.ParseSuccessful->ContainerPtrToValuePtr<void>(Memory)))
+    {
+        return;
+    }
+    FString Text = Call.ParsedText ? *Call.ParsedText->ContainerPtrToValuePtr<FString>(Memory)
+                                   : Call.ParsedLiteral;
+    const bool bPadding =
+        Call.ParsePadding
+            ? static_cast<const FBoolProperty*>(Call.ParsePadding)
+                  ->GetPropertyValue(Call.ParsePadding->ContainerPtrToValuePtr<void>(Memory))
+            : Call.bParsePadding;
+    // The padding is cut where the function cuts it: before the first brace, after the last.
+    int32 Brace = INDEX_NONE;
+    if (bPadding && Text.FindChar(TEXT('{'), Brace))
+    {
+        Text = Text.RightChop(Brace);
+    }
+    if (bPadding && Text.FindLastChar(TEXT('}'), Brace))
+    {
+        Text = Text.Left(Brace + 1);
+    }
+    const TSharedRef<FJsonStringReader> Reader = FJsonStringReader::Create(Text);
+    EJsonNotation Notation;
+    while (Reader->ReadNext(Notation))
+    {
+    }
+    WriteToStderr(FString::Printf(TEXT("tessel: node %d (%s): the text does not parse: %s\n"),
+                                  Call.Index, *Call.Function->GetName(),
+                                  *Reader->GetErrorMessage()));
 }

@@ -4,6 +4,7 @@
 #include "GraphValues.h"
 
 #include "Dom/JsonObject.h"
+#include "Engine/UserDefinedStruct.h"
 #include "HAL/UnrealMemory.h"
 #include "Serialization/JsonTypes.h"
 #include "TesselBPLibrary.h"
@@ -682,9 +683,12 @@ bool FGraphValues::ReadStruct(const UScriptStruct* Struct, const FJsonValue& Jso
         const FProperty* Member = FindMemberByAuthoredName(Struct, Field.Key);
         if (!Member)
         {
+            // Named as a type text names it: FVector, or a graph's own Item.
+            const FString TypeName =
+                Struct->IsA<UUserDefinedStruct>() ? Struct->GetName() : Struct->GetStructCPPName();
             OutError =
                 FString::Printf(TEXT("%s is not a member of %s"), *QuoteInputForMessage(Field.Key),
-                                *QuoteInputForMessage(Struct->GetName(), TEXT("")));
+                                *QuoteInputForMessage(TypeName, TEXT("")));
             return false;
         }
         FString MemberError;

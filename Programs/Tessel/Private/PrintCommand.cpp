@@ -14,13 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -78,88 +73,7 @@ bool OpenInput(const FString& File, FInput& Out, int& OutError)
     return true;
 }
 
-/// How many of the Length bytes at Bytes decode the same now as with the bytes that follow them:
-/// a UTF-8 sequence or a UTF-16 unit (or surrogate pair) cut at the end waits for the rest.
-size_t CompleteBytes(const uint8* Bytes, size_t Length, int32 Utf16Order)
-{
-    if (Utf16Order != 0)
-    {
-        size_t Complete = Length & ~size_t(1);
-        if (Complete >= 2)
-        {
-            const uint32 Last = Utf16Order > 0
-                                    ? (uint32(Bytes[Complete - 2]) << 8) | Bytes[Complete - 1]
-                                    : Bytes[Complete - 2] | (uint32(Bytes[Complete - 1]) << 8);
-            Complete -= StringConv::IsHighSurrogate(Last) ? 2 : 0;
-        }
-        return Complete;
-    }
-    // A sequence's lead byte among the last three bytes whose continuation bytes are not all in.
-    for (size_t Back = 1; Back <= std::min<size_t>(3, Length); ++Back)
-    {
-        const uint8 Lead = Bytes[Length - Back];
-        if (Lead < 0xC0)
-        {
-            continue;
-        }
-        const size_t Trail = Lead <= 0xC1   ? 0
-                             : Lead <= 0xDF ? 1
-                             : Lead <= 0xEF ? 2
-                             : Lead <= 0xF4 ? 3
-                                            : 0;
-        return Back <= Trail ? Length - Back : Length;
-    }
-    return Length;
-}
-
-/// Appends decoded UTF-8 to Out as StringConv::AppendUTF8 does, ASCII sixteen bytes per step: the
-/// text is mostly ASCII, and the decoding treats an ASCII byte where a sequence wanted more as it
-/// treats the end of the input, so cutting the input just before one changes nothing.
-void AppendUtf8(FString& Out, const uint8* Src, int32 Length)
-{
-    if (Length == 0)
-    {
-        return;
-    }
-    // At most one unit per byte, and a terminator.
-    TArray<TCHAR>& Chars = Out.GetCharArray();
-    const int32 OldLength = Out.Len();
-    Chars.SetNumUninitialized(OldLength + Length + 1, false);
-    TCHAR* Dest = Chars.GetData() + OldLength;
-    const uint8* It = Src;
-    const uint8* const End = Src + Length;
-    while (It < End)
-    {
-#if defined(__SSE2__)
-        for (; End - It >= 16; It += 16, Dest += 16)
-        {
-            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(It));
-            if (_mm_movemask_epi8(Bytes) != 0)
-            {
-                break;
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest),
-                             _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 8),
-                             _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
-        }
-#endif
-        const uint8* RunEnd = It + std::min<ptrdiff_t>(16, End - It);
-        while (RunEnd < End && *RunEnd >= 0x80)
-        {
-            ++RunEnd;
-        }
-        Dest += StringConv::UTF8ToTCHAR(Dest, reinterpret_cast<const UTF8CHAR*>(It),
-                                        static_cast<int32>(RunEnd - It));
-        It = RunEnd;
-    }
-    const int32 NewLength = static_cast<int32>(Dest - Chars.GetData());
-    Chars.SetNumUninitialized(NewLength + 1, false);
-    Chars[NewLength] = 0;
-}
-
-/// Reads the input and decodes it a chunk at a time, the way FFileHelper's file loading decodes:
-/// UTF-16 after its byte order mark, else UTF-8 with its mark skipped.
+/// Reads the input and decodes it a chunk at a time, the way FFileHelper's file loading decodes.
 class FInputDecoder
 {
 public:
@@ -171,7 +85,7 @@ public:
     {
         while (!bEnd)
         {
-            const ssize_t Count = read(Descriptor, Buffer.data() + Held, Buffer.size() - Held);
+            const ssize_t Count = read(Descriptor, Buffer.data(), Buffer.size());
             if (Count < 0 && errno == EINTR)
             {
                 continue;
@@ -181,47 +95,14 @@ public:
                 Error = errno;
                 return false;
             }
-            bEnd = Count == 0;
-            Held += static_cast<size_t>(Count);
-            size_t Start = 0;
-            if (!bDecided)
-            {
-                if (Held < 3 && !bEnd)
-                {
-                    continue;
-                }
-                bDecided = true;
-                const uint8* B = Buffer.data();
-                if (Held >= 2 && ((B[0] == 0xFF && B[1] == 0xFE) || (B[0] == 0xFE && B[1] == 0xFF)))
-                {
-                    Utf16Order = B[0] == 0xFE ? 1 : -1;
-                    Start = 2;
-                }
-                else if (Held >= 3 && B[0] == 0xEF && B[1] == 0xBB && B[2] == 0xBF)
-                {
-                    Start = 3;
-                }
-            }
-            const size_t End =
-                bEnd ? Held
-                     : Start + CompleteBytes(Buffer.data() + Start, Held - Start, Utf16Order);
-            if (static_cast<size_t>(Out.Len()) + (End - Start) >=
+            if (static_cast<size_t>(Out.Len()) + static_cast<size_t>(Count) >=
                 static_cast<size_t>(MAX_int32 - 1))
             {
                 Error = EFBIG;
                 return false;
             }
-            const int32 Length = static_cast<int32>(End - Start);
-            if (Utf16Order != 0)
-            {
-                StringConv::AppendUTF16(Out, Buffer.data() + Start, Length, Utf16Order > 0);
-            }
-            else
-            {
-                AppendUtf8(Out, Buffer.data() + Start, Length);
-            }
-            std::memmove(Buffer.data(), Buffer.data() + End, Held - End);
-            Held -= End;
+            bEnd = Count == 0;
+            Decoder.Append(Out, Buffer.data(), static_cast<int32>(Count), bEnd);
             return true;
         }
         return false;
@@ -234,10 +115,8 @@ private:
 
     int Descriptor;
     std::vector<uint8> Buffer;
-    size_t Held = 0;
-    bool bDecided = false;
+    StringConv::FChunkedTextDecoder Decoder;
     bool bEnd = false;
-    int32 Utf16Order = 0; // 1 big-endian, -1 little-endian, 0 UTF-8
 };
 
 /// Copies the input to an unnamed temporary file and reads that instead; false with an errno
@@ -453,6 +332,19 @@ ETesselExitCode PrintValue(const FTesselArguments& Arguments, const FInput& Inpu
     return ETesselExitCode::Success;
 }
 
+/// Whether the UTF-8 text starts, after its mark and white space, with something that begins no
+/// JSON value, as a function call around an object does.
+bool StartsLikePadding(const FInput& Input)
+{
+    char Start[64];
+    const ssize_t Count = pread(Input.Descriptor, Start, sizeof(Start), 0);
+    const std::string Text(Start, static_cast<size_t>(std::max<ssize_t>(Count, 0)));
+    const size_t First =
+        Text.find_first_not_of(" \t\r\n", Text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    return First != std::string::npos &&
+           std::string("{[\"-0123456789tfn\xFE\xFF").find(Text[First]) == std::string::npos;
+}
+
 /// A regular file without padding is parsed as it is read and decoded; should it not parse, it
 /// is read again to say where.
 ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& Input)
@@ -482,7 +374,9 @@ ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& I
     {
         return Refuse(Input.Name, DescribeErrno(Again.ReadError()));
     }
-    return Refuse(Input.Name, Message);
+    return Refuse(Input.Name, Message + (!Arguments.bPadding && StartsLikePadding(Input)
+                                             ? TEXT(" (for JSON with padding, add --padding)")
+                                             : TEXT("")));
 }
 } // namespace
 

@@ -256,3 +256,60 @@ TEST(StringConvTest, ConverterObjectsAndMacros)
     EXPECT_TRUE(SameText(UTF8_TO_TCHAR("\xC3\xBC"), TEXT("ü")));
     EXPECT_TRUE(SameText(FString("caf\xC3\xA9 \xFF"), TEXT("café \uFFFD")));
 }
+
+TEST(StringConvTest, TextInPiecesDecodesAsTheWholeDoes)
+{
+    // Marks, sequences of every length, a surrogate pair, invalid bytes and an odd UTF-16 tail.
+    const std::string Texts[] = {
+        "plain ASCII text that runs past sixteen bytes",
+        "\xEF\xBB\xBF"
+        "a\xC3\xA9"
+        "b\xE2\x82\xAC"
+        "c\xF0\x9F\x98\x80"
+        "d",
+        "x\xF0\x9F\x98"
+        "y\xC3"
+        "z\xFF\xED\xA0\x80"
+        "\xE2\x82",
+        std::string("\xFF\xFE"
+                    "a\0=\xD8\x00\xDE"
+                    "b",
+                    9),
+        std::string("\xFE\xFF\0a\xD8=\xDE\0\0", 9),
+        "\xEF\xBB",
+        "",
+    };
+    for (const std::string& Text : Texts)
+    {
+        const uint8* Bytes = reinterpret_cast<const uint8*>(Text.data());
+        const int32 Size = static_cast<int32>(Text.size());
+        FString Whole;
+        StringConv::FChunkedTextDecoder().Append(Whole, Bytes, Size, true);
+        // Cut in three pieces at every pair of places, the last piece possibly empty.
+        for (int32 First = 0; First <= Size; ++First)
+        {
+            for (int32 Second = First; Second <= Size; ++Second)
+            {
+                StringConv::FChunkedTextDecoder Decoder;
+                FString Pieces;
+                Decoder.Append(Pieces, Bytes, First, false);
+                Decoder.Append(Pieces, Bytes + First, Second - First, false);
+                Decoder.Append(Pieces, Bytes + Second, Size - Second, true);
+                EXPECT_TRUE(SameText(Pieces, Whole))
+                    << Text << " cut at " << First << ", " << Second;
+            }
+        }
+    }
+    // The byte order marks, told as the file helper tells them.
+    int32 Mark = 0;
+    EXPECT_EQ(StringConv::DetectTextEncoding(reinterpret_cast<const uint8*>("\xFE\xFF"), 2, Mark),
+              StringConv::ETextEncoding::UTF16BigEndian);
+    EXPECT_EQ(Mark, 2);
+    EXPECT_EQ(
+        StringConv::DetectTextEncoding(reinterpret_cast<const uint8*>("\xEF\xBB\xBF"), 3, Mark),
+        StringConv::ETextEncoding::UTF8);
+    EXPECT_EQ(Mark, 3);
+    EXPECT_EQ(StringConv::DetectTextEncoding(reinterpret_cast<const uint8*>("\xEF\xBB"), 2, Mark),
+              StringConv::ETextEncoding::UTF8);
+    EXPECT_EQ(Mark, 0);
+}

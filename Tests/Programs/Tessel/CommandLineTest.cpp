@@ -48,10 +48,14 @@ TEST(CommandLineTest, VersionIsThePlugInDescriptorsVersion)
     const TSharedPtr<FJsonObject> Descriptor =
         ParseJson(TesselTest::ReadFileBytes(TESSEL_SOURCE_DIR "/Tessel.uplugin"));
     ASSERT_TRUE(Descriptor);
+    // Work the changelog keeps under "Unreleased" is past the descriptor's version, and says so.
+    const std::string Changelog = TesselTest::ReadFileBytes(TESSEL_SOURCE_DIR "/CHANGELOG.md");
+    const size_t Latest = Changelog.find("\n## ");
+    const bool bUnreleased = Changelog.compare(Latest, 15, "\n## Unreleased\n") == 0;
     EXPECT_EQ(Result.Stdout,
               "tessel " +
                   std::string(TCHAR_TO_UTF8(*Descriptor->GetStringField(TEXT("VersionName")))) +
-                  " (the Tessel plug-in for Unreal Engine " +
+                  (bUnreleased ? "+unreleased" : "") + " (the Tessel plug-in for Unreal Engine " +
                   TCHAR_TO_UTF8(*Descriptor->GetStringField(TEXT("EngineVersion"))) + ")\n");
     EXPECT_EQ(Result.Stderr, "");
 }

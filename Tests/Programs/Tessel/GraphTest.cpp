@@ -81,6 +81,8 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
         {R"({"structs": {"Item": {"Name": "FString"}},
              "variables": {"i": {"type": "Item", "value": {"Nmae": "x"}}}})",
          "variable 'i': 'Nmae' is not a member of Item"},
+        {R"({"variables": {"v": {"type": "FVector", "value": {"W": 1}}}})",
+         "variable 'v': 'W' is not a member of FVector\n"},
         {R"({"outputs": ["missing"]})", "outputs[0]: unknown variable 'missing'"},
         {R"({"node": []})",
          "graph: unknown key 'node' (expected structs, variables, nodes, outputs)"},
@@ -255,6 +257,31 @@ TEST(GraphTest, FileHelperFailuresAreLoggedAndLeaveTheOutputAlone)
                                             "LogTemp: Error: Tessel: JSON String is empty."};
     EXPECT_EQ(LogLines(Result), Expected);
     EXPECT_EQ(Result.Stderr, Expected[0] + "\n" + Expected[1] + "\n");
+}
+
+TEST(GraphTest, ATextThatDoesNotParseIsSaidWhyOnStandardError)
+{
+    // The function says so only by its successful pin; the run adds the reader's reason, after
+    // the padding is cut as the function cuts it.
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunGraph(Dir, R"({
+        "variables": {"padded": {"type": "FString", "value": "cb({\"a\": [1,]});"}},
+        "nodes": [
+            {"call": "JsonStringToObject", "in": {"JSON": "{\"a\" 1}"},
+             "out": {"successful": "first"}},
+            {"call": "JsonStringToObject", "from": {"JSON": "padded"},
+             "in": {"removeAndSavePadding": true}},
+            {"call": "JsonStringToObject", "in": {"JSON": "{}"}}],
+        "outputs": ["first", "padded"]})");
+    EXPECT_EQ(Result.ExitCode, 0);
+    EXPECT_EQ(Result.Stderr,
+              "tessel: node 0 (JsonStringToObject): the text does not parse: Expected ':' after "
+              "the field name (line 1, column 6)\n"
+              "tessel: node 1 (JsonStringToObject): the text does not parse: Expected a value "
+              "(line 1, column 10)\n");
+    EXPECT_EQ(CondensedOutputs(Result),
+              (FOutputs{{"first", "false"}, {"padded", R"("cb({\"a\": [1,]});")"}}));
+    EXPECT_TRUE(LogLines(Result).empty());
 }
 
 TEST(GraphTest, GameDirectoryPathsStartFromTheProjectDirectory)

@@ -222,7 +222,15 @@ TEST(TesselMainTest, PrintExitsWithOneWhenTheFileCannotBeReadOrParsed)
     } Cases[] = {
         {"{\"a\" 1}", {}, "in.json:1:6: Expected ':' after the field name\n"},
         {"x\ny({\"a\" 1});", {"--padding"}, "in.json:2:8: Expected ':' after the field name\n"},
-        {"cb({\"a\":1});", {}, "in.json:1:1: "},
+        // Text that starts like a wrapper around an object points at the option that cuts it off.
+        {"cb({\"a\":1});",
+         {},
+         "in.json:1:1: The root must be an object or an array (for JSON with padding, add "
+         "--padding)\n"},
+        {"\xEF\xBB\xBF\n jsonp({});",
+         {},
+         "in.json:2:2: The root must be an object or an array (for JSON with padding, add "
+         "--padding)\n"},
         {"", {}, "in.json:1:1: "},
         {"{\"a\":1} {}", {}, "in.json:1:9: "},
         {"5", {}, "in.json:1:1: The root must be an object or an array\n"},

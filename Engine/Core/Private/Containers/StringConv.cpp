@@ -1,8 +1,13 @@
-// UTF-8 and UTF-16 conversions. Runs of ASCII, the common case in JSON, are copied eight bytes
-// (or four characters) at a time; everything else goes through one small state machine per
+// UTF-8 and UTF-16 conversions. Runs of ASCII, the common case in JSON, are copied sixteen or
+// eight bytes (or four characters) at a time; everything else goes through one small state machine per
 // direction.
 #include "Containers/StringConv.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -132,6 +137,21 @@ int32 UTF8ToTCHAR(TCHAR* Dest, const UTF8CHAR* Src, int32 SrcLen)
     TCHAR* Out = Dest;
     while (It < End)
     {
+#if defined(__SSE2__)
+        // Sixteen bytes of ASCII at a time where the processor has the instructions for it.
+        for (; End - It >= 16; It += 16, Out += 16)
+        {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(It));
+            if (_mm_movemask_epi8(Bytes) != 0)
+            {
+                break;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out),
+                             _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8),
+                             _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
+        }
+#endif
         while (End - It >= 8)
         {
             uint64 Word;
@@ -308,3 +328,107 @@ FUTF8ToTCHAR::FUTF8ToTCHAR(const ANSICHAR* Source, int32 SourceLen)
 {
     StringConv::AppendUTF8(Text, Source, SourceLen);
 }
+
+namespace StringConv
+{
+ETextEncoding DetectTextEncoding(const uint8* Bytes, int32 Size, int32& OutMarkLength)
+{
+    OutMarkLength = 2;
+    if (Size >= 2 && Bytes[0] == 0xFF && Bytes[1] == 0xFE)
+    {
+        return ETextEncoding::UTF16LittleEndian;
+    }
+    if (Size >= 2 && Bytes[0] == 0xFE && Bytes[1] == 0xFF)
+    {
+        return ETextEncoding::UTF16BigEndian;
+    }
+    OutMarkLength = Size >= 3 && Bytes[0] == 0xEF && Bytes[1] == 0xBB && Bytes[2] == 0xBF ? 3 : 0;
+    return ETextEncoding::UTF8;
+}
+
+namespace
+{
+/// How many of the Length bytes decode the same now as with the bytes that follow them: a UTF-8
+/// sequence or a UTF-16 unit (or surrogate pair) cut at the end waits for the rest.
+int32 CompleteBytes(const uint8* Bytes, int32 Length, ETextEncoding Encoding)
+{
+    if (Encoding != ETextEncoding::UTF8)
+    {
+        int32 Complete = Length & ~1;
+        if (Complete >= 2)
+        {
+            const uint32 Last = Encoding == ETextEncoding::UTF16BigEndian
+                                    ? (uint32(Bytes[Complete - 2]) << 8) | Bytes[Complete - 1]
+                                    : Bytes[Complete - 2] | (uint32(Bytes[Complete - 1]) << 8);
+            Complete -= IsHighSurrogate(Last) ? 2 : 0;
+        }
+        return Complete;
+    }
+    // A sequence's lead byte among the last three bytes whose continuation bytes are not all in.
+    for (int32 Back = 1; Back <= std::min(3, Length); ++Back)
+    {
+        const uint8 Lead = Bytes[Length - Back];
+        if (Lead < 0xC0)
+        {
+            continue;
+        }
+        const int32 Trail = Lead <= 0xC1   ? 0
+                            : Lead <= 0xDF ? 1
+                            : Lead <= 0xEF ? 2
+                            : Lead <= 0xF4 ? 3
+                                           : 0;
+        return Back <= Trail ? Length - Back : Length;
+    }
+    return Length;
+}
+
+void AppendEncoded(FString& Dest, const uint8* Bytes, int32 Size, ETextEncoding Encoding)
+{
+    if (Encoding == ETextEncoding::UTF8)
+    {
+        AppendUTF8(Dest, reinterpret_cast<const UTF8CHAR*>(Bytes), Size);
+    }
+    else
+    {
+        AppendUTF16(Dest, Bytes, Size, Encoding == ETextEncoding::UTF16BigEndian);
+    }
+}
+} // namespace
+
+void FChunkedTextDecoder::Append(FString& Dest, const uint8* Bytes, int32 Size, bool bEnd)
+{
+    // Held bytes continue with these: only then are the two joined.
+    if (Pending.Num() > 0)
+    {
+        Pending.Append(Bytes, Size);
+        Bytes = Pending.GetData();
+        Size = Pending.Num();
+    }
+    int32 Start = 0;
+    if (!bDecided && Size < 3 && !bEnd)
+    {
+        Hold(Bytes, Size);
+        return;
+    }
+    if (!bDecided)
+    {
+        Encoding = DetectTextEncoding(Bytes, Size, Start);
+        bDecided = true;
+    }
+    const int32 End = bEnd ? Size : Start + CompleteBytes(Bytes + Start, Size - Start, Encoding);
+    AppendEncoded(Dest, Bytes + Start, End - Start, Encoding);
+    Hold(Bytes + End, Size - End);
+}
+
+void FChunkedTextDecoder::Hold(const uint8* Bytes, int32 Size)
+{
+    // At most three bytes, which may be Pending's own.
+    uint8 Rest[3];
+    if (Size > 0)
+    {
+        std::memcpy(Rest, Bytes, static_cast<size_t>(Size));
+    }
+    Pending.Reset();
+    Pending.Append(Rest, Size);
+}
+} // namespace StringConv

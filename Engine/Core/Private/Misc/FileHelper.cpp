@@ -140,21 +140,7 @@ bool FFileHelper::LoadFileToString(FString& Result, const TCHAR* Filename,
 void FFileHelper::BufferToString(FString& Result, const uint8* Buffer, int32 Size)
 {
     Result.Reset();
-    if (Size >= 2 && Buffer[0] == 0xFF && Buffer[1] == 0xFE)
-    {
-        StringConv::AppendUTF16(Result, Buffer + 2, Size - 2, false);
-    }
-    else if (Size >= 2 && Buffer[0] == 0xFE && Buffer[1] == 0xFF)
-    {
-        StringConv::AppendUTF16(Result, Buffer + 2, Size - 2, true);
-    }
-    else
-    {
-        const int32 Skip =
-            Size >= 3 && Buffer[0] == 0xEF && Buffer[1] == 0xBB && Buffer[2] == 0xBF ? 3 : 0;
-        StringConv::AppendUTF8(Result, reinterpret_cast<const UTF8CHAR*>(Buffer) + Skip,
-                               Size - Skip);
-    }
+    StringConv::FChunkedTextDecoder().Append(Result, Buffer, Size, true);
 }
 
 bool FFileHelper::SaveArrayToFile(TArrayView<const uint8> Array, const TCHAR* Filename,

@@ -52,6 +52,39 @@ CORE_API void AppendUTF16(FString& Dest, const uint8* Src, int32 SrcLen, bool bB
 /// Appends the characters encoded as UTF-8 to Dest.
 CORE_API void AppendAsUTF8(TArray<uint8>& Dest, const TCHAR* Src, int32 SrcLen);
 CORE_API void AppendAsUTF8(std::string& Dest, const TCHAR* Src, int32 SrcLen);
+
+/// How bytes of text are encoded, told by their byte order mark: UTF-16 after FF FE (little
+/// endian) or FE FF (big endian), else UTF-8, whose own mark EF BB BF is skipped.
+enum class ETextEncoding : uint8
+{
+    UTF8,
+    UTF16LittleEndian,
+    UTF16BigEndian,
+};
+
+/// The encoding of text starting with these Size bytes, and how many bytes its mark takes.
+CORE_API ETextEncoding DetectTextEncoding(const uint8* Bytes, int32 Size, int32& OutMarkLength);
+
+#if STANDIN_EXTRAS
+// Stand-in extra (not in 4.25).
+/// Decodes text that arrives in pieces (a file read a chunk at a time) into exactly what the
+/// whole decodes to: the encoding is told by the first bytes, as DetectTextEncoding tells it,
+/// and a sequence cut at the end of a piece waits for the rest.
+class CORE_API FChunkedTextDecoder
+{
+public:
+    /// Appends to Dest what these bytes decode to; bEnd says the input ends with them.
+    void Append(FString& Dest, const uint8* Bytes, int32 Size, bool bEnd);
+
+private:
+    void Hold(const uint8* Bytes, int32 Size);
+
+    /// The bytes of an unfinished sequence (or of a mark not yet told), at most three.
+    TArray<uint8> Pending;
+    bool bDecided = false;
+    ETextEncoding Encoding = ETextEncoding::UTF8;
+};
+#endif
 } // namespace StringConv
 
 /// Zero-terminated UTF-8 copy of UTF-16 text, owned by the object (keep it alive while Get() is
