@@ -12,10 +12,18 @@ FString GetSynopsis(const FTesselCommand& Command)
         Synopsis += Command.bOperandRequired ? FString::Printf(TEXT(" %s"), Command.OperandName)
                                              : FString::Printf(TEXT(" [%s]"), Command.OperandName);
     }
+    if (Command.MoreOperands)
+    {
+        Synopsis += TEXT("...");
+    }
     for (const FTesselOption& Option : Command.Options)
     {
         Synopsis += Option.Flag ? FString::Printf(TEXT(" [%s]"), Option.Name)
                                 : FString::Printf(TEXT(" [%s %s]"), Option.Name, Option.ValueName);
+        if (Option.Values)
+        {
+            Synopsis += TEXT("...");
+        }
     }
     return Synopsis;
 }
@@ -109,7 +117,7 @@ bool ParseOption(const FTesselCommand& Info, const TArray<FString>& Args, int32&
         return Fail(OutError,
                     FString::Printf(TEXT("'%s' is not an option of this command"), *Name));
     }
-    if (Seen.Contains(Name))
+    if (Seen.Contains(Name) && !Option->Values)
     {
         return Fail(OutError, FString::Printf(TEXT("%s is given twice"), *Name));
     }
@@ -131,6 +139,11 @@ bool ParseOption(const FTesselCommand& Info, const TArray<FString>& Args, int32&
     {
         return Fail(OutError,
                     FString::Printf(TEXT("%s needs %s"), *Name, Option->ValueDescription));
+    }
+    if (Option->Values)
+    {
+        (Out.*(Option->Values)).Add(Value);
+        return true;
     }
     Out.*(Option->Value) = Value;
     return true;
@@ -158,6 +171,11 @@ bool ParseCommandArguments(const FTesselCommand& Info, const TArray<FString>& Ar
             {
                 return false;
             }
+            continue;
+        }
+        if (bHaveOperand && Info.MoreOperands)
+        {
+            (Out.*(Info.MoreOperands)).Add(Arg);
             continue;
         }
         if (bHaveOperand)

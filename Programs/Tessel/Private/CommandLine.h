@@ -46,6 +46,14 @@ struct FTesselArguments
     bool bAsGraph = false;
     /// docs OUTDIR.
     FString OutputDir;
+    /// validate SCHEMA FILE... and its options.
+    FString Schema;
+    TArray<FString> Files;
+    FString Draft;
+    TArray<FString> Resources;
+    TArray<FString> ResourceDirs;
+    bool bAssertFormats = false;
+    bool bLines = false;
 };
 
 /// An option of a command: a flag, or an option with a value (then ValueName names the value in
@@ -57,6 +65,8 @@ struct FTesselOption
     FString FTesselArguments::*Value;
     const TCHAR* ValueName;
     const TCHAR* ValueDescription;
+    /// Set for an option that may be given again, each value added here (Value then null).
+    TArray<FString> FTesselArguments::*Values = nullptr;
 };
 
 /// A row of the command table: how the command is written, what the usage says of it, and the
@@ -74,6 +84,8 @@ struct FTesselCommand
     /// The command's usage after its synopsis line: what it does, its options, its exit codes.
     const TCHAR* Details;
     ETesselExitCode (*Run)(const FTesselPlugin& Plugin, const FTesselArguments& Arguments);
+    /// Set for a command that takes more operands after the first, added here in order.
+    TArray<FString> FTesselArguments::*MoreOperands = nullptr;
 };
 
 /// Parses the arguments that follow the program name against the table. False, with a one-line

@@ -40,6 +40,12 @@ const TCHAR* const ObjectReferenceSkipped =
          "supported. Possibly in the future certain types (Materials, Actors..) will be "
          "supported. ");
 
+const TCHAR* const SchemaInvalid =
+    TEXT("LogTemp: Warning: TesselExtras: The schema is invalid: <reason>");
+const TCHAR* const SchemaTextNotJson = TEXT("LogTemp: Warning: TesselExtras: The <schema text, "
+                                            "JSON text or document> is not JSON: <reason>");
+const TCHAR* const NoCompiledSchema =
+    TEXT("LogTemp: Warning: TesselExtras: The schema handle holds no compiled schema.");
 const TCHAR* const MalformedPointer =
     TEXT("LogTemp: Warning: TesselExtras: '<pointer>' is not a JSON Pointer.");
 const TCHAR* const EmptyPointerChange =
@@ -233,6 +239,32 @@ const FFailureNote FailureNotes[] = {
      TEXT("Neither input changes. A result that would nest deeper than 512 levels gives the empty "
           "value and one warning line."),
      {TooDeepValue}},
+    {TEXT("ValidateJsonWithSchema"),
+     TEXT("An invalid schema: false, one error saying why and one warning line. A document that "
+          "departs from the schema: false and one error per departure, without a log line."),
+     {SchemaInvalid}},
+    {TEXT("ValidateJsonTextWithSchema"),
+     TEXT("A text that is not JSON or an invalid schema: false, one error saying why and one "
+          "warning line. A document that departs from the schema: false and one error per "
+          "departure, without a log line."),
+     {SchemaTextNotJson, SchemaInvalid}},
+    {TEXT("AddJsonSchemaDocument"),
+     TEXT("A text that is not JSON or a URI that is not absolute: successful is false, the "
+          "handle is returned unchanged and one warning line is written."),
+     {SchemaTextNotJson, TEXT("LogTemp: Warning: TesselExtras: '<URI>' is not an absolute URI "
+                              "without a fragment")}},
+    {TEXT("CompileJsonSchema"),
+     TEXT("A text that is not JSON or an invalid schema (a reference to a document not added "
+          "among them): successful is false, one error saying why and one warning line; the "
+          "handle then holds no compiled schema."),
+     {SchemaTextNotJson, SchemaInvalid}},
+    {TEXT("ValidateJsonWithCompiledSchema"),
+     TEXT("A handle without a compiled schema: false, one error and one warning line."),
+     {NoCompiledSchema}},
+    {TEXT("ValidateJsonTextWithCompiledSchema"),
+     TEXT("A text that is not JSON, or a handle without a compiled schema: false, one error and "
+          "one warning line."),
+     {SchemaTextNotJson, NoCompiledSchema}},
 };
 
 const FFailureNote* FindFailureNote(const UFunction* Function)

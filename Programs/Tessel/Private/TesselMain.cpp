@@ -16,6 +16,7 @@
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "TesselPlugin.h"
+#include "ValidateCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -327,6 +328,7 @@ const TArray<FTesselCommand>& GetCommands()
               "line,\n"
               "3 an internal failure.\n"),
          &WriteReference},
+        GetValidateCommand(),
     };
     return Commands;
 }

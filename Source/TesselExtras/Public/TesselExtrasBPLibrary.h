@@ -63,6 +63,44 @@ struct TESSELEXTRAS_API FSJsonFieldReport
     EJsonFieldAction Action = EJsonFieldAction::E_FilledExactly;
 };
 
+UENUM(BlueprintType)
+enum class EJsonSchemaDraft : uint8
+{
+    E_Draft2020_12 UMETA(DisplayName = "2020-12"),
+    E_Draft7 UMETA(DisplayName = "Draft 7")
+};
+
+/// One way a document departs from a schema. The locations are JSON Pointers (empty for the root).
+USTRUCT(BlueprintType)
+struct TESSELEXTRAS_API FSJsonSchemaError
+{
+    GENERATED_BODY()
+
+    /** Where in the document, as a JSON Pointer (empty for the root). */
+    UPROPERTY(BlueprintReadOnly, Category = "JSON|Extras|Schema")
+    FString InstanceLocation;
+    /** The keyword that failed, as the path taken through the schema, references included. */
+    UPROPERTY(BlueprintReadOnly, Category = "JSON|Extras|Schema")
+    FString KeywordLocation;
+    /** The same keyword as its schema's URI and a JSON Pointer fragment. */
+    UPROPERTY(BlueprintReadOnly, Category = "JSON|Extras|Schema")
+    FString AbsoluteKeywordLocation;
+    /** The location and what is wrong, such as "/items/3/price: -2 is less than the minimum of 0". */
+    UPROPERTY(BlueprintReadOnly, Category = "JSON|Extras|Schema")
+    FString Message;
+};
+
+class FJsonSchemaSet;
+
+/// A compiled schema with the documents it may refer to. Copies share them.
+USTRUCT(BlueprintType)
+struct TESSELEXTRAS_API FSJsonSchema
+{
+    GENERATED_BODY()
+
+    TSharedPtr<FJsonSchemaSet> Set;
+};
+
 UCLASS()
 class TESSELEXTRAS_API UTesselExtrasBPLibrary : public UBlueprintFunctionLibrary
 {
@@ -154,4 +192,75 @@ public:
     /** A new value: Target overlaid with Patch (RFC 7396). A null in Patch removes the field. */
     UFUNCTION(BlueprintCallable, Category = "JSON|Extras|Patch")
     static FSJsonObject MergeJsonPatch(FSJsonObject Target, FSJsonObject Patch);
+
+    /**
+     * Validates a value against a JSON Schema (draft 2020-12, or draft 7 when its $schema says so).
+     * @param JSON The document: its object, or its array for an array root.
+     * @param Schema The schema document, an object.
+     * @param bAssertFormats Treat "format" as an assertion rather than an annotation.
+     * @param Errors Every departure, or the one reason the schema is invalid.
+     * @return True when the document is valid against a valid schema.
+     */
+    UFUNCTION(BlueprintCallable, Category = "JSON|Extras|Schema")
+    static bool ValidateJsonWithSchema(FSJsonObject JSON, FSJsonObject Schema, bool bAssertFormats,
+                                       TArray<FSJsonSchemaError>& Errors);
+
+    /**
+     * Validates JSON text against schema text; either may be any JSON value (a number, a string,
+     * true), so a schema may be true or false.
+     * @param bAssertFormats Treat "format" as an assertion rather than an annotation.
+     * @param Errors Every departure, or the one reason the schema or a text is invalid.
+     * @return True when the document is valid against a valid schema.
+     */
+    UFUNCTION(BlueprintCallable, Category = "JSON|Extras|Schema")
+    static bool ValidateJsonTextWithSchema(FString JSONText, FString SchemaText,
+                                           bool bAssertFormats, TArray<FSJsonSchemaError>& Errors);
+
+    /**
+     * Adds a document that schemas compiled with the handle may refer to by URI. Nothing is ever
+     * fetched from the network. Add documents before compiling the schema that needs them.
+     * @param Schema The handle to add to; an empty one starts a new set of documents.
+     * @param URI The document's absolute URI, such as https://example.com/item.json.
+     * @param DocumentText The document's JSON text.
+     * @param successful False when the URI is not absolute or the text is not JSON.
+     * @return The handle, sharing its documents with Schema.
+     */
+    UFUNCTION(BlueprintCallable, Category = "JSON|Extras|Schema")
+    static FSJsonSchema AddJsonSchemaDocument(FSJsonSchema Schema, FString URI,
+                                              FString DocumentText, bool& successful);
+
+    /**
+     * Compiles schema text once, to validate many documents with "Validate Json With Compiled
+     * Schema". Copies of the handle share the compiled schema.
+     * @param Schema The handle holding the documents the schema refers to; may be empty.
+     * @param DefaultDraft The draft when the schema's $schema names none.
+     * @param successful False for an invalid schema.
+     * @param Errors Empty, or the one reason the schema is invalid.
+     * @return The handle with the compiled schema.
+     */
+    UFUNCTION(BlueprintCallable, Category = "JSON|Extras|Schema")
+    static FSJsonSchema CompileJsonSchema(FSJsonSchema Schema, FString SchemaText,
+                                          EJsonSchemaDraft DefaultDraft, bool& successful,
+                                          TArray<FSJsonSchemaError>& Errors);
+
+    /**
+     * Validates a value against a compiled schema.
+     * @param JSON The document: its object, or its array for an array root.
+     * @param bAssertFormats Treat "format" as an assertion rather than an annotation.
+     * @return True when the document is valid; false also for a schema that is not compiled.
+     */
+    UFUNCTION(BlueprintCallable, Category = "JSON|Extras|Schema")
+    static bool ValidateJsonWithCompiledSchema(FSJsonSchema Schema, FSJsonObject JSON,
+                                               bool bAssertFormats,
+                                               TArray<FSJsonSchemaError>& Errors);
+
+    /**
+     * Validates JSON text of any kind against a compiled schema.
+     * @param bAssertFormats Treat "format" as an assertion rather than an annotation.
+     * @return True when the document is valid; false also for a schema that is not compiled.
+     */
+    UFUNCTION(BlueprintCallable, Category = "JSON|Extras|Schema")
+    static bool ValidateJsonTextWithCompiledSchema(FSJsonSchema Schema, FString JSONText,
+                                                   bool bAssertFormats,
+                                                   TArray<FSJsonSchemaError>& Errors);
 };

@@ -178,7 +178,7 @@ TEST(CatalogueTest, TheExtrasFollowTheMainLibraryEachFunctionNamingItsLibrary)
     EXPECT_EQ(std::count(Libraries.begin(), Libraries.begin() + 37, "\"TesselBPLibrary\""), 37);
     EXPECT_EQ(std::count(Libraries.begin() + 37, Libraries.end(), "\"TesselExtrasBPLibrary\""),
               static_cast<std::ptrdiff_t>(Libraries.size() - 37));
-    EXPECT_EQ(Extras.size(), 16u);
+    EXPECT_EQ(Extras.size(), 22u);
     ASSERT_TRUE(Extras.count("\"FillStructWithJsonChecked\""));
     EXPECT_EQ(DescribeParams(*Extras["\"FillStructWithJsonChecked\""]),
               (std::vector<std::string>{R"("structID":"FString":"in":false:null)",

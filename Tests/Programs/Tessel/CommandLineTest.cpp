@@ -119,7 +119,7 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwoAndSayWhyOnOneLine)
         const char* Message;
     } Cases[] = {
         {{"frobnicate"},
-         "tessel: 'frobnicate' is not a command (run, functions, print, docs, help)"},
+         "tessel: 'frobnicate' is not a command (run, functions, print, docs, validate, help)"},
         {{"run"}, "tessel run: GRAPH.json is missing"},
         {{"run", "a.json", "b.json"}, "tessel run: takes one GRAPH.json, 'b.json' is a second one"},
         {{"run", "a.json", "--project"}, "tessel run: --project needs a directory"},
@@ -134,7 +134,8 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwoAndSayWhyOnOneLine)
          "tessel print: '--project' is not an option of this command"},
         {{"docs"}, "tessel docs: OUTDIR is missing"},
         {{"help", "frobnicate"},
-         "tessel help: 'frobnicate' is not a command (run, functions, print, docs, help)"},
+         "tessel help: 'frobnicate' is not a command (run, functions, print, docs, validate, "
+         "help)"},
         {{"help", "run", "print"}, "tessel help: 'print' after run"},
         {{"--version", "run"}, "tessel: 'run' after --version"},
     };

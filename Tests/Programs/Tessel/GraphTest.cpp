@@ -442,7 +442,7 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
                  "}";
     }
     EXPECT_EQ(NumFunctions - NumExtras, 37);
-    EXPECT_EQ(NumExtras, 16);
+    EXPECT_EQ(NumExtras, 22);
     // All but getTesselBPLibrary.
     EXPECT_EQ(NumCallable, NumFunctions - 1);
     const FCommandResult Result =
@@ -451,6 +451,7 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
     EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
     EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"spot", R"({"X":0,"Y":0,"Z":0})"}}));
     // Each file helper, given no path, says so once; so do the checked fill, given no prepared
-    // struct, and the five pointer changes, given the empty pointer.
-    EXPECT_EQ(LogLines(Result).size(), 12u);
+    // struct, the five pointer changes, given the empty pointer, and the five schema nodes that
+    // take a text or a compiled handle, given none.
+    EXPECT_EQ(LogLines(Result).size(), 17u);
 }
