@@ -1,6 +1,5 @@
 // FMemory: every block honours its alignment through growth and shrinking, keeps its content, and
-// shared pointers' controllers (which come from FMemory) keep their objects' alignment too. Blocks
-// move between threads.
+// shared pointers' controllers (which come from FMemory) keep their objects' alignment too.
 
 #include "HAL/UnrealMemory.h"
 #include "Templates/SharedPointer.h"
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -70,47 +68,6 @@ void CheckBlocksThroughRealloc()
 TEST(UnrealMemoryTest, BlocksKeepAlignmentAndContentThroughRealloc)
 {
     CheckBlocksThroughRealloc();
-}
-
-// Blocks made on one thread, grown and freed on another while the first goes on making and writing
-// blocks beside them: a move copies the grown block's own bytes only (the thread sanitizer's run
-// sees a read of a neighbour being written).
-TEST(UnrealMemoryTest, BlocksGrownAcrossThreads)
-{
-    constexpr int32 NumBlocks = 20000;
-    std::vector<std::atomic<uint8*>> Handed(NumBlocks);
-    std::thread Maker(
-        [&Handed]
-        {
-            std::vector<uint8*> Neighbours;
-            for (int32 Index = 0; Index < NumBlocks; ++Index)
-            {
-                uint8* Block = static_cast<uint8*>(FMemory::Malloc(24));
-                std::fill_n(Block, 24, static_cast<uint8>(Index));
-                Handed[Index].store(Block, std::memory_order_release);
-                Neighbours.push_back(static_cast<uint8*>(FMemory::Malloc(24)));
-                std::fill_n(Neighbours.back(), 24, uint8(0xA5));
-            }
-            for (uint8* Block : Neighbours)
-            {
-                std::fill_n(Block, 24, uint8(0x5A));
-                FMemory::Free(Block);
-            }
-        });
-    for (int32 Index = 0; Index < NumBlocks; ++Index)
-    {
-        uint8* Block = nullptr;
-        while (!(Block = Handed[Index].load(std::memory_order_acquire)))
-        {
-            std::this_thread::yield();
-        }
-        Block = static_cast<uint8*>(FMemory::Realloc(Block, 200));
-        EXPECT_TRUE(std::all_of(Block, Block + 24,
-                                [Index](uint8 Byte) { return Byte == static_cast<uint8>(Index); }))
-            << "block " << Index;
-        FMemory::Free(Block);
-    }
-    Maker.join();
 }
 
 TEST(UnrealMemoryTest, BlockGrownStepByStepPastMegabytesKeepsEveryByte)

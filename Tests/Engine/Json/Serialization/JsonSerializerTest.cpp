@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -190,6 +191,57 @@ TEST(JsonSerializerTest, DisjointPartsUsedAcrossThreads)
         First.join();
         Second.join();
     }
+}
+
+// Parsed documents grown on another thread while the parsing thread parses the next: a block that
+// grows takes its own bytes along and reads none of the blocks made beside it since (the thread
+// sanitizer's run sees such a read as a race with their writes).
+TEST(JsonSerializerTest, PartsGrownAcrossThreadsWhileParsing)
+{
+    FString Text = TEXT("[");
+    for (int32 Index = 0; Index < 200; ++Index)
+    {
+        Text += FString::Printf(TEXT("{\"id\": %d, \"name\": \"item %d\"},"), Index, Index);
+    }
+    Text += TEXT("{\"id\": 200, \"name\": \"item 200\"}]");
+    constexpr int32 NumDocuments = 100;
+    std::vector<TArray<TSharedPtr<FJsonValue>>> Documents(NumDocuments);
+    std::atomic<int32> NumParsed{0};
+    std::atomic<int32> NumGrown{0};
+    std::thread Parser(
+        [&]
+        {
+            for (int32 Index = 0; Index < NumDocuments; ++Index)
+            {
+                FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Documents[Index]);
+                // Handed on once the one before is grown, so that this parse ran beside it.
+                while (NumGrown.load(std::memory_order_acquire) < Index)
+                {
+                    std::this_thread::yield();
+                }
+                NumParsed.store(Index + 1, std::memory_order_release);
+            }
+        });
+    for (int32 Index = 0; Index < NumDocuments; ++Index)
+    {
+        while (NumParsed.load(std::memory_order_acquire) <= Index)
+        {
+            std::this_thread::yield();
+        }
+        TArray<TSharedPtr<FJsonValue>>& Document = Documents[Index];
+        ASSERT_EQ(Document.Num(), 201);
+        const TSharedPtr<FJsonObject> Last = Document.Last()->AsObject();
+        Last->SetStringField(TEXT("grown"), TEXT("on another thread"));
+        Document.Add(MakeShared<FJsonValueNumber>(Index)); // the document's last block grows
+        EXPECT_TRUE(Last->GetStringField(TEXT("name")).Equals(TEXT("item 200")));
+        EXPECT_EQ(Last->GetNumberField(TEXT("id")), 200);
+        EXPECT_EQ(Last->Values.Num(), 3);
+        EXPECT_EQ(Document[200]->AsObject(), Last);
+        EXPECT_EQ(Document.Last()->AsNumber(), Index);
+        Document.Empty();
+        NumGrown.store(Index + 1, std::memory_order_release);
+    }
+    Parser.join();
 }
 
 // A repeated field name drops the value (or the container) it held, and nothing else: the same
