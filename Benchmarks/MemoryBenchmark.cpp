@@ -100,16 +100,17 @@ void BM_FindNames(benchmark::State& State)
 }
 } // namespace
 
-BENCHMARK(BM_BuildRecords)->Name("BuildByHand/Tessel/records-100k")->Unit(benchmark::kMillisecond);
+// Several threads at once as well: each makes its own document, or finds the same names.
 BENCHMARK(BM_BuildRecords)
     ->Name("BuildByHand/Tessel/records-100k")
     ->Unit(benchmark::kMillisecond)
+    ->Threads(1)
     ->Threads(4)
     ->UseRealTime();
-BENCHMARK(BM_FindNames)->Name("FindName/Tessel/names-10k")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindNames)
     ->Name("FindName/Tessel/names-10k")
     ->Unit(benchmark::kMicrosecond)
+    ->Threads(1)
     ->Threads(8)
     ->UseRealTime();
 
