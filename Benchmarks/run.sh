@@ -64,7 +64,7 @@ run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
         -DTESSEL_BUILD_BENCHMARKS=ON -DTESSEL_BUILD_TESTS=OFF "${options[@]}"
     cmake --build "$build" --parallel "$(nproc)" --target JsonBenchmark TesselBenchmark ExtrasBenchmark RapidPrint \
-        tessel
+        MemoryBenchmark tessel
     if [[ $name != libc ]] && ! ldd "$build/bin/libCore.so" | grep -q mimalloc; then
         echo "the $name build did not find mimalloc" >&2
         exit 1
@@ -87,6 +87,9 @@ run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
         --benchmark_report_aggregates_only=true --benchmark_color=false | tee "$out/tessel.txt"
     "${pin[@]}" "$bin/ExtrasBenchmark" --benchmark_repetitions="$repetitions" \
         --benchmark_report_aggregates_only=true --benchmark_color=false | tee "$out/extras.txt"
+    # Its threaded runs get one core each.
+    taskset -c "$core-$((core + 7))" "$bin/MemoryBenchmark" --benchmark_repetitions="$repetitions" \
+        --benchmark_report_aggregates_only=true --benchmark_color=false | tee "$out/memory-build.txt"
 
     echo "== tessel print against the same job with RapidJSON, 41 MB"
     local document=$out/print-41MB.json
