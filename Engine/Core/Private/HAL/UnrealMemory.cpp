@@ -45,8 +45,8 @@ void* Checked(void* Result, SIZE_T Count)
 }
 
 #if TESSEL_WITH_MIMALLOC
-// A document's blocks fill mimalloc's segments one after another: large pages, where the system
-// offers them on request, take one fault per 2 MB where small ones take 512 (the print of a 41 MB
+// A document's blocks fill mimalloc's segments one after another: with large pages, where the
+// system offers them on request, 2 MB of them take one fault rather than 512 (the print of a 41 MB
 // document took 43 000 faults, and a third of its time, without them). Set before the first block.
 [[maybe_unused]] const bool bLargePages = (mi_option_enable(mi_option_large_os_pages), true);
 
@@ -408,7 +408,6 @@ void ReturnFreeMemory()
     malloc_trim(0);
 }
 #endif
-
 } // namespace
 
 void* FMemory::Malloc(SIZE_T Count, uint32 Alignment)

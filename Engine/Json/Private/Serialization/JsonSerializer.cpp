@@ -20,8 +20,8 @@ struct FFrame
 };
 
 /// A stack the builder keeps between parses. Its elements are bitwise relocatable: it grows by
-/// reallocation, and a container's
-/// children leave it in one copy, after which it forgets them without running their destructors.
+/// reallocation, and a container's children leave it in one copy, after which it forgets them
+/// without running their destructors.
 template <typename ElementType>
 class TBuildStack
 {
