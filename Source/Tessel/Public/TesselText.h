@@ -9,6 +9,13 @@ class FArchive;
 
 namespace TesselText
 {
+/// Whether Text is JSON that the library reads: exactly RFC 8259 text, one object or array with
+/// white space around it, nested at most 512 levels deep. When it is not, OutError says what is
+/// wrong and where, as in "Nesting too deep (line 1, column 513)": lines count from 1, each line
+/// feed ending one, and columns count TCHAR units from 1. JsonStringToObject and ReadJsonObject
+/// give successful false for exactly these texts.
+TESSEL_API bool CheckJsonText(const FString& Text, FString& OutError);
+
 /// Serializes to Stream, a piece at a time, the TCHAR units of the text that
 /// UTesselBPLibrary::JsonObjectToString returns for the same arguments. True when that call's
 /// successful would be; nothing is written when it would be false.
