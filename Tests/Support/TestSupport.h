@@ -1,8 +1,21 @@
 // Helpers shared by the test suites: fresh temporary folders and the shared data folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
+
+/// Skips a test that pins what the default stand-in does where the engine-faithful one (the
+/// TESSEL_ENGINE_FAITHFUL build) behaves as the engine does instead.
+#define SKIP_IF_ENGINE_FAITHFUL()                                                                  \
+    do                                                                                             \
+    {                                                                                              \
+        if (TESSEL_ENGINE_FAITHFUL)                                                                \
+        {                                                                                          \
+            GTEST_SKIP() << "the engine-faithful stand-in behaves as the engine does here";        \
+        }                                                                                          \
+    } while (0)
 
 namespace TesselTest
 {

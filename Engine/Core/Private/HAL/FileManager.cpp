@@ -75,6 +75,20 @@ public:
         return Handle >= 0 && ::fstat(Handle, &Info) == 0 ? static_cast<int64>(Info.st_size) : -1;
     }
 
+    int64 Tell() override
+    {
+        const off_t Position = Handle >= 0 ? ::lseek(Handle, 0, SEEK_CUR) : -1;
+        return Position >= 0 ? static_cast<int64>(Position) : static_cast<int64>(INDEX_NONE);
+    }
+
+    void Seek(int64 InPos) override
+    {
+        if (Handle < 0 || InPos < 0 || ::lseek(Handle, static_cast<off_t>(InPos), SEEK_SET) < 0)
+        {
+            SetError();
+        }
+    }
+
     bool Close() override
     {
         CloseHandle();

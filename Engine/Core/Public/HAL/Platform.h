@@ -12,6 +12,13 @@
 #define STANDIN_EXTRAS 1
 #endif
 
+// TESSEL_ENGINE_FAITHFUL=1 (the CMake option of that name) makes the stand-in do what the 4.25
+// engine does where the default stand-in is stricter or safer: a lax reader without a depth limit,
+// fatal checks in the serializer, in-place saves, logging conversions, Windows line ends.
+#ifndef TESSEL_ENGINE_FAITHFUL
+#define TESSEL_ENGINE_FAITHFUL 0
+#endif
+
 typedef std::uint8_t uint8;
 typedef std::uint16_t uint16;
 typedef std::uint32_t uint32;
@@ -35,6 +42,13 @@ typedef std::uintptr_t UPTRINT;
 
 #define TEXT_PASTE(x) u##x
 #define TEXT(x) TEXT_PASTE(x)
+
+// The engine's line end of the target platform; the faithful configuration models Windows.
+#if TESSEL_ENGINE_FAITHFUL
+#define LINE_TERMINATOR TEXT("\r\n")
+#else
+#define LINE_TERMINATOR TEXT("\n")
+#endif
 
 #define FORCEINLINE inline __attribute__((always_inline))
 #define FORCENOINLINE __attribute__((noinline))

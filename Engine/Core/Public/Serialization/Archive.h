@@ -21,6 +21,19 @@ public:
     /// Size of the whole stream in bytes (for a reader, the file's size when it was opened).
     virtual int64 TotalSize() = 0;
 
+    /// The position in bytes, or INDEX_NONE for a stream that does not keep one.
+    virtual int64 Tell() { return INDEX_NONE; }
+
+    /// Moves to the byte position; a stream without positions ignores it.
+    virtual void Seek(int64 InPos) { static_cast<void>(InPos); }
+
+    /// True once the position has reached the size; never for a stream without positions.
+    virtual bool AtEnd()
+    {
+        const int64 Position = Tell();
+        return Position != INDEX_NONE && Position >= TotalSize();
+    }
+
     /// Pushes saved bytes through to the storage device; sets the error flag when it cannot.
     virtual void Flush() {}
 

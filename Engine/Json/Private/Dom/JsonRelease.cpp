@@ -18,7 +18,8 @@ thread_local int32 ReleaseDepth [[gnu::tls_model("initial-exec")]] = 0;
 template <typename PointerType>
 void ReleaseOrQueue(PointerType& Pointer, TArray<PointerType>& Queue)
 {
-    if (ReleaseDepth < MaxInlineDepth)
+    // The engine's documents release their children recursively, however deep.
+    if (TESSEL_ENGINE_FAITHFUL || ReleaseDepth < MaxInlineDepth)
     {
         Pointer.Reset();
     }

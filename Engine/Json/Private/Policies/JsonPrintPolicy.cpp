@@ -5,10 +5,15 @@
 #include "Serialization/JsonNumbers.h"
 #include "Serialization/JsonStringScan.h"
 
+#include <algorithm>
 #include <bit>
 
 void TJsonPrintPolicy<TCHAR>::WriteString(TArray<TCHAR>& Stream, const TCHAR* Chars, int32 Length)
 {
+#if TESSEL_ENGINE_FAITHFUL
+    // The engine's output of a string stops at its first U+0000.
+    Length = static_cast<int32>(std::find(Chars, Chars + Length, TCHAR(0)) - Chars);
+#endif
     static constexpr TCHAR HexDigits[] = TEXT("0123456789abcdef");
     // The longest escape, \u00XX, takes the room of its character and five more.
     constexpr int32 EscapeGrowth = 5;

@@ -10,6 +10,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -517,9 +518,20 @@ int32 Format(double Value, TCHAR* Buffer)
 {
     if (!std::isfinite(Value))
     {
+#if TESSEL_ENGINE_FAITHFUL
+        // The engine prints the C library's text, which is not JSON.
+        char Text[MaxFormattedLength];
+        const int32 Length = std::snprintf(Text, sizeof(Text), "%.17g", Value);
+        for (int32 Index = 0; Index < Length; ++Index)
+        {
+            Buffer[Index] = static_cast<TCHAR>(Text[Index]);
+        }
+        return Length;
+#else
         constexpr TCHAR Null[] = TEXT("null");
         FMemory::Memcpy(Buffer, Null, 4 * sizeof(TCHAR));
         return 4;
+#endif
     }
     const uint64 Bits = __builtin_bit_cast(uint64, Value);
     TCHAR* Out = Buffer;

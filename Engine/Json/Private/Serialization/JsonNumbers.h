@@ -24,7 +24,7 @@ FScanResult Scan(const TCHAR* Begin, const TCHAR* End, double& OutValue);
 inline constexpr int32 MaxFormattedLength = 32;
 
 /// Writes Value as printf's "%.17g" does, or "null" when it is not finite (an infinity or a NaN
-/// has no JSON form), into Buffer, which holds MaxFormattedLength characters; returns the number
+/// has no JSON form; the engine-faithful build writes the C library's text), into Buffer, which holds MaxFormattedLength characters; returns the number
 /// of characters written.
 int32 Format(double Value, TCHAR* Buffer);
 } // namespace JsonNumbers

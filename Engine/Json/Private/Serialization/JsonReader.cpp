@@ -157,6 +157,67 @@ const FString& MadeWhenAsked(FString& Made, bool& bMade, const TCHAR* Chars, int
     return Made;
 }
 
+#if TESSEL_ENGINE_FAITHFUL
+// The engine's wording where it is known; the line and column follow.
+const TCHAR* Describe(EJsonParseError Kind)
+{
+    switch (Kind)
+    {
+        case EJsonParseError::UnexpectedEndOfText:
+            return TEXT("Unexpected end of text.");
+        case EJsonParseError::RootNotContainer:
+        case EJsonParseError::ExpectedValue:
+            return TEXT("Invalid Json Token.");
+        case EJsonParseError::ExpectedFieldName:
+            return TEXT("Expected a field name in quotes.");
+        case EJsonParseError::ExpectedColon:
+            return TEXT("Expected ':' after the field name.");
+        case EJsonParseError::ExpectedCommaOrObjectEnd:
+        case EJsonParseError::ExpectedCommaOrArrayEnd:
+            return TEXT("Expected ',' or the end of the container.");
+        case EJsonParseError::InvalidNumber:
+            return TEXT("Invalid number.");
+        case EJsonParseError::InvalidEscape:
+            return TEXT("Bad Json escaped char.");
+        case EJsonParseError::CharactersAfterRoot:
+            return TEXT("Unexpected additional input found.");
+        case EJsonParseError::UnescapedControlCharacter:
+        case EJsonParseError::TooDeep:
+        case EJsonParseError::None:
+            break;
+    }
+    return TEXT("");
+}
+
+/// Literals match without regard to case, as the engine reads them.
+FORCEINLINE TCHAR LiteralFold(TCHAR Char)
+{
+    return Char >= 'A' && Char <= 'Z' ? static_cast<TCHAR>(Char + ('a' - 'A')) : Char;
+}
+
+/// The engine ends a container at either closer, whatever the container.
+FORCEINLINE bool IsCloser(TCHAR Char, bool)
+{
+    return Char == ']' || Char == '}';
+}
+
+/// Whether the unit continues a number or a literal word.
+bool ContinuesWord(TCHAR Char)
+{
+    return (Char >= '0' && Char <= '9') || (LiteralFold(Char) >= 'a' && LiteralFold(Char) <= 'z') ||
+           Char == '-' || Char == '+' || Char == '.';
+}
+#else
+FORCEINLINE TCHAR LiteralFold(TCHAR Char)
+{
+    return Char;
+}
+
+FORCEINLINE bool IsCloser(TCHAR Char, bool bArray)
+{
+    return Char == (bArray ? ']' : '}');
+}
+
 const TCHAR* Describe(EJsonParseError Kind)
 {
     switch (Kind)
@@ -190,6 +251,7 @@ const TCHAR* Describe(EJsonParseError Kind)
     }
     return TEXT("");
 }
+#endif
 } // namespace
 
 TSharedRef<TJsonReader<TCHAR>> TJsonReader<TCHAR>::Create(const FString& JsonString)
@@ -270,8 +332,15 @@ bool TJsonReader<TCHAR>::ReadNext(EJsonNotation& Notation)
     if (!(Stream ? ReadStreamedToken(Notation) : ReadToken(Notation)))
     {
         Notation = EJsonNotation::Error;
+#if TESSEL_ENGINE_FAITHFUL
+        const bool bEmptyText = Begin == End && DroppedLines == 0 && DroppedColumns == 0;
+        ErrorMessage = FString::Printf(
+            TEXT("%s Line: %u Ch: %u"), bEmptyText ? TEXT("Null Stream") : Describe(ErrorKind),
+            static_cast<uint32>(GetLineNumber()), static_cast<uint32>(GetCharacterNumber()));
+#else
         ErrorMessage = FString::Printf(TEXT("%s (line %d, column %d)"), Describe(ErrorKind),
                                        GetLineNumber(), GetCharacterNumber());
+#endif
         return false;
     }
     return true;
@@ -294,6 +363,13 @@ bool TJsonReader<TCHAR>::ReadStreamedToken(EJsonNotation& Notation)
         const bool bRead = ReadToken(Notation);
         if (Cursor != End || !HasMoreToRead())
         {
+#if TESSEL_ENGINE_FAITHFUL
+            // The engine asks the archive, not the text, whether anything follows the root.
+            if (bRead && State == EState::Done && !Stream->AtEnd())
+            {
+                return Fail(EJsonParseError::CharactersAfterRoot, Cursor);
+            }
+#endif
             return bRead;
         }
         // A close after a field keeps that field's name; the first attempt may have cleared it.
@@ -309,9 +385,69 @@ bool TJsonReader<TCHAR>::ReadStreamedToken(EJsonNotation& Notation)
 
 bool TJsonReader<TCHAR>::HasMoreToRead()
 {
+#if TESSEL_ENGINE_FAITHFUL
+    return !Stream->IsError() && !Stream->AtEnd();
+#else
     return !Stream->IsError() &&
            Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR)) > StreamUnits;
+#endif
 }
+
+#if TESSEL_ENGINE_FAITHFUL
+bool TJsonReader<TCHAR>::PullUnit(TCHAR& Unit)
+{
+    if (!HasMoreToRead())
+    {
+        return false;
+    }
+    Stream->Serialize(&Unit, sizeof(TCHAR));
+    if (Stream->IsError())
+    {
+        return false;
+    }
+    ++StreamUnits;
+    return true;
+}
+
+void TJsonReader<TCHAR>::PullLexeme()
+{
+    TCHAR Unit;
+    if (!PullUnit(Unit))
+    {
+        return;
+    }
+    Window.Add(Unit);
+    if (Unit == '"')
+    {
+        bool bEscaped = false;
+        while (PullUnit(Unit))
+        {
+            Window.Add(Unit);
+            if (Unit == '"' && !bEscaped)
+            {
+                return;
+            }
+            bEscaped = !bEscaped && Unit == '\\';
+        }
+        return;
+    }
+    if (!ContinuesWord(Unit))
+    {
+        return;
+    }
+    // A word ends at the first unit that cannot continue it; the engine reads that unit and steps
+    // back over it, so an archive whose Seek does nothing loses it.
+    while (PullUnit(Unit))
+    {
+        if (!ContinuesWord(Unit))
+        {
+            Stream->Seek(Stream->Tell() - static_cast<int64>(sizeof(TCHAR)));
+            return;
+        }
+        Window.Add(Unit);
+    }
+}
+#endif
 
 void TJsonReader<TCHAR>::KeepOutsideWindow(const TCHAR*& Chars, int32 Length,
                                            TArray<TCHAR>& Decoded)
@@ -326,7 +462,6 @@ void TJsonReader<TCHAR>::KeepOutsideWindow(const TCHAR*& Chars, int32 Length,
 
 void TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
 {
-    const int64 Available = Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR));
     // Lines and columns keep counting the text that leaves the window.
     const TCHAR* const LastLineFeed = LineStart(Begin, TokenStart);
     if (LastLineFeed > Begin)
@@ -345,6 +480,15 @@ void TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
     {
         FMemory::Memmove(Window.GetData(), TokenStart, Kept * sizeof(TCHAR));
     }
+#if TESSEL_ENGINE_FAITHFUL
+    // The window holds exactly the units read, one lexeme more each time.
+    Window.SetNumUninitialized(Kept, false);
+    PullLexeme();
+    Begin = Window.GetData();
+    Cursor = Begin;
+    End = Begin + Window.Num();
+#else
+    const int64 Available = Stream->TotalSize() / static_cast<int64>(sizeof(TCHAR));
     if (Kept == Window.Num())
     {
         Window.SetNumUninitialized(std::max(Kept * 2, InitialWindowLength));
@@ -358,6 +502,7 @@ void TJsonReader<TCHAR>::Refill(const TCHAR* TokenStart)
     Cursor = Data;
     // What a failed read left there is not text; the token is read again without it, and fails.
     End = Data + Kept + (Stream->IsError() ? 0 : Added);
+#endif
 }
 
 bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)
@@ -372,13 +517,13 @@ bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)
             }
             return FailHere(EJsonParseError::RootNotContainer);
         case EState::FirstField:
-            if (Cursor < End && *Cursor == '}')
+            if (Cursor < End && IsCloser(*Cursor, false))
             {
                 return CloseContainer(Notation);
             }
             return ReadField(Notation);
         case EState::FirstElement:
-            if (Cursor < End && *Cursor == ']')
+            if (Cursor < End && IsCloser(*Cursor, true))
             {
                 return CloseContainer(Notation);
             }
@@ -397,12 +542,17 @@ bool TJsonReader<TCHAR>::ReadToken(EJsonNotation& Notation)
         SkipWhitespace();
         if (bArray)
         {
+            // The engine takes a closer after an array's last comma as the array's end.
+            if (TESSEL_ENGINE_FAITHFUL && Cursor < End && IsCloser(*Cursor, true))
+            {
+                return CloseContainer(Notation);
+            }
             ClearIdentifier();
             return ReadValue(Notation);
         }
         return ReadField(Notation);
     }
-    if (Cursor < End && *Cursor == (bArray ? ']' : '}'))
+    if (Cursor < End && IsCloser(*Cursor, bArray))
     {
         return CloseContainer(Notation);
     }
@@ -478,16 +628,25 @@ bool TJsonReader<TCHAR>::ReadValue(EJsonNotation& Notation)
             bStringValueMade = false;
             break;
         case 't':
+#if TESSEL_ENGINE_FAITHFUL
+        case 'T':
+#endif
             Notation = EJsonNotation::Boolean;
             bBoolValue = true;
             bRead = ReadLiteral("true", 4);
             break;
         case 'f':
+#if TESSEL_ENGINE_FAITHFUL
+        case 'F':
+#endif
             Notation = EJsonNotation::Boolean;
             bBoolValue = false;
             bRead = ReadLiteral("false", 5);
             break;
         case 'n':
+#if TESSEL_ENGINE_FAITHFUL
+        case 'N':
+#endif
             Notation = EJsonNotation::Null;
             bRead = ReadLiteral("null", 4);
             break;
@@ -512,7 +671,7 @@ bool TJsonReader<TCHAR>::ReadLiteral(const char* Word, int32 Length)
         {
             return Fail(EJsonParseError::UnexpectedEndOfText, End);
         }
-        if (Start[Index] != static_cast<TCHAR>(Word[Index]))
+        if (LiteralFold(Start[Index]) != static_cast<TCHAR>(Word[Index]))
         {
             return Fail(EJsonParseError::ExpectedValue, Start);
         }
@@ -570,7 +729,15 @@ bool TJsonReader<TCHAR>::ReadString(const TCHAR*& OutChars, int32& OutLength,
         }
         if (*Scan < 0x20)
         {
+#if TESSEL_ENGINE_FAITHFUL
+            // The engine keeps raw control characters as they are.
+            Decoded.Add(*Scan);
+            Run = ++Scan;
+            Scan = FindStringStop(Scan, End);
+            continue;
+#else
             return Fail(EJsonParseError::UnescapedControlCharacter, Scan);
+#endif
         }
 
         const TCHAR* const Escape = Scan;
@@ -625,11 +792,19 @@ bool TJsonReader<TCHAR>::ReadString(const TCHAR*& OutChars, int32& OutLength,
 
 bool TJsonReader<TCHAR>::OpenContainer(EJsonNotation& Notation, bool bArray)
 {
+#if TESSEL_ENGINE_FAITHFUL
+    if (Depth == bIsArrayAt.Num())
+    {
+        bIsArrayAt.Add(bArray);
+    }
+    bIsArrayAt[Depth++] = bArray;
+#else
     if (Depth == JsonMaxNestingDepth)
     {
         return Fail(EJsonParseError::TooDeep, Cursor);
     }
     bIsArrayAt[Depth++] = bArray;
+#endif
     ++Cursor;
     Notation = bArray ? EJsonNotation::ArrayStart : EJsonNotation::ObjectStart;
     State = bArray ? EState::FirstElement : EState::FirstField;

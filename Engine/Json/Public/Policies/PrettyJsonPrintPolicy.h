@@ -1,5 +1,5 @@
-// The pretty print policy: line feeds and one tab per indentation level, single spaces after a
-// colon and between short array elements.
+// The pretty print policy: line ends (LINE_TERMINATOR) and one tab per indentation level, single
+// spaces after a colon and between short array elements.
 #pragma once
 
 #include "HAL/UnrealMemory.h"
@@ -8,14 +8,19 @@
 template <class CharType>
 struct TPrettyJsonPrintPolicy : public TJsonPrintPolicy<CharType>
 {
-    /// A line feed followed by one tab per level.
+    /// LINE_TERMINATOR followed by one tab per level.
     static FORCEINLINE void WriteLineBreak(TArray<CharType>& Stream, int32 IndentLevel)
     {
         static_assert(sizeof(CharType) == 2, "four tabs to a word");
         constexpr uint64 FourTabs = 0x0009000900090009ull;
-        const int32 First = Stream.AddUninitialized(1 + IndentLevel);
+        constexpr CharType Terminator[] = LINE_TERMINATOR;
+        constexpr int32 TerminatorLength = sizeof(Terminator) / sizeof(CharType) - 1;
+        const int32 First = Stream.AddUninitialized(TerminatorLength + IndentLevel);
         CharType* Tabs = Stream.GetData() + First;
-        *Tabs++ = '\n';
+        for (int32 Index = 0; Index < TerminatorLength; ++Index)
+        {
+            *Tabs++ = Terminator[Index];
+        }
         if (IndentLevel < 4)
         {
             for (int32 Index = 0; Index < IndentLevel; ++Index)

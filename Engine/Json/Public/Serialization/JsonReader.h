@@ -147,6 +147,13 @@ private:
     void Refill(const TCHAR* TokenStart);
     /// Copies characters of the window into Decoded, which they then point to.
     void KeepOutsideWindow(const TCHAR*& Chars, int32 Length, TArray<TCHAR>& Decoded);
+#if TESSEL_ENGINE_FAITHFUL
+    /// Reads the archive's next unit; false, reading nothing, at its end.
+    bool PullUnit(TCHAR& Unit);
+    /// Appends the archive's next lexeme to the window, a unit at a time: a string up to its
+    /// closing quote, a word or number up to the unit after it (stepped back over), else one unit.
+    void PullLexeme();
+#endif
 
     FString Text;
     /// The text of the current window: all of Text, or the part of the archive's text held.
@@ -181,7 +188,12 @@ private:
     EJsonParseError ErrorKind = EJsonParseError::None;
     FString ErrorMessage;
     int32 Depth = 0;
+#if TESSEL_ENGINE_FAITHFUL
+    // As deep as the text goes.
+    TArray<bool> bIsArrayAt;
+#else
     bool bIsArrayAt[StandInPrivate::JsonMaxNestingDepth];
+#endif
 };
 
 #if STANDIN_EXTRAS

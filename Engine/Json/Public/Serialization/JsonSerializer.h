@@ -200,11 +200,24 @@ private:
                 Writer.WriteArrayEnd();
                 continue;
             }
+#if TESSEL_ENGINE_FAITHFUL
+            // The engine takes a field named "" for a value without a name, which an object
+            // refuses (a failed check), and dereferences every value and object pointer.
+            if (Step.Identifier && !Step.Identifier->IsEmpty())
+            {
+                Writer.WriteIdentifierPrefix(*Step.Identifier);
+            }
+            const FJsonValue* Value = Step.Value;
+            check(Value != nullptr);
+            check(Value->Type != EJson::Object ||
+                  static_cast<const FJsonValueObject*>(Value)->Value.IsValid());
+#else
             if (Step.Identifier)
             {
                 Writer.WriteIdentifierPrefix(*Step.Identifier);
             }
             const FJsonValue* Value = Step.Value;
+#endif
             // A null element pointer, or an object value without an object, is written as null.
             switch (Value ? Value->Type : EJson::Null)
             {

@@ -2,6 +2,7 @@
 
 #include "Dom/JsonValue.h"
 #include "Dom/JsonObject.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,7 @@ TEST(JsonValueTest, ContainersShareTheirChildren)
 // recurse once per level.
 TEST(JsonValueTest, DestroyingAVeryDeepChainDoesNotRecurse)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     constexpr int32 Depth = 1000000;
     TSharedPtr<FJsonValue> Chain = MakeShared<FJsonValueNull>();
     for (int32 Level = 0; Level < Depth; ++Level)

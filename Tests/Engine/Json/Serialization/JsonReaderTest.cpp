@@ -149,6 +149,7 @@ struct FFaultCase
 
 TEST(JsonReaderTest, RefusesWithTheKindAndPositionOfTheFault)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     using E = EJsonParseError;
     const FFaultCase Cases[] = {
         {TEXT(""), E::UnexpectedEndOfText, 1, 1},
@@ -231,6 +232,7 @@ TEST(JsonReaderTest, RefusesWithTheKindAndPositionOfTheFault)
 
 TEST(JsonReaderTest, ErrorMessageNamesTheFaultAndItsPosition)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const TSharedRef<TJsonReader<TCHAR>> Reader =
         FJsonStringReader::Create(FString(TEXT("{\n  \"a\" 1}")));
     EJsonNotation Notation;
@@ -294,6 +296,7 @@ TEST(JsonReaderTest, DecodesEscapesToUtf16CodeUnits)
 // from it by one bit, sit in the upper byte of a unit, or read as negative in a signed lane.
 TEST(JsonReaderTest, FindsEveryStringStopAtEveryOffset)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const TCHAR Fillers[] = {'a',    '#',  '!',  0x5D,   0x225C, 0x2200,
                              0xFF20, 0x7F, 0x20, 0x8000, 0xFFFF};
     for (const TCHAR Filler : Fillers)
@@ -507,6 +510,7 @@ TEST(JsonReaderTest, LongMantissasAgreeWithAnIndependentConversion)
 
 TEST(JsonReaderTest, AcceptsTheMaximumDepthAndRefusesOneMore)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     EXPECT_TRUE(ReadsCompletely(JsonTest::NestedArrays(JsonMaxNestingDepth)));
 
     const TSharedRef<TJsonReader<TCHAR>> Reader =
@@ -585,6 +589,7 @@ std::set<std::string> ReadLines(const std::filesystem::path& Path)
 
 TEST(JsonReaderTest, ConformanceSuiteParsingFiles)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const std::vector<std::filesystem::path> Files =
         JsonTest::SharedJsonFiles("conformance/JSONTestSuite/test_parsing");
     if (Files.empty())
@@ -619,6 +624,7 @@ TEST(JsonReaderTest, ConformanceSuiteParsingFiles)
 
 TEST(JsonReaderTest, ConformanceCheckerFiles)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const std::vector<std::filesystem::path> Files =
         JsonTest::SharedJsonFiles("conformance/jsonchecker");
     if (Files.empty())

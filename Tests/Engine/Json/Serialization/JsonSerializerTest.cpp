@@ -48,6 +48,7 @@ FString Reformat(const FString& Json, bool& bOutSucceeded)
 
 TEST(JsonSerializerTest, DeserializeTakesOnlyTheRootKindAskedFor)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const FString ObjectText = TEXT(R"( {"a": [1, {"b": "c"}], "d": true} )");
     const FString ArrayText = TEXT(R"([{"a": 1}, "x", 2.5, null])");
 
@@ -326,6 +327,7 @@ TEST(JsonSerializerTest, ReformatAgreesWithDocumentThenPrintOnTheBenchmarkCorpus
 
 TEST(JsonSerializerTest, DocumentOfTheMaximumDepthParsesPrintsAndIsDestroyed)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     TArray<TSharedPtr<FJsonValue>> Root;
     ASSERT_TRUE(FJsonSerializer::Deserialize(
         FJsonStringReader::Create(JsonTest::NestedArrays(JsonMaxNestingDepth)), Root));
@@ -378,6 +380,7 @@ TEST(JsonSerializerTest, DocumentOfTheMaximumDepthParsesPrintsAndIsDestroyed)
 
 TEST(JsonSerializerTest, OverlyDeepTextIsRefusedCleanly)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     for (const int32 Depth : {JsonMaxNestingDepth + 1, 100000, 1000000})
     {
         SCOPED_TRACE(Depth);
@@ -397,6 +400,7 @@ TEST(JsonSerializerTest, OverlyDeepTextIsRefusedCleanly)
 // A document deeper than any text may be, built by a caller: printing must not recurse either.
 TEST(JsonSerializerTest, PrintsABuiltDocumentDeeperThanTheReaderAccepts)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     constexpr int32 Depth = 1000000;
     TArray<TSharedPtr<FJsonValue>> Root;
     for (int32 Level = 1; Level < Depth; ++Level)

@@ -6,6 +6,7 @@
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ struct FLayoutCase
 
 TEST(JsonWriterTest, PrettyAndCondensedLayouts)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const FLayoutCase Cases[] = {
         {TEXT(R"({})"), TEXT("{\n}"), nullptr},
         {TEXT(R"([])"), TEXT("[]"), nullptr},
@@ -156,6 +158,7 @@ TEST(JsonWriterTest, NonFiniteNumbersAndNullPointersAreWrittenAsNull)
 
 TEST(JsonWriterTest, WriterCallsWithInitialIndent)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     FString Text;
     const TSharedRef<TJsonWriter<>> Writer = TJsonWriterFactory<>::Create(&Text, 1);
     Writer->WriteObjectStart();
