@@ -695,68 +695,166 @@ FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSa
 
 namespace
 {
-/// Serves the units read ahead to see how a text starts, then the rest of the archive.
-class FReadAheadArchive final : public FArchive
+/// The text of an archive as the engine's reader is to see it: from its first unit that is not
+/// white space to the root's closing bracket, each unit checked as it is first read. The reader
+/// reads it a unit at a time (asking AtEnd, stepping back a unit with Seek) or in larger pieces
+/// (asking TotalSize); either way the units come once from the archive, and the last few are kept
+/// for a step back. Once the check refuses the text the stream fails, so the reader never sees
+/// the unit refused (nor, in particular, a container nested past the limit).
+class FCheckedTextArchive final : public FArchive
 {
 public:
-    explicit FReadAheadArchive(FArchive& InInner) : Inner(InInner) {}
+    explicit FCheckedTextArchive(FArchive& InInner) : Inner(InInner) {}
 
     /// Reads past the leading white space; the first other unit, or 0 at the end of the text.
     TCHAR FirstNonWhitespace()
     {
         // The size is asked for each unit: a stream that decodes as it goes reports what is ready.
-        while (!Inner.IsError() &&
-               Ahead.Num() < Inner.TotalSize() / static_cast<int64>(sizeof(TCHAR)))
+        while (InnerUnitsLeft() > 0)
         {
             TCHAR Unit = 0;
-            Inner.Serialize(&Unit, sizeof(Unit));
-            if (Inner.IsError())
+            if (!Pull(&Unit, 1))
             {
                 break;
             }
-            Ahead.Add(Unit);
             if (Unit != TEXT(' ') && Unit != TEXT('\t') && Unit != TEXT('\r') && Unit != TEXT('\n'))
             {
+                // The text starts at this unit, which the first read gives again.
+                Recent[0] = Unit;
+                Skipped = Pulled - 1;
+                Pulled = 1;
+                Position = 0;
                 return Unit;
             }
         }
+        Skipped = Pulled;
+        Position = Pulled = 0;
         return 0;
+    }
+
+    /// Checks the rest of the archive, which the reader need not have read. True when the whole
+    /// text was one document the library reads.
+    bool FinishCheck()
+    {
+        TCHAR Piece[1024];
+        while (!IsError() && InnerUnitsLeft() > 0)
+        {
+            const int64 Count = InnerUnitsLeft() < 1024 ? InnerUnitsLeft() : 1024;
+            Pull(Piece, Count);
+        }
+        return !IsError() && Check.Finish();
     }
 
     void Serialize(void* V, int64 Length) override
     {
-        uint8* Out = static_cast<uint8*>(V);
-        const int64 Waiting = static_cast<int64>(Ahead.Num() - Served) * sizeof(TCHAR);
-        const int64 FromAhead = Length < Waiting ? Length : Waiting;
-        if (FromAhead > 0)
-        {
-            FMemory::Memcpy(Out, Ahead.GetData() + Served, FromAhead);
-            Served += static_cast<int32>(FromAhead / static_cast<int64>(sizeof(TCHAR)));
-        }
-        if (Length > FromAhead)
-        {
-            Inner.Serialize(Out + FromAhead, Length - FromAhead);
-        }
-        if (Inner.IsError())
+        TCHAR* Out = static_cast<TCHAR*>(V);
+        int64 Count = Length / static_cast<int64>(sizeof(TCHAR));
+        if (IsError() || Length % static_cast<int64>(sizeof(TCHAR)) != 0)
         {
             SetError();
+            FMemory::Memzero(V, static_cast<SIZE_T>(Length));
+            return;
+        }
+        for (; Count > 0 && Position < Pulled; --Count)
+        {
+            *Out++ = Recent[Position++ % KeptUnits];
+        }
+        if (Count > 0)
+        {
+            if (!Pull(Out, Count))
+            {
+                FMemory::Memzero(Out, static_cast<SIZE_T>(Count) * sizeof(TCHAR));
+                return;
+            }
+            Position = Pulled;
         }
     }
 
-    int64 TotalSize() override { return Inner.TotalSize(); }
+    int64 Tell() override { return Position * static_cast<int64>(sizeof(TCHAR)); }
+
+    void Seek(int64 InPos) override
+    {
+        const int64 Unit = InPos / static_cast<int64>(sizeof(TCHAR));
+        if (InPos % static_cast<int64>(sizeof(TCHAR)) != 0 || Unit > Pulled ||
+            Unit < Pulled - KeptUnits || Unit < 0)
+        {
+            SetError();
+            return;
+        }
+        Position = Unit;
+    }
+
+    int64 TotalSize() override
+    {
+        if (DocumentEnd != INDEX_NONE)
+        {
+            return DocumentEnd * static_cast<int64>(sizeof(TCHAR));
+        }
+        const int64 InnerSize = Inner.TotalSize();
+        return InnerSize < 0 ? InnerSize : InnerSize - Skipped * static_cast<int64>(sizeof(TCHAR));
+    }
+
+    bool AtEnd() override
+    {
+        const int64 Size = TotalSize();
+        return IsError() || (Size >= 0 && Tell() >= Size);
+    }
 
 private:
+    static constexpr int64 KeptUnits = 64;
+
+    int64 InnerUnitsLeft()
+    {
+        return Inner.TotalSize() / static_cast<int64>(sizeof(TCHAR)) - (Skipped + Pulled);
+    }
+
+    /// Reads the next Count units of the archive into Out and checks them; false, with the
+    /// stream failed, when the archive fails or the check refuses the text.
+    bool Pull(TCHAR* Out, int64 Count)
+    {
+        Inner.Serialize(Out, Count * static_cast<int64>(sizeof(TCHAR)));
+        if (Inner.IsError() || !Check.Check(Out, Count))
+        {
+            SetError();
+            return false;
+        }
+        for (int64 Index = Count > KeptUnits ? Count - KeptUnits : 0; Index < Count; ++Index)
+        {
+            Recent[(Pulled + Index) % KeptUnits] = Out[Index];
+        }
+        Pulled += Count;
+        if (DocumentEnd == INDEX_NONE && Check.GetDocumentLength() != INDEX_NONE)
+        {
+            DocumentEnd = Check.GetDocumentLength() - Skipped;
+        }
+        return true;
+    }
+
     FArchive& Inner;
-    TArray<TCHAR> Ahead;
-    int32 Served = 0;
+    TesselTextScan::TStrictJsonCheck<TCHAR> Check;
+    /// White space before the text, in units.
+    int64 Skipped = 0;
+    /// Units of the text read from the archive and where the reader stands, from its start.
+    int64 Pulled = 0;
+    int64 Position = 0;
+    /// Where the root ends, once the check has seen its closing bracket.
+    int64 DocumentEnd = INDEX_NONE;
+    /// The last units read, for a reader that steps back.
+    TCHAR Recent[KeptUnits];
 };
 } // namespace
 
 FSJsonObject TesselText::ReadJsonObject(FArchive& Stream, bool& successful)
 {
-    FReadAheadArchive Text(Stream);
+    FCheckedTextArchive Text(Stream);
     // As for a whole text, the first unit that is not white space tells which parse can succeed.
     const bool bArrayRoot = Text.FirstNonWhitespace() == TEXT('[');
-    return ReadRoot(TJsonReaderFactory<TCHAR>::Create(&Text), bArrayRoot, FSJsonObject(),
-                    successful);
+    FSJsonObject Result =
+        ReadRoot(TJsonReaderFactory<TCHAR>::Create(&Text), bArrayRoot, FSJsonObject(), successful);
+    if (!Text.FinishCheck())
+    {
+        successful = false;
+        return FSJsonObject();
+    }
+    return Result;
 }

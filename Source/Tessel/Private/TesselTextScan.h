@@ -225,6 +225,10 @@ public:
         return State == EState::Done;
     }
 
+    /// Where the root's closing bracket was found, counting units from the start of the text (the
+    /// units before it and the bracket); INDEX_NONE until then.
+    int64 GetDocumentLength() const { return DocumentLength; }
+
     EStrictJsonError GetError() const { return Error; }
     int64 GetLine() const { return ErrorLine; }
     int64 GetColumn() const { return ErrorColumn; }
@@ -347,10 +351,12 @@ private:
         return true;
     }
 
-    void CloseContainer()
+    /// Closes a container at index At.
+    void CloseContainer(int64 At)
     {
         --Depth;
         State = Depth == 0 ? EState::Done : EState::AfterValue;
+        DocumentLength = Depth == 0 ? At + 1 : DocumentLength;
     }
 
     EState State = EState::Root;
@@ -369,6 +375,7 @@ private:
     int64 LineStart = 0;
     int64 ErrorLine = 0;
     int64 ErrorColumn = 0;
+    int64 DocumentLength = INDEX_NONE;
     /// One bit per open container, set for an array.
     uint64 Open[MaxJsonDepth / 64] = {};
 };
@@ -411,7 +418,7 @@ bool TStrictJsonCheck<UnitType, bVectors>::Check(const UnitType* const Units, co
                     case EState::FirstField:
                         if (Code == '}')
                         {
-                            CloseContainer();
+                            CloseContainer(Here());
                             ++Scan;
                             continue;
                         }
@@ -439,7 +446,7 @@ bool TStrictJsonCheck<UnitType, bVectors>::Check(const UnitType* const Units, co
                         }
                         else if (Code == (InArray() ? ']' : '}'))
                         {
-                            CloseContainer();
+                            CloseContainer(Here());
                         }
                         else
                         {
@@ -454,7 +461,7 @@ bool TStrictJsonCheck<UnitType, bVectors>::Check(const UnitType* const Units, co
                     case EState::FirstElement:
                         if (Code == ']')
                         {
-                            CloseContainer();
+                            CloseContainer(Here());
                             ++Scan;
                             continue;
                         }
