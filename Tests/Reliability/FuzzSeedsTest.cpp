@@ -38,7 +38,10 @@ std::string CheckEverything(const std::string& Bytes)
     bool bParsed = false;
     const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
     for (std::string Failure :
-         {TesselChecks::CheckJsonRoundTrip(Text), TesselChecks::CheckTextConversion(Text),
+         // The stand-in's own reader and writer are held to the round trip in the default build;
+         // the engine-faithful ones behave as the engine does.
+         {TESSEL_ENGINE_FAITHFUL ? std::string() : TesselChecks::CheckJsonRoundTrip(Text),
+          TesselChecks::CheckTextConversion(Text),
           TesselChecks::CheckTextDecoding(Data, static_cast<int32>(Bytes.size())),
           TesselChecks::CheckBase64Text(Text),
           Value.JsonObject.IsValid() ? TesselChecks::CheckStructFill(Value) : std::string()})

@@ -8,6 +8,7 @@
 #include "Serialization/JsonReader.h"
 #include "TesselText.h"
 #include "TesselTextScan.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,7 @@ std::vector<FString> AllTexts()
 
 TEST(StrictText, TakesAndRefusesWhatTheStrictReaderDoesWithItsMessage)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     for (const FString& Text : AllTexts())
     {
         SCOPED_TRACE(JsonTest::ToUtf8(Text.Left(60)));
