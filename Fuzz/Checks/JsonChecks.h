@@ -41,6 +41,19 @@ public:
         return static_cast<int64>(Ready) * static_cast<int64>(sizeof(TCHAR));
     }
 
+    // Positions, as the engine's reader needs them: it steps back a unit after each word.
+    int64 Tell() override { return static_cast<int64>(Served) * static_cast<int64>(sizeof(TCHAR)); }
+    void Seek(int64 InPos) override
+    {
+        Served = static_cast<int32>(InPos / static_cast<int64>(sizeof(TCHAR)));
+    }
+    /// Also makes the next units ready, as asking for the size does.
+    bool AtEnd() override
+    {
+        TotalSize();
+        return Served == Text.Len();
+    }
+
 private:
     const FString& Text;
     int32 Trickle;

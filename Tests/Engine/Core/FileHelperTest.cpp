@@ -146,6 +146,7 @@ TEST_F(FileHelperTest, LoadsRefuseSizesBeyondTheirContainersAndShortReads)
 
 TEST_F(FileHelperTest, EachEncodingWritesItsBytes)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     using EEncoding = FFileHelper::EEncodingOptions;
     const FString Text(u"a\u00e9\U0001F600");
     const std::string Utf8Bytes = "a\xc3\xa9\xf0\x9f\x98\x80";
@@ -178,6 +179,7 @@ TEST_F(FileHelperTest, EachEncodingWritesItsBytes)
 
 TEST_F(FileHelperTest, LongTextKeepsSurrogatePairsWhole)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     // Text is converted in pieces of 64 Ki characters; put a pair across the first boundary.
     for (const int32 Before : {65535, 65536, 2 * 65536 - 1})
     {
@@ -225,6 +227,7 @@ TEST_F(FileHelperTest, SavesReplaceAppendOrRefuseAsAsked)
 
 TEST_F(FileHelperTest, AFailedSaveLeavesTheOldFileAndNoTemporary)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const struct
     {
         const char* Name;
@@ -367,6 +370,7 @@ TEST_F(FileHelperTest, SavesWriteThroughSymbolicLinks)
 
 TEST_F(FileHelperTest, AReplacedFileKeepsItsModeAndOwnerAndANewOneFollowsTheUmask)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const bool bMaySetOwner = ::geteuid() == 0;
     const struct
     {
@@ -427,6 +431,7 @@ TEST_F(FileHelperTest, AReplacedFileKeepsItsModeAndOwnerAndANewOneFollowsTheUmas
 
 TEST_F(FileHelperTest, AProcessThatMayNotKeepTheOwnerReplacesTheFileWithoutItsSetIdBits)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     if (::geteuid() != 0)
     {
         GTEST_SKIP() << "needs root, to make a file of one user that another replaces";
@@ -534,6 +539,7 @@ private:
 
 TEST_F(FileHelperTest, TheNextSaveRemovesTheTemporariesOfKilledWritersOnly)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const std::filesystem::path Target = At("data.json");
     const std::string NewContent(100000, 'n');
     TesselTest::WriteFileBytes(Target, "old");

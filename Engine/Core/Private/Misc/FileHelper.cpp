@@ -43,6 +43,16 @@ template <typename WriteBodyType>
 bool SaveWith(const TCHAR* Filename, IFileManager& FileManager, uint32 WriteFlags,
               WriteBodyType WriteBody)
 {
+#if TESSEL_ENGINE_FAITHFUL
+    // The engine writes the file in place, so a save that fails part-way leaves it cut short.
+    const std::unique_ptr<FArchive> Writer(FileManager.CreateFileWriter(Filename, WriteFlags));
+    if (!Writer)
+    {
+        return false;
+    }
+    WriteBody(*Writer);
+    return Writer->Close();
+#else
     if ((WriteFlags & FILEWRITE_NoReplaceExisting) && FileManager.FileExists(Filename))
     {
         return false;
@@ -80,6 +90,7 @@ bool SaveWith(const TCHAR* Filename, IFileManager& FileManager, uint32 WriteFlag
     }
     FileManager.Delete(*Temporary);
     return false;
+#endif
 }
 
 /// Characters encoded per piece when text is converted on its way to the file.
@@ -169,6 +180,16 @@ bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename,
                                    EEncodingOptions EncodingOptions, IFileManager* FileManager,
                                    uint32 WriteFlags)
 {
+#if TESSEL_ENGINE_FAITHFUL
+    // The engine's AutoDetect: ANSI when every character is ASCII, else UTF-16 with a mark.
+    if (EncodingOptions == EEncodingOptions::AutoDetect)
+    {
+        const TCHAR* const Chars = *String;
+        EncodingOptions = std::all_of(Chars, Chars + String.Len(), [](TCHAR C) { return C < 0x80; })
+                              ? EEncodingOptions::ForceAnsi
+                              : EEncodingOptions::ForceUnicode;
+    }
+#endif
     return SaveWith(Filename, *FileManager, WriteFlags,
                     [&String, EncodingOptions](FArchive& Writer)
                     {

@@ -56,6 +56,10 @@ struct CORE_API FFileHelper
                                 uint32 WriteFlags = FILEWRITE_None);
 
     /// Writes the text in the chosen encoding, as SaveArrayToFile writes bytes.
+    ///
+    /// The engine-faithful build saves as the engine does: both functions write Filename in place
+    /// through CreateFileWriter with the flags as given (no temporary, no rename), and AutoDetect
+    /// writes ANSI when every character is ASCII, else UTF-16 little endian with a mark.
     static bool SaveStringToFile(const FString& String, const TCHAR* Filename,
                                  EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect,
                                  IFileManager* FileManager = &IFileManager::Get(),

@@ -3,6 +3,7 @@
 
 #include "Dom/JsonObject.h"
 
+#include "JsonLog.h"
 #include "JsonRelease.h"
 
 namespace
@@ -36,6 +37,29 @@ const FJsonValue& FJsonObject::FieldOrMissing(const FString& FieldName) const
     return Field ? *Field : MissingField();
 }
 
+#if TESSEL_ENGINE_FAITHFUL
+TSharedPtr<FJsonValue> FJsonObject::FieldToGet(const FString& FieldName, EJson Kind) const
+{
+    const TSharedPtr<FJsonValue>* Field = Values.Find(FieldName);
+    if (!Field || !Field->IsValid())
+    {
+        UE_LOG(LogJson, Warning, TEXT("Field %s was not found."), *FieldName);
+        return MakeShared<FJsonValueNull>();
+    }
+    if (Kind != EJson::None && (*Field)->Type != Kind)
+    {
+        UE_LOG(LogJson, Warning, TEXT("Field %s is of the wrong type."), *FieldName);
+        return MakeShared<FJsonValueNull>();
+    }
+    return *Field;
+}
+#else
+const FJsonValue* FJsonObject::FieldToGet(const FString& FieldName, EJson) const
+{
+    return &FieldOrMissing(FieldName);
+}
+#endif
+
 TSharedPtr<FJsonValue> FJsonObject::TryGetField(const FString& FieldName) const
 {
     const TSharedPtr<FJsonValue>* Field = Values.Find(FieldName);
@@ -59,7 +83,7 @@ void FJsonObject::RemoveField(const FString& FieldName)
 
 FString FJsonObject::GetStringField(const FString& FieldName) const
 {
-    return FieldOrMissing(FieldName).AsString();
+    return FieldToGet(FieldName, EJson::None)->AsString();
 }
 
 bool FJsonObject::TryGetStringField(const FString& FieldName, FString& OutString) const
@@ -74,7 +98,7 @@ void FJsonObject::SetStringField(const FString& FieldName, const FString& String
 
 double FJsonObject::GetNumberField(const FString& FieldName) const
 {
-    return FieldOrMissing(FieldName).AsNumber();
+    return FieldToGet(FieldName, EJson::None)->AsNumber();
 }
 
 bool FJsonObject::TryGetNumberField(const FString& FieldName, double& OutNumber) const
@@ -89,7 +113,7 @@ void FJsonObject::SetNumberField(const FString& FieldName, double Number)
 
 bool FJsonObject::GetBoolField(const FString& FieldName) const
 {
-    return FieldOrMissing(FieldName).AsBool();
+    return FieldToGet(FieldName, EJson::None)->AsBool();
 }
 
 bool FJsonObject::TryGetBoolField(const FString& FieldName, bool& OutBool) const
@@ -104,7 +128,7 @@ void FJsonObject::SetBoolField(const FString& FieldName, bool InValue)
 
 const TArray<TSharedPtr<FJsonValue>>& FJsonObject::GetArrayField(const FString& FieldName) const
 {
-    return FieldOrMissing(FieldName).AsArray();
+    return FieldToGet(FieldName, EJson::Array)->AsArray();
 }
 
 bool FJsonObject::TryGetArrayField(const FString& FieldName,
@@ -121,7 +145,7 @@ void FJsonObject::SetArrayField(const FString& FieldName,
 
 const TSharedPtr<FJsonObject>& FJsonObject::GetObjectField(const FString& FieldName) const
 {
-    return FieldOrMissing(FieldName).AsObject();
+    return FieldToGet(FieldName, EJson::Object)->AsObject();
 }
 
 bool FJsonObject::TryGetObjectField(const FString& FieldName,

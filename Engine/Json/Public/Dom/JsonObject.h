@@ -18,6 +18,11 @@
 /// object) for a missing field or one that holds a null pointer. TryGet...Field gives true and
 /// sets its output exactly when the value converts as FJsonValue::TryGet... says; on false the
 /// output is untouched.
+///
+/// In the engine-faithful build Get...Field reads as the engine's does, through GetField: a
+/// missing field (or one holding a null pointer) logs the warning "Field N was not found.", an
+/// array or object field of another kind "Field N is of the wrong type.", and the value's As...
+/// then logs its error; the conversions are FJsonValue's.
 class JSON_API FJsonObject
 {
 public:
@@ -40,6 +45,16 @@ public:
         const FJsonValue* Field = FindValue(FieldName);
         return Field && Field->Type == JsonType;
     }
+
+#if TESSEL_ENGINE_FAITHFUL
+    /// The field's value when it is of kind JsonType (any kind for EJson::None), else a new null
+    /// value after a warning on LogJson.
+    template <EJson JsonType>
+    TSharedPtr<FJsonValue> GetField(const FString& FieldName) const
+    {
+        return FieldToGet(FieldName, JsonType);
+    }
+#endif
 
     /// Adds the field, or replaces a present one (its name and value) in its place.
     void SetField(const FString& FieldName, const TSharedPtr<FJsonValue>& Value);
@@ -74,4 +89,10 @@ private:
     const FJsonValue* FindValue(const FString& FieldName) const;
     /// The field's value, or a null value standing in for a missing one.
     const FJsonValue& FieldOrMissing(const FString& FieldName) const;
+    /// The value Get...Field reads (see the class comment).
+#if TESSEL_ENGINE_FAITHFUL
+    TSharedPtr<FJsonValue> FieldToGet(const FString& FieldName, EJson Kind) const;
+#else
+    const FJsonValue* FieldToGet(const FString& FieldName, EJson Kind) const;
+#endif
 };

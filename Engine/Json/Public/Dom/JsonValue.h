@@ -30,6 +30,14 @@ class FJsonObject;
 ///
 /// Each TryGet... gives true and sets its output exactly when the matching As... reads the value
 /// without falling back to the default; on false the output is untouched.
+///
+/// The engine-faithful build converts and logs as the engine does instead: a number reads as a
+/// string in "%f" form with its trailing zeros cut; a boolean reads as the number 1 or 0; a string
+/// reads as a number when it is a plain decimal (sign, digits, one '.') and always as a boolean
+/// (true, yes, on or a non-zero whole number); a number reads as a boolean when it is not 0; an
+/// object value holding no object gives that null pointer. An As... that does not read logs
+/// "Json Value of type 'T' used as a 'U'." on LogJson, and AsObject then gives a shared empty
+/// object.
 class JSON_API FJsonValue
 {
 public:
@@ -57,6 +65,9 @@ public:
 protected:
     explicit FJsonValue(EJson InType) : Type(InType) {}
     ~FJsonValue() = default;
+
+private:
+    bool ReadAs(bool bRead, EJson Wanted) const;
 };
 
 class JSON_API FJsonValueString final : public FJsonValue

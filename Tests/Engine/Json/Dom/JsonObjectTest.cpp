@@ -2,6 +2,7 @@
 
 #include "Dom/JsonObject.h"
 #include "Containers/StringConv.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST(JsonObjectTest, NamesIgnoreLetterCaseAndASetKeepsThePlaceButTakesTheNewName
 
 TEST(JsonObjectTest, ReadersOfMissingOrOtherKindsGiveTheirDefaults)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     FJsonObject Object;
     Object.SetStringField(TEXT("s"), TEXT("text"));
     Object.SetStringField(TEXT("numeric"), TEXT("42"));

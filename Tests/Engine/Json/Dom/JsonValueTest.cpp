@@ -31,6 +31,7 @@ TArray<TSharedPtr<FJsonValue>> TwoElements()
 
 TEST(JsonValueTest, EveryReaderOfEveryKind)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const double Infinity = std::numeric_limits<double>::infinity();
     const FReaderCase Cases[] = {
         {"plain string", MakeShared<FJsonValueString>(TEXT("abc")), TEXT("abc"), true, 0, false,

@@ -2,6 +2,7 @@
 // so each case is checked against the C library's own output.
 
 #include "Serialization/JsonNumbers.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ double Above(double Value)
 
 TEST(JsonNumbersFormatTest, HardCasesMatchPrintf)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const double Infinity = std::numeric_limits<double>::infinity();
     std::vector<double> Values = {
         0.0, -0.0, 1.0, -1.0, 0.1, 0.2, 0.3, 1.0 / 3.0, 2.0 / 3.0, 0.5, 2.5, -2.5, 1.5e-7,
@@ -102,6 +104,7 @@ TEST(JsonNumbersFormatTest, HardCasesMatchPrintf)
 
 TEST(JsonNumbersFormatTest, RandomValuesMatchPrintf)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     std::mt19937_64 Random(20240917);
     std::vector<double> Values;
     // Any bit pattern, NaNs and infinities included.

@@ -144,6 +144,7 @@ TEST(JsonWriterTest, EscapesEveryCharacterThatNeedsOneAtEveryOffset)
 
 TEST(JsonWriterTest, NonFiniteNumbersAndNullPointersAreWrittenAsNull)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
     Object->SetNumberField(TEXT("nan"), std::numeric_limits<double>::quiet_NaN());
     Object->SetNumberField(TEXT("inf"), -std::numeric_limits<double>::infinity());
