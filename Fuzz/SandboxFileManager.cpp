@@ -18,14 +18,16 @@ FSandboxFileManager::~FSandboxFileManager()
 
 bool FSandboxFileManager::IsInside(const TCHAR* Filename) const
 {
-    // Relative names resolve against the current directory, as the platform's manager does.
+    // Relative names resolve against the current directory, as the platform's manager does, and
+    // links are followed: a save that writes in place goes where a link leads.
     const std::filesystem::path Given(FTCHARToUTF8(Filename).Get());
     std::error_code Error;
-    const std::filesystem::path Path =
-        (Given.is_absolute() ? Given : std::filesystem::current_path(Error) / Given)
-            .lexically_normal();
+    const std::filesystem::path Path = std::filesystem::weakly_canonical(
+        Given.is_absolute() ? Given : std::filesystem::current_path(Error) / Given, Error);
+    const std::filesystem::path RealRoot = std::filesystem::weakly_canonical(Root, Error);
     return !Error &&
-           std::mismatch(Root.begin(), Root.end(), Path.begin(), Path.end()).first == Root.end();
+           std::mismatch(RealRoot.begin(), RealRoot.end(), Path.begin(), Path.end()).first ==
+               RealRoot.end();
 }
 
 FArchive* FSandboxFileManager::CreateFileReader(const TCHAR* Filename, uint32 ReadFlags)
