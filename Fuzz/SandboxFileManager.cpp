@@ -18,16 +18,14 @@ FSandboxFileManager::~FSandboxFileManager()
 
 bool FSandboxFileManager::IsInside(const TCHAR* Filename) const
 {
-    // Relative names resolve against the current directory, as the platform's manager does, and
-    // links are followed: a save that writes in place goes where a link leads.
+    // Relative names resolve against the current directory, as the platform's manager does.
     const std::filesystem::path Given(FTCHARToUTF8(Filename).Get());
     std::error_code Error;
-    const std::filesystem::path Path = std::filesystem::weakly_canonical(
-        Given.is_absolute() ? Given : std::filesystem::current_path(Error) / Given, Error);
-    const std::filesystem::path RealRoot = std::filesystem::weakly_canonical(Root, Error);
+    const std::filesystem::path Path =
+        (Given.is_absolute() ? Given : std::filesystem::current_path(Error) / Given)
+            .lexically_normal();
     return !Error &&
-           std::mismatch(RealRoot.begin(), RealRoot.end(), Path.begin(), Path.end()).first ==
-               RealRoot.end();
+           std::mismatch(Root.begin(), Root.end(), Path.begin(), Path.end()).first == Root.end();
 }
 
 FArchive* FSandboxFileManager::CreateFileReader(const TCHAR* Filename, uint32 ReadFlags)
@@ -37,7 +35,11 @@ FArchive* FSandboxFileManager::CreateFileReader(const TCHAR* Filename, uint32 Re
 
 FArchive* FSandboxFileManager::CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags)
 {
-    return IsInside(Filename) ? Inner.CreateFileWriter(Filename, WriteFlags) : nullptr;
+    // Opening follows links, so the file a link leads to must be inside too (saves in place, as
+    // the engine-faithful build makes them, come here).
+    FString Target;
+    return ResolveSaveTarget(Filename, Target) ? Inner.CreateFileWriter(*Target, WriteFlags)
+                                               : nullptr;
 }
 
 bool FSandboxFileManager::ResolveSaveTarget(const TCHAR* Filename, FString& OutTarget)

@@ -95,4 +95,24 @@ UTesselBPLibrary* Probe(UObject* Object)
 #elif PROBE == 13
 template <typename T>
 concept CAnything = true;
+#elif PROBE == 14
+int32 Probe(const TSharedRef<TJsonReader<TCHAR>>& Reader)
+{
+    return Reader->GetLineNumber();
+}
+#elif PROBE == 15
+bool Probe(const TSharedRef<TJsonReader<TCHAR>>& Reader)
+{
+    return Reader->GetErrorKind() == decltype(Reader->GetErrorKind())();
+}
+#elif PROBE == 16
+void Probe(const TSharedRef<TJsonWriter<TCHAR>>& Writer)
+{
+    Writer->WriteStringValue(TEXT("a"), 1);
+}
+#elif PROBE == 17
+TSharedRef<FJsonObject> Probe()
+{
+    return MakeSharedWithTail<FJsonObject>(8);
+}
 #endif

@@ -531,6 +531,8 @@ template <typename ObjectType, ESPMode Mode = ESPMode::Fast, typename... ArgType
             Forward<ArgTypes>(Args)...));
 }
 
+#if STANDIN_EXTRAS
+// Stand-in extra (not in 4.25).
 /// MakeShared with TailBytes more in the same allocation, directly after the object, for an object
 /// that keeps content of variable length there (it must be the last member of its class and know
 /// how much room it was given). The controller ends with the object, so the tail starts right at
@@ -546,6 +548,7 @@ template <typename ObjectType, ESPMode Mode = ESPMode::Fast, typename... ArgType
     return SharedPointerInternals::FPointerAccess::MakeSharedRef<Mode>(
         ::new (Memory) FController(Forward<ArgTypes>(Args)...));
 }
+#endif
 
 /// Wraps an object from new for a shared pointer or reference, which then owns it.
 template <typename ObjectType>

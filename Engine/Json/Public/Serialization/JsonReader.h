@@ -35,6 +35,13 @@ class TJsonReader;
 /// archive's TotalSize (in bytes) is asked again each time the window runs out, so a stream that
 /// decodes as it goes may report only what it has ready; the text ends when TotalSize reports
 /// nothing beyond what was read, or when the archive fails. The archive must outlive the reader.
+///
+/// The engine-faithful build reads as the engine does instead: literals in any letter case, raw
+/// control characters in strings, a closer after an array's last comma, either closer ending any
+/// container, no depth limit, and the engine's messages ("... Line: L Ch: C"). Over an archive it
+/// reads a unit at a time, asking AtEnd before each, and steps back over the unit after a number
+/// or a literal with Seek(Tell() - sizeof(TCHAR)); the text ends at AtEnd or a failed read, and
+/// the root must be followed by AtEnd.
 template <>
 class JSON_API TJsonReader<TCHAR>
 {
@@ -60,26 +67,8 @@ public:
 
     /// The field name of the current event inside an object; empty inside an array.
     const FString& GetIdentifier() const;
-    /// The same characters without a copy (not terminated), valid until the next ReadNext.
-    const TCHAR* GetIdentifierChars() const
-    {
-        return IdentifierChars;
-    }
-    int32 GetIdentifierLength() const
-    {
-        return IdentifierLength;
-    }
     /// The current String event's text.
     const FString& GetValueAsString() const;
-    /// The same characters without a copy (not terminated), valid until the next ReadNext.
-    const TCHAR* GetStringChars() const
-    {
-        return StringChars;
-    }
-    int32 GetStringLength() const
-    {
-        return StringLength;
-    }
     double GetValueAsNumber() const
     {
         return NumberValue;
@@ -89,16 +78,37 @@ public:
         return bBoolValue;
     }
 
-    /// Hand the current field name or string over to a consumer that keeps it, without a copy;
-    /// the reader's own copy is left empty.
-    FString MoveIdentifier();
-    FString MoveValueAsString();
-
     /// Empty unless a fault was found.
     const FString& GetErrorMessage() const
     {
         return ErrorMessage;
     }
+
+#if STANDIN_EXTRAS
+    /// The current field name's characters without a copy (not terminated), valid until the
+    /// next ReadNext.
+    const TCHAR* GetIdentifierChars() const
+    {
+        return IdentifierChars;
+    }
+    int32 GetIdentifierLength() const
+    {
+        return IdentifierLength;
+    }
+    /// The current string's characters without a copy (not terminated), valid until the next
+    /// ReadNext.
+    const TCHAR* GetStringChars() const
+    {
+        return StringChars;
+    }
+    int32 GetStringLength() const
+    {
+        return StringLength;
+    }
+    /// Hand the current field name or string over to a consumer that keeps it, without a copy;
+    /// the reader's own copy is left empty.
+    FString MoveIdentifier();
+    FString MoveValueAsString();
     EJsonParseError GetErrorKind() const
     {
         return ErrorKind;
@@ -106,6 +116,7 @@ public:
     /// Where the fault is after a failed read, else where reading stands (see above for units).
     int32 GetLineNumber() const;
     int32 GetCharacterNumber() const;
+#endif
 
 private:
     enum class EState : uint8
@@ -132,9 +143,9 @@ private:
     bool ReadNumber();
     bool OpenContainer(EJsonNotation& Notation, bool bArray);
     bool CloseContainer(EJsonNotation& Notation);
-    bool Fail(EJsonParseError Kind, const TCHAR* Where);
+    bool Fail(StandInPrivate::EJsonParseError Kind, const TCHAR* Where);
     /// Fail for a missing character: at the end of the text that is UnexpectedEndOfText.
-    bool FailHere(EJsonParseError Kind);
+    bool FailHere(StandInPrivate::EJsonParseError Kind);
     bool InArray() const
     {
         return bIsArrayAt[Depth - 1];
@@ -185,7 +196,7 @@ private:
     double NumberValue = 0.0;
     bool bBoolValue = false;
     EState State = EState::Root;
-    EJsonParseError ErrorKind = EJsonParseError::None;
+    StandInPrivate::EJsonParseError ErrorKind = StandInPrivate::EJsonParseError::None;
     FString ErrorMessage;
     int32 Depth = 0;
 #if TESSEL_ENGINE_FAITHFUL

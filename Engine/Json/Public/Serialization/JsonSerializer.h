@@ -35,7 +35,9 @@ public:
     }
 
     /// Writes the object as the document's root, fields in order, and closes the writer when
-    /// asked. True when a complete document was written.
+    /// asked. True when a complete document was written. A null value pointer, or an object
+    /// value without an object, is written as null; the engine-faithful build stops on them, and
+    /// on a field named "", with a failed check, as the engine does.
     template <class CharType, class PrintPolicy>
     static bool Serialize(const TSharedRef<FJsonObject>& Object,
                           const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,

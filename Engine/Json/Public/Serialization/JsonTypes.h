@@ -31,6 +31,9 @@ enum class EJsonNotation : uint8
     Error
 };
 
+namespace StandInPrivate
+{
+// Stand-in extra (not in 4.25).
 /// Why a read failed. The values are stable so that callers and tests may rely on them.
 enum class EJsonParseError : uint8
 {
@@ -51,8 +54,6 @@ enum class EJsonParseError : uint8
     TooDeep
 };
 
-namespace StandInPrivate
-{
 /// Deepest nesting of objects and arrays the reader accepts (the root counts as level 1). No real
 /// document comes near it, and it keeps every recursive consumer of a parsed document (breaking it
 /// into maps, filling structs from it) far from the end of the machine stack.
@@ -60,5 +61,6 @@ constexpr int32 JsonMaxNestingDepth = 512;
 } // namespace StandInPrivate
 
 #if STANDIN_EXTRAS
+using StandInPrivate::EJsonParseError;
 using StandInPrivate::JsonMaxNestingDepth;
 #endif

@@ -17,13 +17,15 @@
 /// it is written, the rest on Close.
 ///
 /// Layout (with the pretty policy; the condensed one writes no white space at all): a line break
-/// is a line feed and one tab per open container (plus the initial indent). A field is a line
+/// is LINE_TERMINATOR (a line feed, or "\r\n" in the engine-faithful build) and one tab per open
+/// container (plus the initial indent). A field is a line
 /// break, its quoted name and ':', then one space before a string, a short value (number,
 /// boolean, null) or '[', and a line break before '{'. An array element that is a short value
 /// follows one space after '[' or after another short value, and a line break otherwise; any
 /// other element follows a line break. '}' always follows a line break; ']' follows '[' directly,
 /// one space after a short value, and a line break otherwise. Commas come directly after the
-/// previous value. Numbers are "%.17g"; an infinity or a NaN is written as null.
+/// previous value. Numbers are "%.17g"; an infinity or a NaN is written as null (as the C library
+/// prints it in the engine-faithful build, where a string also stops at its first U+0000).
 ///
 /// Misuse (a value without a name inside an object, a name inside an array, a second root, an
 /// unbalanced end, writing after Close) fails a check.
@@ -91,6 +93,11 @@ public:
 
     void WriteValue(const FString& Value) { WriteStringValue(*Value, Value.Len()); }
 
+#if !STANDIN_EXTRAS
+private:
+    // The serializer writes the strings of a document without copies.
+    friend class FJsonSerializer;
+#endif
     /// A string value from Length characters at Chars, for callers that hold no FString.
     void WriteStringValue(const TCHAR* Chars, int32 Length)
     {
@@ -98,6 +105,9 @@ public:
         PrintPolicy::WriteString(Text, Chars, Length);
         Previous = EPrevious::LongValue;
     }
+#if !STANDIN_EXTRAS
+public:
+#endif
 
     void WriteValue(double Value)
     {
@@ -113,7 +123,10 @@ public:
         WriteShortWord(Value ? TEXT("true") : TEXT("false"), Value ? 4 : 5);
     }
 
-    void WriteNull() { WriteShortWord(TEXT("null"), 4); }
+    void WriteNull()
+    {
+        WriteShortWord(TEXT("null"), 4);
+    }
 
     template <typename ValueType>
     void WriteValue(const FString& Identifier, const ValueType& Value)
@@ -178,7 +191,10 @@ private:
         Array
     };
 
-    int32 Level() const { return Indent + Stack.Num(); }
+    int32 Level() const
+    {
+        return Indent + Stack.Num();
+    }
 
     /// Hands the text written so far to the archive, which then holds at most one piece: between
     /// tokens, so a surrogate pair is never split.
