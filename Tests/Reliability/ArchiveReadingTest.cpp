@@ -200,8 +200,21 @@ TEST(ArchiveReading, ReadJsonObjectGivesWhatJsonStringToObjectGives)
     {
         GTEST_SKIP() << "the shared conformance suites and documents are not there";
     }
+    // Also what a lax reader would take, and nesting far past the limit: the reader never sees
+    // the unit the check refuses.
     std::vector<FString> Texts = {FString(TEXT(" \r\n\t[1, \"a\", true, {}, [], null]")),
-                                  FString(TEXT("\n{\"a\": [1]}")), FString(TEXT(" ")), FString()};
+                                  FString(TEXT("\n{\"a\": [1]}")),
+                                  FString(TEXT(" ")),
+                                  FString(),
+                                  FString(TEXT("[1,]")),
+                                  FString(TEXT("[TRUE]")),
+                                  FString(TEXT("{\"a\":[}")),
+                                  FString(TEXT("[\"a\tb\"]")),
+                                  FString(TEXT("{\"a\":1} \n x")),
+                                  FString(TEXT("[1]\r\n\t ")),
+                                  JsonTest::NestedArrays(512),
+                                  JsonTest::NestedArrays(513),
+                                  JsonTest::NestedArrays(100000)};
     for (const std::filesystem::path& File : Files)
     {
         Texts.push_back(ReadText(File));

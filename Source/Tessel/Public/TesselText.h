@@ -22,8 +22,9 @@ TESSEL_API bool CheckJsonText(const FString& Text, FString& OutError);
 TESSEL_API bool WriteJsonObject(FArchive& Stream, FSJsonObject mainObject,
                                 bool removeLineBreaks = true, bool addPadding = false);
 
-/// Reads the TCHAR units Stream serializes (TotalSize bytes of them, as the engine's archive
-/// reader does) and gives what UTesselBPLibrary::JsonStringToObject(Text, false, successful)
-/// gives for that text, without holding the text whole.
+/// Reads the TCHAR units Stream serializes (TotalSize bytes of them, asked again as the reading
+/// goes) and gives what UTesselBPLibrary::JsonStringToObject(Text, false, successful) gives for
+/// that text, without holding the text whole. Stream needs no position of its own: the engine's
+/// reader is handed one that keeps it, checking each unit as it arrives.
 TESSEL_API FSJsonObject ReadJsonObject(FArchive& Stream, bool& successful);
 } // namespace TesselText
