@@ -2,7 +2,8 @@
 // does, naming the same fault at the same place, over the conformance suites and texts made to
 // break at every kind of token; fed in pieces of any size it decides as it does on the whole
 // text; and its scalar path (four-byte units, or two-byte units without vectors) decides as the
-// vector path does. The line-break removal is held to the same: every path, every unit size.
+// vector path does. The removal of line breaks and tabs, and of the carriage returns of "\r\n"
+// line ends, is held to the same: every path, every unit size.
 
 #include "JsonTestHelpers.h"
 #include "Serialization/JsonReader.h"
@@ -249,6 +250,15 @@ std::u16string CompactedWithVectors(const std::u16string& Text)
     return Compacted<char16_t, true>(Text);
 }
 
+template <typename UnitType, bool bVectors>
+std::basic_string<UnitType> WithLineFeeds(const std::basic_string<UnitType>& Text)
+{
+    std::basic_string<UnitType> Out(Text.size(), UnitType(0));
+    Out.resize(static_cast<size_t>(CopyWithout<TesselTextScan::CarriageReturns, UnitType, bVectors>(
+        Out.data(), Text.data(), static_cast<int32>(Text.size()))));
+    return Out;
+}
+
 std::u16string CompactedScalar(const std::u16string& Text)
 {
     return Compacted<char16_t, false>(Text);
@@ -294,6 +304,19 @@ TEST(StrictText, LineBreakRemovalIsTheSameOnEveryPathAndUnitSize)
         EXPECT_TRUE(CompactedWithVectors(Narrow) == NarrowExpected);
         EXPECT_TRUE(CompactedScalar(Narrow) == NarrowExpected);
         EXPECT_TRUE(CompactedScalar(Wide) == Expected);
+        // "\r\n" line ends become line feeds, and nothing else changes.
+        std::u32string LineFeeds;
+        for (const char32_t Unit : Wide)
+        {
+            if (Unit != U'\r')
+            {
+                LineFeeds += Unit;
+            }
+        }
+        const std::u16string NarrowLineFeeds(LineFeeds.begin(), LineFeeds.end());
+        EXPECT_TRUE((WithLineFeeds<char16_t, true>(Narrow) == NarrowLineFeeds));
+        EXPECT_TRUE((WithLineFeeds<char16_t, false>(Narrow) == NarrowLineFeeds));
+        EXPECT_TRUE((WithLineFeeds<char32_t, false>(Wide) == LineFeeds));
     }
 }
 } // namespace
