@@ -380,267 +380,327 @@ private:
     uint64 Open[MaxJsonDepth / 64] = {};
 };
 
+// One label per state: a piece is checked by jumps from token to token, and only where it runs
+// out is the state stored, to resume there with the next piece.
+#define TESSEL_RESUME_AT_END(Resume)                                                               \
+    if (Scan == End)                                                                               \
+    {                                                                                              \
+        State = EState::Resume;                                                                    \
+        goto Suspend;                                                                              \
+    }
+
 template <typename UnitType, bool bVectors>
 bool TStrictJsonCheck<UnitType, bVectors>::Check(const UnitType* const Units, const int64 Length)
 {
     const UnitType* Scan = Units;
     const UnitType* const End = Units + Length;
     const auto Here = [&Scan, Units, this] { return Offset + (Scan - Units); };
-    while (Scan < End && State != EState::Failed)
+    uint32 Code = 0;
+    switch (State)
     {
-        switch (State)
-        {
-            case EState::Root:
-            case EState::FirstField:
-            case EState::FieldName:
-            case EState::Colon:
-            case EState::FirstElement:
-            case EState::Value:
-            case EState::AfterValue:
-            case EState::Done:
-            {
-                Scan = SkipWhitespace(Scan, End, Units);
-                if (Scan == End)
-                {
-                    break;
-                }
-                const uint32 Code = static_cast<uint32>(*Scan);
-                switch (State)
-                {
-                    case EState::Root:
-                        if (Code != '{' && Code != '[')
-                        {
-                            return Fail(EStrictJsonError::RootNotContainer, Here());
-                        }
-                        OpenContainer(Code == '[', Here());
-                        ++Scan;
-                        continue;
-                    case EState::FirstField:
-                        if (Code == '}')
-                        {
-                            CloseContainer(Here());
-                            ++Scan;
-                            continue;
-                        }
-                        [[fallthrough]];
-                    case EState::FieldName:
-                        if (Code != '"')
-                        {
-                            return Fail(EStrictJsonError::ExpectedFieldName, Here());
-                        }
-                        State = EState::Name;
-                        ++Scan;
-                        continue;
-                    case EState::Colon:
-                        if (Code != ':')
-                        {
-                            return Fail(EStrictJsonError::ExpectedColon, Here());
-                        }
-                        State = EState::Value;
-                        ++Scan;
-                        continue;
-                    case EState::AfterValue:
-                        if (Code == ',')
-                        {
-                            State = InArray() ? EState::Value : EState::FieldName;
-                        }
-                        else if (Code == (InArray() ? ']' : '}'))
-                        {
-                            CloseContainer(Here());
-                        }
-                        else
-                        {
-                            return Fail(InArray() ? EStrictJsonError::ExpectedCommaOrArrayEnd
-                                                  : EStrictJsonError::ExpectedCommaOrObjectEnd,
-                                        Here());
-                        }
-                        ++Scan;
-                        continue;
-                    case EState::Done:
-                        return Fail(EStrictJsonError::CharactersAfterRoot, Here());
-                    case EState::FirstElement:
-                        if (Code == ']')
-                        {
-                            CloseContainer(Here());
-                            ++Scan;
-                            continue;
-                        }
-                        break;
-                    default:
-                        break;
-                }
-                // A value starts here.
-                switch (Code)
-                {
-                    case '{':
-                    case '[':
-                        if (!OpenContainer(Code == '[', Here()))
-                        {
-                            return false;
-                        }
-                        break;
-                    case '"':
-                        State = EState::String;
-                        break;
-                    case 't':
-                    case 'f':
-                    case 'n':
-                        Literal = Code == 't' ? "rue" : Code == 'f' ? "alse" : "ull";
-                        TokenStart = Here();
-                        State = EState::Literal;
-                        break;
-                    case '-':
-                        State = EState::Minus;
-                        break;
-                    case '0':
-                        State = EState::Zero;
-                        break;
-                    default:
-                        if (!IsDigit(Code))
-                        {
-                            return Fail(EStrictJsonError::ExpectedValue, Here());
-                        }
-                        State = EState::Integer;
-                        break;
-                }
-                ++Scan;
-                break;
-            }
-            case EState::Name:
-            case EState::String:
-            {
-                Scan = SkipStringCharacters(Scan, End);
-                if (Scan == End)
-                {
-                    break;
-                }
-                const uint32 Code = static_cast<uint32>(*Scan);
-                if (Code == '"')
-                {
-                    State = State == EState::Name ? EState::Colon : EState::AfterValue;
-                }
-                else if (Code == '\\')
-                {
-                    TokenStart = Here();
-                    bEscapeInName = State == EState::Name;
-                    State = EState::Escape;
-                }
-                else
-                {
-                    return Fail(EStrictJsonError::UnescapedControlCharacter, Here());
-                }
-                ++Scan;
-                break;
-            }
-            case EState::Escape:
-            {
-                const uint32 Code = static_cast<uint32>(*Scan);
-                if (Code == 'u')
-                {
-                    HexDigitsLeft = 4;
-                    State = EState::Hex;
-                }
-                else if (IsShortEscape(Code))
-                {
-                    State = bEscapeInName ? EState::Name : EState::String;
-                }
-                else
-                {
-                    return Fail(EStrictJsonError::InvalidEscape, TokenStart);
-                }
-                ++Scan;
-                break;
-            }
-            case EState::Hex:
-                if (!IsHexDigit(static_cast<uint32>(*Scan)))
-                {
-                    return Fail(EStrictJsonError::InvalidEscape, TokenStart);
-                }
-                if (--HexDigitsLeft == 0)
-                {
-                    State = bEscapeInName ? EState::Name : EState::String;
-                }
-                ++Scan;
-                break;
-            case EState::Literal:
-                if (static_cast<uint32>(*Scan) != static_cast<uint8>(*Literal))
-                {
-                    return Fail(EStrictJsonError::ExpectedValue, TokenStart);
-                }
-                ++Scan;
-                if (*++Literal == 0)
-                {
-                    State = EState::AfterValue;
-                }
-                break;
-            case EState::Minus:
-            {
-                const uint32 Code = static_cast<uint32>(*Scan);
-                if (!IsDigit(Code))
-                {
-                    return Fail(EStrictJsonError::InvalidNumber, Here());
-                }
-                State = Code == '0' ? EState::Zero : EState::Integer;
-                ++Scan;
-                break;
-            }
-            case EState::Integer:
-            case EState::Fraction:
-            case EState::Exponent:
-                Scan = SkipDigits(Scan, End);
-                if (Scan == End)
-                {
-                    break;
-                }
-                [[fallthrough]];
-            case EState::Zero:
-            {
-                const uint32 Code = static_cast<uint32>(*Scan);
-                if (State == EState::Zero && IsDigit(Code))
-                {
-                    return Fail(EStrictJsonError::InvalidNumber, Here());
-                }
-                if (Code == '.' && (State == EState::Zero || State == EState::Integer))
-                {
-                    State = EState::Dot;
-                    ++Scan;
-                }
-                else if ((Code | 0x20) == 'e' && State != EState::Exponent)
-                {
-                    State = EState::ExponentMark;
-                    ++Scan;
-                }
-                else
-                {
-                    State = EState::AfterValue; // the unit is read again there
-                }
-                break;
-            }
-            case EState::Dot:
-            case EState::ExponentMark:
-            case EState::ExponentSign:
-            {
-                const uint32 Code = static_cast<uint32>(*Scan);
-                if (State == EState::ExponentMark && (Code == '+' || Code == '-'))
-                {
-                    State = EState::ExponentSign;
-                }
-                else if (!IsDigit(Code))
-                {
-                    return Fail(EStrictJsonError::InvalidNumber, Here());
-                }
-                else
-                {
-                    State = State == EState::Dot ? EState::Fraction : EState::Exponent;
-                }
-                ++Scan;
-                break;
-            }
-            case EState::Failed:
-                break;
-        }
+        case EState::Root:
+            goto Root;
+        case EState::FirstField:
+            goto FirstField;
+        case EState::FieldName:
+            goto FieldName;
+        case EState::Colon:
+            goto Colon;
+        case EState::FirstElement:
+            goto FirstElement;
+        case EState::Value:
+            goto Value;
+        case EState::AfterValue:
+            goto AfterValue;
+        case EState::Name:
+        case EState::String:
+            goto StringCharacters;
+        case EState::Escape:
+            goto Escape;
+        case EState::Hex:
+            goto Hex;
+        case EState::Literal:
+            goto LiteralLetters;
+        case EState::Minus:
+            goto Minus;
+        case EState::Zero:
+            goto Zero;
+        case EState::Integer:
+            goto Integer;
+        case EState::Dot:
+            goto Dot;
+        case EState::Fraction:
+            goto Fraction;
+        case EState::ExponentMark:
+            goto ExponentMark;
+        case EState::ExponentSign:
+            goto ExponentSign;
+        case EState::Exponent:
+            goto Exponent;
+        case EState::Done:
+            goto Done;
+        case EState::Failed:
+            return false;
     }
+
+Root:
+    Scan = SkipWhitespace(Scan, End, Units);
+    TESSEL_RESUME_AT_END(Root)
+    if (*Scan != '{' && *Scan != '[')
+    {
+        return Fail(EStrictJsonError::RootNotContainer, Here());
+    }
+    OpenContainer(*Scan == '[', Here());
+    if (*Scan++ == '[')
+    {
+        goto FirstElement;
+    }
+
+FirstField:
+    Scan = SkipWhitespace(Scan, End, Units);
+    TESSEL_RESUME_AT_END(FirstField)
+    if (*Scan == '}')
+    {
+        goto Close;
+    }
+    goto NameStart;
+
+FieldName:
+    Scan = SkipWhitespace(Scan, End, Units);
+    TESSEL_RESUME_AT_END(FieldName)
+NameStart:
+    if (*Scan != '"')
+    {
+        return Fail(EStrictJsonError::ExpectedFieldName, Here());
+    }
+    ++Scan;
+    State = EState::Name;
+    goto StringCharacters;
+
+Colon:
+    Scan = SkipWhitespace(Scan, End, Units);
+    TESSEL_RESUME_AT_END(Colon)
+    if (*Scan != ':')
+    {
+        return Fail(EStrictJsonError::ExpectedColon, Here());
+    }
+    ++Scan;
+    goto Value;
+
+FirstElement:
+    Scan = SkipWhitespace(Scan, End, Units);
+    TESSEL_RESUME_AT_END(FirstElement)
+    if (*Scan == ']')
+    {
+        goto Close;
+    }
+    goto ValueStart;
+
+Value:
+    Scan = SkipWhitespace(Scan, End, Units);
+    TESSEL_RESUME_AT_END(Value)
+ValueStart:
+    Code = static_cast<uint32>(*Scan);
+    switch (Code)
+    {
+        case '{':
+        case '[':
+            if (!OpenContainer(Code == '[', Here()))
+            {
+                return false;
+            }
+            ++Scan;
+            if (Code == '[')
+            {
+                goto FirstElement;
+            }
+            goto FirstField;
+        case '"':
+            ++Scan;
+            State = EState::String;
+            goto StringCharacters;
+        case 't':
+        case 'f':
+        case 'n':
+            Literal = Code == 't' ? "rue" : Code == 'f' ? "alse" : "ull";
+            TokenStart = Here();
+            ++Scan;
+            goto LiteralLetters;
+        case '-':
+            ++Scan;
+            goto Minus;
+        case '0':
+            ++Scan;
+            goto Zero;
+        default:
+            if (!IsDigit(Code))
+            {
+                return Fail(EStrictJsonError::ExpectedValue, Here());
+            }
+            ++Scan;
+            goto Integer;
+    }
+
+StringCharacters:
+    // State tells which string this is: a name or a value.
+    Scan = SkipStringCharacters(Scan, End);
+    if (Scan == End)
+    {
+        goto Suspend;
+    }
+    Code = static_cast<uint32>(*Scan);
+    if (Code == '"')
+    {
+        ++Scan;
+        if (State == EState::Name)
+        {
+            goto Colon;
+        }
+        goto AfterValue;
+    }
+    if (Code != '\\')
+    {
+        return Fail(EStrictJsonError::UnescapedControlCharacter, Here());
+    }
+    TokenStart = Here();
+    bEscapeInName = State == EState::Name;
+    ++Scan;
+Escape:
+    TESSEL_RESUME_AT_END(Escape)
+    Code = static_cast<uint32>(*Scan++);
+    if (Code == 'u')
+    {
+        HexDigitsLeft = 4;
+        goto Hex;
+    }
+    if (!IsShortEscape(Code))
+    {
+        return Fail(EStrictJsonError::InvalidEscape, TokenStart);
+    }
+    State = bEscapeInName ? EState::Name : EState::String;
+    goto StringCharacters;
+Hex:
+    while (HexDigitsLeft > 0)
+    {
+        TESSEL_RESUME_AT_END(Hex)
+        if (!IsHexDigit(static_cast<uint32>(*Scan)))
+        {
+            return Fail(EStrictJsonError::InvalidEscape, TokenStart);
+        }
+        ++Scan;
+        --HexDigitsLeft;
+    }
+    State = bEscapeInName ? EState::Name : EState::String;
+    goto StringCharacters;
+
+LiteralLetters:
+    while (*Literal != 0)
+    {
+        TESSEL_RESUME_AT_END(Literal)
+        if (static_cast<uint32>(*Scan) != static_cast<uint8>(*Literal))
+        {
+            return Fail(EStrictJsonError::ExpectedValue, TokenStart);
+        }
+        ++Scan;
+        ++Literal;
+    }
+    goto AfterValue;
+
+Minus:
+    TESSEL_RESUME_AT_END(Minus)
+    if (!IsDigit(static_cast<uint32>(*Scan)))
+    {
+        return Fail(EStrictJsonError::InvalidNumber, Here());
+    }
+    if (*Scan++ != '0')
+    {
+        goto Integer;
+    }
+Zero:
+    TESSEL_RESUME_AT_END(Zero)
+    if (IsDigit(static_cast<uint32>(*Scan)))
+    {
+        return Fail(EStrictJsonError::InvalidNumber, Here());
+    }
+    goto IntegerEnd;
+Integer:
+    Scan = SkipDigits(Scan, End);
+    TESSEL_RESUME_AT_END(Integer)
+IntegerEnd:
+    if (*Scan == '.')
+    {
+        ++Scan;
+        goto Dot;
+    }
+    goto FractionEnd;
+Dot:
+    TESSEL_RESUME_AT_END(Dot)
+    if (!IsDigit(static_cast<uint32>(*Scan)))
+    {
+        return Fail(EStrictJsonError::InvalidNumber, Here());
+    }
+    ++Scan;
+Fraction:
+    Scan = SkipDigits(Scan, End);
+    TESSEL_RESUME_AT_END(Fraction)
+FractionEnd:
+    if ((static_cast<uint32>(*Scan) | 0x20) != 'e')
+    {
+        goto AfterValue; // the unit is read again there
+    }
+    ++Scan;
+ExponentMark:
+    TESSEL_RESUME_AT_END(ExponentMark)
+    if (*Scan == '+' || *Scan == '-')
+    {
+        ++Scan;
+    }
+ExponentSign:
+    TESSEL_RESUME_AT_END(ExponentSign)
+    if (!IsDigit(static_cast<uint32>(*Scan)))
+    {
+        return Fail(EStrictJsonError::InvalidNumber, Here());
+    }
+    ++Scan;
+Exponent:
+    Scan = SkipDigits(Scan, End);
+    TESSEL_RESUME_AT_END(Exponent)
+
+AfterValue:
+    Scan = SkipWhitespace(Scan, End, Units);
+    TESSEL_RESUME_AT_END(AfterValue)
+    if (*Scan == ',')
+    {
+        ++Scan;
+        if (InArray())
+        {
+            goto Value;
+        }
+        goto FieldName;
+    }
+    if (static_cast<uint32>(*Scan) != (InArray() ? ']' : '}'))
+    {
+        return Fail(InArray() ? EStrictJsonError::ExpectedCommaOrArrayEnd
+                              : EStrictJsonError::ExpectedCommaOrObjectEnd,
+                    Here());
+    }
+Close:
+    CloseContainer(Here());
+    ++Scan;
+    if (Depth != 0)
+    {
+        goto AfterValue;
+    }
+
+Done:
+    Scan = SkipWhitespace(Scan, End, Units);
+    TESSEL_RESUME_AT_END(Done)
+    return Fail(EStrictJsonError::CharactersAfterRoot, Here());
+
+Suspend:
     Offset += Length;
-    return State != EState::Failed;
+    return true;
 }
+
+#undef TESSEL_RESUME_AT_END
 } // namespace TesselTextScan
