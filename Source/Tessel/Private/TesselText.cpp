@@ -48,16 +48,7 @@ struct FPrintPlan
 /// One bit for each control character (below U+0020) that Text holds.
 uint32 ControlsIn(const FString& Text)
 {
-    uint32 Controls = 0;
-    const TCHAR* const Chars = *Text;
-    for (int32 Index = 0; Index < Text.Len(); ++Index)
-    {
-        if (static_cast<uint32>(Chars[Index]) < 32)
-        {
-            Controls |= 1u << static_cast<uint32>(Chars[Index]);
-        }
-    }
-    return Controls;
+    return TesselTextScan::ControlsIn(*Text, Text.Len());
 }
 
 /// Whether Value prints as null: a null pointer, an object value without an object, a number
@@ -87,9 +78,11 @@ FPrintPlan PlanPrinting(const FSJsonObject& Value, bool bArrayRoot)
     FPrintPlan Plan;
     uint32 Controls = 0;
     bool bEmptyNames = false;
+    // One string takes each string's text in turn (the engine gives a string's text as a copy).
+    FString String;
     // Only containers wait: the scalars, most of a document, are looked at as they are met.
     const auto Look =
-        [&Pending, &Plan, &Controls](const TSharedPtr<FJsonValue>& Element, int32 Depth)
+        [&Pending, &Plan, &Controls, &String](const TSharedPtr<FJsonValue>& Element, int32 Depth)
     {
         if (PrintsAsNull(Element))
         {
@@ -101,7 +94,8 @@ FPrintPlan PlanPrinting(const FSJsonObject& Value, bool bArrayRoot)
         }
         else if (Element->Type == EJson::String)
         {
-            Controls |= ControlsIn(Element->AsString());
+            Element->TryGetString(String);
+            Controls |= ControlsIn(String);
         }
     };
     const auto LookAtElements = [&Look](const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Depth)

@@ -182,6 +182,37 @@ int32 CopyWithout(UnitType* Out, const UnitType* In, int32 Length)
     return static_cast<int32>(Out - OutStart);
 }
 
+/// One bit for each control character (below U+0020) among Length units.
+template <typename UnitType, bool bVectors = bVectorsByDefault<UnitType>>
+uint32 ControlsIn(const UnitType* Units, int32 Length)
+{
+    uint32 Controls = 0;
+    int32 Index = 0;
+#if TESSEL_TEXT_SSE2
+    if constexpr (bVectors)
+    {
+        // Text rarely holds any: eight units at a time are passed over.
+        for (; Length - Index >= 8; Index += 8)
+        {
+            if (BelowMask(LoadEight(Units + Index), 0x20) != 0)
+            {
+                for (int32 Lane = 0; Lane < 8; ++Lane)
+                {
+                    const uint32 Code = static_cast<uint32>(Units[Index + Lane]);
+                    Controls |= Code < 32 ? 1u << Code : 0u;
+                }
+            }
+        }
+    }
+#endif
+    for (; Index < Length; ++Index)
+    {
+        const uint32 Code = static_cast<uint32>(Units[Index]);
+        Controls |= Code < 32 ? 1u << Code : 0u;
+    }
+    return Controls;
+}
+
 /// What is wrong with a refused text. The order is that of the reader's fault kinds.
 enum class EStrictJsonError : uint8
 {
