@@ -317,6 +317,16 @@ TEST(StrictText, LineBreakRemovalIsTheSameOnEveryPathAndUnitSize)
         EXPECT_TRUE((WithLineFeeds<char16_t, true>(Narrow) == NarrowLineFeeds));
         EXPECT_TRUE((WithLineFeeds<char16_t, false>(Narrow) == NarrowLineFeeds));
         EXPECT_TRUE((WithLineFeeds<char32_t, false>(Wide) == LineFeeds));
+        // The control characters a text holds, as the printing looks for them.
+        uint32 Controls = 0;
+        for (const char32_t Unit : Wide)
+        {
+            Controls |= Unit < 32 ? 1u << Unit : 0u;
+        }
+        const int32 Length = static_cast<int32>(Wide.size());
+        EXPECT_EQ((TesselTextScan::ControlsIn<char16_t, true>(Narrow.data(), Length)), Controls);
+        EXPECT_EQ((TesselTextScan::ControlsIn<char16_t, false>(Narrow.data(), Length)), Controls);
+        EXPECT_EQ((TesselTextScan::ControlsIn<char32_t, false>(Wide.data(), Length)), Controls);
     }
 }
 } // namespace
