@@ -11,6 +11,7 @@
 #include "StructChecks.h"
 #include "TesselCommandTestSupport.h"
 #include "TesselValueChecks.h"
+#include "TestSupport.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,9 @@ std::string CheckEverything(const std::string& Bytes)
     const TesselTest::FLogCapture Log;
     bool bParsed = false;
     const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+    // The reader's and the writers' own round trip is the default stand-in's: the engine-faithful
+    // one reads lax text and prints what it cannot read back.
     for (std::string Failure :
-         // The stand-in's own reader and writer are held to the round trip in the default build;
-         // the engine-faithful ones behave as the engine does.
          {TESSEL_ENGINE_FAITHFUL ? std::string() : TesselChecks::CheckJsonRoundTrip(Text),
           TesselChecks::CheckTextConversion(Text),
           TesselChecks::CheckTextDecoding(Data, static_cast<int32>(Bytes.size())),
@@ -118,8 +119,10 @@ TEST(BenchmarkCorpus, CompactTextIsThePrettyTextWithoutLineBreaksAndTabs)
 }
 
 // tessel print is the plug-in's parse and print: the same bytes, as UTF-8, for real documents.
+// (The command reads through the default stand-in's windowed reader, so these need that build.)
 TEST(BenchmarkCorpus, TesselPrintGivesThePlugInsTextByteForByte)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     const std::vector<std::filesystem::path> Files = JsonTest::SharedJsonFiles("bench/data");
     if (Files.empty())
     {
@@ -180,6 +183,7 @@ void ExpectPrintedAsTheWholeFileDecodes(const std::vector<std::string>& Document
 // end of a read, valid or not, and UTF-16 after its byte order mark, decode as the whole file does.
 TEST(TesselPrintInput, DecodesAsTheWholeFileWouldAcrossReads)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     constexpr size_t Read = 1 << 20;
     std::vector<std::string> Documents;
     for (const std::string Sequence : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82",
@@ -215,6 +219,7 @@ TEST(TesselPrintInput, DecodesAsTheWholeFileWouldAcrossReads)
 // longer than a step, at every offset in a step decode as the whole file does.
 TEST(TesselPrintInput, DecodesSequencesAtEveryOffsetOfAStep)
 {
+    SKIP_IF_ENGINE_FAITHFUL();
     std::string Bytes = "[";
     for (const std::string& Sequence : std::vector<std::string>{
              "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82", "\xF0\x9F\x98", "\x80\x80",

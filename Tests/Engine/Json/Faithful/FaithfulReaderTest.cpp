@@ -109,7 +109,7 @@ TEST(FaithfulReaderTest, DestroyingAVeryDeepDocumentRecursesUntilTheStackRunsOut
     EXPECT_DEATH(
         {
             TSharedPtr<FJsonValue> Chain = MakeShared<FJsonValueNull>();
-            for (int32 Level = 0; Level < 10000000; ++Level)
+            for (int32 Level = 0; Level < 1000000; ++Level)
             {
                 Chain = MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{Chain});
             }
