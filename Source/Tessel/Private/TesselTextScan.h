@@ -378,7 +378,6 @@ private:
         const uint64 Bit = uint64(1) << (Depth & 63);
         Open[Depth >> 6] = bArray ? (Open[Depth >> 6] | Bit) : (Open[Depth >> 6] & ~Bit);
         ++Depth;
-        State = bArray ? EState::FirstElement : EState::FirstField;
         return true;
     }
 
@@ -386,7 +385,6 @@ private:
     void CloseContainer(int64 At)
     {
         --Depth;
-        State = Depth == 0 ? EState::Done : EState::AfterValue;
         DocumentLength = Depth == 0 ? At + 1 : DocumentLength;
     }
 
