@@ -1,8 +1,11 @@
 // JSON text to and from the library's value, through the engine reader and pretty writer. Unlike
 // a plain serializer it can cut a padding wrapper off the outermost braces and put it back, and
-// it projects an array root into typed arrays.
+// it projects an array root into typed arrays. It holds the text to strict JSON and every value
+// to what the writer can print itself, since the engine's reader and writer do neither.
 
 #include "TesselText.h"
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
 #include "HAL/UnrealMemory.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/Archive.h"
