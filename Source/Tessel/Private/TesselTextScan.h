@@ -316,16 +316,22 @@ private:
     {
         for (; Scan < End; ++Scan)
         {
+            // Most units a skip starts at are not blank, and none of those is below a space.
             const uint32 Code = static_cast<uint32>(*Scan);
-            if (Code == '\n')
-            {
-                ++Lines;
-                LineStart = Offset + (Scan - Units) + 1;
-            }
-            else if (Code != ' ' && Code != '\t' && Code != '\r')
+            if (Code > ' ')
             {
                 break;
             }
+            if (Code == ' ' || Code == '\t' || Code == '\r')
+            {
+                continue;
+            }
+            if (Code != '\n')
+            {
+                break;
+            }
+            ++Lines;
+            LineStart = Offset + (Scan - Units) + 1;
         }
         return Scan;
     }
