@@ -7,6 +7,7 @@
 #include "JsonTestHelpers.h"
 #include "Serialization/JsonReader.h"
 #include "TesselText.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ FString Repeated(const TCHAR* Piece, int32 Count)
 
 TEST(ArchiveReading, ConformanceFilesReadAsTheirWholeText)
 {
+    SKIP_IF_ENGINE_FAITHFUL(); // the default stand-in reader's window
     const std::vector<std::filesystem::path> Files = JsonTest::ConformanceFiles();
     if (Files.empty())
     {
@@ -72,6 +74,7 @@ TEST(ArchiveReading, ConformanceFilesReadAsTheirWholeText)
 
 TEST(ArchiveReading, BenchmarkDocumentsReadAsTheirWholeText)
 {
+    SKIP_IF_ENGINE_FAITHFUL(); // the default stand-in reader's window
     const std::vector<std::filesystem::path> Files = JsonTest::SharedJsonFiles("bench/data");
     if (Files.empty())
     {
@@ -89,6 +92,7 @@ TEST(ArchiveReading, BenchmarkDocumentsReadAsTheirWholeText)
 // tokens longer than any window: each position and message counts every unit before it.
 TEST(ArchiveReading, PositionsAndTokensAcrossDroppedText)
 {
+    SKIP_IF_ENGINE_FAITHFUL(); // the default stand-in reader's window
     const FString LongString =
         FString(TEXT("\"")) + Repeated(TEXT("ab\\u00e9\\n"), 600) + TEXT("\"");
     const FString Texts[] = {
@@ -196,8 +200,21 @@ TEST(ArchiveReading, ReadJsonObjectGivesWhatJsonStringToObjectGives)
     {
         GTEST_SKIP() << "the shared conformance suites and documents are not there";
     }
+    // Also what a lax reader would take, and nesting far past the limit: the reader never sees
+    // the unit the check refuses.
     std::vector<FString> Texts = {FString(TEXT(" \r\n\t[1, \"a\", true, {}, [], null]")),
-                                  FString(TEXT("\n{\"a\": [1]}")), FString(TEXT(" ")), FString()};
+                                  FString(TEXT("\n{\"a\": [1]}")),
+                                  FString(TEXT(" ")),
+                                  FString(),
+                                  FString(TEXT("[1,]")),
+                                  FString(TEXT("[TRUE]")),
+                                  FString(TEXT("{\"a\":[}")),
+                                  FString(TEXT("[\"a\tb\"]")),
+                                  FString(TEXT("{\"a\":1} \n x")),
+                                  FString(TEXT("[1]\r\n\t ")),
+                                  JsonTest::NestedArrays(512),
+                                  JsonTest::NestedArrays(513),
+                                  JsonTest::NestedArrays(100000)};
     for (const std::filesystem::path& File : Files)
     {
         Texts.push_back(ReadText(File));

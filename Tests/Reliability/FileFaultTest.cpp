@@ -228,31 +228,26 @@ TEST(FileFaults, EveryWriterFailsWithItsMessageAndLosesNothing)
     }
 }
 
-TEST(FileFaults, EveryWriterLeavesPipesSocketsAndDevicesAlone)
+// The engine's file manager cannot tell a pipe, a socket or a device node from a file, so a save
+// never writes into one (it could block, or reach a device): the new file is moved into its place.
+TEST(FileFaults, EveryWriterPutsTheFileInPlaceOfPipesSocketsAndDevices)
 {
-    const TesselTest::FTempDir Dir;
-    const std::vector<std::string> Targets = TesselTest::MakeSpecialFiles(Dir.Path());
-    ASSERT_GE(Targets.size(), 3u); // the pipe, the socket and the link need no rights
-    const std::vector<std::string> Names = TesselTest::NamesIn(Dir.Path());
-    for (const std::string& Target : Targets)
+    for (const FWriter& Writer : Writers)
     {
-        const std::string Path = (Dir.Path() / Target).string();
-        const auto Before = TesselTest::Identity(Path);
-        for (const FWriter& Writer : Writers)
+        const TesselTest::FTempDir Dir;
+        const std::vector<std::string> Targets = TesselTest::MakeSpecialFiles(Dir.Path());
+        ASSERT_GE(Targets.size(), 3u); // the pipe, the socket and the link need no rights
+        for (const std::string& Target : Targets)
         {
             SCOPED_TRACE(Target + ", " + Writer.Name);
+            const std::filesystem::path Path = Dir.Path() / Target;
             TesselTest::FLogCapture Log;
-            EXPECT_FALSE(Writer.Write(Text(Path)));
-            ASSERT_EQ(Log.Lines().Num(), 1);
-            EXPECT_EQ(ToUTF8(Log.Lines()[0]), "LogTemp: Error: Tessel: Can't save File: " + Path);
+            EXPECT_TRUE(Writer.Write(Text(Path.string())));
+            EXPECT_TRUE(Log.Lines().IsEmpty());
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Path)));
+            EXPECT_EQ(std::filesystem::file_size(Path), static_cast<uintmax_t>(Writer.Size));
         }
-        EXPECT_EQ(TesselTest::Identity(Path), Before) << Target;
-    }
-    EXPECT_EQ(TesselTest::NamesIn(Dir.Path()), Names);
-    if (std::find(Targets.begin(), Targets.end(), "device") == Targets.end())
-    {
-        GTEST_SKIP() << "no device node can be made here (it needs CAP_MKNOD); the other kinds "
-                        "were checked";
+        EXPECT_EQ(TesselTest::NamesIn(Dir.Path()).size(), Targets.size()) << "no temporary left";
     }
 }
 

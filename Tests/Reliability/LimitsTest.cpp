@@ -109,9 +109,14 @@ TEST(NestingLimit, ADocumentAtTheLimitBreaksMakesAndPrintsBack)
     EXPECT_EQ(TesselChecks::CheckMakeBreakAgreement(Parts), "");
 }
 
+/// A chain deep enough that the printing walk must stop early. The engine releases a chain
+/// recursively, so it stays within what a game thread's stack takes; the stand-in's own release
+/// of far deeper chains is tested with the Json module.
+constexpr int32 DeepChain = 8 * Limit;
+
 TEST(NestingLimit, AValueChainedPastTheLimitBreaksAndGoesAwayButDoesNotPrint)
 {
-    for (const int32 Depth : {Limit, Limit + 1, 200000})
+    for (const int32 Depth : {Limit, Limit + 1, DeepChain})
     {
         SCOPED_TRACE(Depth);
         FSJsonObject Value = ChainedObjects(Depth);
@@ -139,7 +144,7 @@ TEST(NestingLimit, MixedArraysChainedPastTheLimitDoNotPrintEither)
     // Arrays and objects in turn: an object whose field is a one-element mixed array of the level
     // below.
     FSJsonObject Value;
-    for (int32 Level = 0; Level < 100000; ++Level)
+    for (int32 Level = 0; Level < DeepChain / 2; ++Level)
     {
         const FSJsonObject Array = UTesselBPLibrary::MakeMixedJSONArray(
             FSJsonObject(), EJsonDataType::E_Object, Value, false, 0.0f, FString());

@@ -1,6 +1,7 @@
 // Vector, rotator and transform as JSON: field names and order, exact round trips of every
 // finite component, and what reading gives for missing or malformed parts.
 
+#include "LogCapture.h"
 #include "StringTestUtils.h"
 #include "TesselBPLibrary.h"
 #include "TesselTestValues.h"
@@ -86,6 +87,21 @@ TEST(VectorJson, ReadsFieldsIgnoringCaseAndNarrowsToFloat)
     EXPECT_EQ(Vector.X, 0.1f);
     EXPECT_EQ(Vector.Y, Infinity);
     EXPECT_EQ(Vector.Z, -Infinity);
+}
+
+TEST(VectorJson, AFieldOfAnotherKindIsZeroAndLogsNothing)
+{
+    // Neither a numeric string nor a boolean converts, and nothing is logged for a field of
+    // another kind or a missing one.
+    const TesselTest::FLogCapture Log;
+    const FVector Vector =
+        UTesselBPLibrary::JsonObjectToVector(Parse(TEXT("{\"X\":\"5\",\"Y\":true,\"W\":{}}")));
+    EXPECT_EQ(Bits(Vector), Bits(FVector(0.0f, 0.0f, 0.0f)));
+    const FRotator Rotator =
+        UTesselBPLibrary::JsonObjectToRotator(Parse(TEXT("{\"Pitch\":null,\"Yaw\":[1]}")));
+    EXPECT_EQ(Rotator.Pitch, 0.0f);
+    EXPECT_EQ(Rotator.Yaw, 0.0f);
+    EXPECT_EQ(Log.Lines().Num(), 0);
 }
 
 TEST(VectorJson, WithoutAnObjectIsZero)

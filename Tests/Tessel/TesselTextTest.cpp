@@ -1,11 +1,15 @@
 // JSON text conversion: the printed layout byte for byte, the padding cut and put back, the
 // regrouping of array roots, the number format, and the typical parse-edit-print round trip.
 
+#include "TesselText.h"
 #include "StringTestUtils.h"
 #include "TesselBPLibrary.h"
 #include "TesselTestValues.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <utility>
 
 using TesselTest::SameText;
 using TesselTestValues::IsEmptyValue;
@@ -243,4 +247,142 @@ TEST(JsonRoundTrip, ParseBreakChangeMakePrint)
     EXPECT_TRUE(bSuccessful);
     EXPECT_TRUE(SameText(Text, TEXT("{\"tags\": [\"a\",\"b\"],\"nested\":{\"k\": true},\"name\": "
                                     "\"Tessel\",\"count\": 2}")));
+}
+
+// =================================================================================================
+// What the engine's reader and writer would get wrong, kept by the plug-in itself
+
+TEST(JsonStringToObject, RefusesWhatTheEnginesReaderWouldTake)
+{
+    // Literals in other cases, a trailing comma, a closer of the other kind, a raw control
+    // character, a leading byte-order mark, and nesting past 512 levels.
+    FString Deep;
+    for (int32 Level = 0; Level < 513; ++Level)
+    {
+        Deep += TEXT("[");
+    }
+    for (int32 Level = 0; Level < 513; ++Level)
+    {
+        Deep += TEXT("]");
+    }
+    for (const FString& Text :
+         {FString(TEXT("[TRUE]")), FString(TEXT("{\"a\":False}")), FString(TEXT("[NULL]")),
+          FString(TEXT("[1,]")), FString(TEXT("[}")), FString(TEXT("{\"a\":[1}]")),
+          FString(TEXT("[\"a\tb\"]")), FString(TEXT("\xFEFF[1]")), FString(TEXT("[1] x")), Deep})
+    {
+        SCOPED_TRACE(TesselTest::ToUTF8(Text.Left(20)));
+        for (const bool bCut : {false, true})
+        {
+            bool bSuccessful = true;
+            const FSJsonObject Value =
+                UTesselBPLibrary::JsonStringToObject(Text, bCut, bSuccessful);
+            EXPECT_FALSE(bSuccessful);
+            EXPECT_FALSE(Value.JsonObject.IsValid());
+            EXPECT_EQ(Value.JsonArray.Num(), 0);
+        }
+    }
+}
+
+TEST(CheckJsonText, NamesTheFaultAndWhereItIs)
+{
+    const std::pair<const TCHAR*, const TCHAR*> Cases[] = {
+        {TEXT("{\"a\": [1, 2]}"), TEXT("")},
+        {TEXT(""), TEXT("Unexpected end of text (line 1, column 1)")},
+        {TEXT("1"), TEXT("The root must be an object or an array (line 1, column 1)")},
+        {TEXT("[TRUE]"), TEXT("Expected a value (line 1, column 2)")},
+        {TEXT("{\n  \"a\" 1}"), TEXT("Expected ':' after the field name (line 2, column 7)")},
+        {TEXT("{\"a\":1,}"), TEXT("Expected a field name in quotes (line 1, column 8)")},
+        {TEXT("[1}"), TEXT("Expected ',' or ']' (line 1, column 3)")},
+        {TEXT("{\"a\":1]"), TEXT("Expected ',' or '}' (line 1, column 7)")},
+        {TEXT("[01]"), TEXT("Invalid number (line 1, column 3)")},
+        {TEXT("[\"\\x\"]"), TEXT("Invalid escape sequence (line 1, column 3)")},
+        {TEXT("[\r\n\"a\tb\"]"), TEXT("Control character in a string (line 2, column 3)")},
+        {TEXT("[1] x"), TEXT("Unexpected text after the root (line 1, column 5)")},
+    };
+    for (const auto& [Text, Expected] : Cases)
+    {
+        FString Message = TEXT("not set");
+        EXPECT_EQ(TesselText::CheckJsonText(Text, Message), *Expected == 0);
+        EXPECT_TRUE(SameText(Message, Expected));
+    }
+    FString Deep;
+    for (int32 Level = 0; Level < 513; ++Level)
+    {
+        Deep += TEXT("[");
+    }
+    FString Message;
+    EXPECT_FALSE(TesselText::CheckJsonText(Deep, Message));
+    EXPECT_TRUE(SameText(Message, TEXT("Nesting too deep (line 1, column 513)")));
+}
+
+TEST(JsonObjectToString, PrintsNullForWhatHasNoJsonFormWithoutChangingTheValue)
+{
+    // Each value is printed as the same document with null in place of a null pointer, an object
+    // value without an object, an infinity and a NaN.
+    const TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+    Object->SetField(TEXT("none"), nullptr);
+    Object->SetField(TEXT("hollow"), MakeShared<FJsonValueObject>(nullptr));
+    Object->SetNumberField(TEXT("inf"), std::numeric_limits<double>::infinity());
+    const TSharedPtr<FJsonObject> Inner = MakeShared<FJsonObject>();
+    Inner->SetNumberField(TEXT("nan"), std::numeric_limits<double>::quiet_NaN());
+    Inner->SetArrayField(TEXT("list"), {nullptr, MakeShared<FJsonValueNumber>(1.0)});
+    Object->SetObjectField(TEXT("inner"), Inner);
+    FSJsonObject Value;
+    Value.JsonObject = Object;
+    const FSJsonObject Same = Parse(TEXT("{\"none\": null, \"hollow\": null, \"inf\": null, "
+                                         "\"inner\": {\"nan\": null, \"list\": [null, 1]}}"));
+    EXPECT_TRUE(SameText(Print(Value), Print(Same)));
+    EXPECT_TRUE(SameText(PrintPretty(Value), PrintPretty(Same)));
+    EXPECT_FALSE(Object->Values.Find(TEXT("none"))->IsValid()) << "the value is left as it was";
+    EXPECT_FALSE(Inner->Values.Find(TEXT("list"))->Get()->AsArray()[0].IsValid());
+
+    // An array root too.
+    FSJsonObject Mixed = UTesselBPLibrary::MakeJson_Object({}, {}, {}, {}, {}, {}, {}, {});
+    Mixed.JsonArray = {nullptr, MakeShared<FJsonValueObject>(nullptr),
+                       MakeShared<FJsonValueNumber>(-std::numeric_limits<double>::infinity())};
+    EXPECT_TRUE(SameText(Print(Mixed), TEXT("[ null, null, null ]")));
+}
+
+TEST(JsonObjectToString, PrintsEmptyNamesAndZeroCharactersAsTheyAre)
+{
+    // The texts print back as they were parsed, however the names and strings around them use
+    // other control characters.
+    for (const TCHAR* Text :
+         {TEXT("{\"\": 1, \"a\": {\"\": \"x\", \"b\": [{\"\": []}]}}"),
+          TEXT("{\"a\\u0000b\": \"c\\u0000\", \"\\u0000\": [\"\\u0000\\u0000\"]}"),
+          TEXT("{\"\": \"\\u0001\\u0002\\u0000\", \"\\u0003\": \"\\u0004\\\\u0005\"}"),
+          TEXT("[{\"\": \"\\u0000\"}, \"\\u0001\"]")})
+    {
+        SCOPED_TRACE(TesselTest::ToUTF8(Text));
+        const FSJsonObject Value = Parse(Text);
+        const FSJsonObject Again = Parse(*Print(Value));
+        EXPECT_TRUE(SameText(Print(Again), Print(Value)));
+        EXPECT_TRUE(SameText(PrintPretty(Again), PrintPretty(Value)));
+    }
+    EXPECT_TRUE(SameText(Print(Parse(TEXT("{\"\":{\"\":\"\\u0000\"}}"))),
+                         TEXT("{\"\":{\"\": \"\\u0000\"}}")));
+    EXPECT_TRUE(
+        SameText(PrintPretty(Parse(TEXT("{\"a\\u0000\":1}"))), TEXT("{\n\t\"a\\u0000\": 1\n}")));
+}
+
+TEST(JsonObjectToString, FailsOnlyWhenEveryStandInIsTaken)
+{
+    // Every control character the writer escapes as \u00XX, and a zero: nothing is left to stand
+    // in for it.
+    FString Controls;
+    for (TCHAR Code = 0; Code < 32; ++Code)
+    {
+        Controls.AppendChar(Code);
+    }
+    FSJsonObject Value = UTesselBPLibrary::MakeJson_Object({}, {}, {}, {}, {}, {}, {}, {});
+    Value.JsonObject->SetStringField(TEXT("s"), Controls);
+    for (const bool bCompact : {false, true})
+    {
+        bool bSuccessful = true;
+        EXPECT_TRUE(UTesselBPLibrary::JsonObjectToString(bSuccessful, Value, bCompact).IsEmpty());
+        EXPECT_FALSE(bSuccessful);
+    }
+    // Without the zero it prints.
+    Value.JsonObject->SetStringField(TEXT("s"), Controls.RightChop(1));
+    EXPECT_FALSE(Print(Value).IsEmpty());
 }

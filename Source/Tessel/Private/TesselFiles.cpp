@@ -2,11 +2,13 @@
 // to the project directory or absolute. They never look inside the content; each failure is one
 // error line, with the readers' outputs left as they were and the writers returning false.
 
+#include "Containers/StringConv.h"
 #include "CoreGlobals.h"
 #include "HAL/FileManager.h"
 #include "Logging/LogMacros.h"
 #include "Misc/Base64.h"
 #include "Misc/FileHelper.h"
+#include "Misc/Guid.h"
 #include "Misc/Paths.h"
 #include "TesselBPLibrary.h"
 
@@ -46,8 +48,10 @@ void ReadFile(EJSONDirectoryType DirectoryType, FString FilePath, LoadType Load)
 }
 
 /// The writer's checks before anything is decoded or saved: a path is given and the directory it
-/// names exists (it is never created). Sets Path to the resolved path.
-bool FindTarget(EJSONDirectoryType DirectoryType, FString FilePath, FString& Path)
+/// names exists (it is never created). Sets Path to the resolved path and Directory to its
+/// directory.
+bool FindTarget(EJSONDirectoryType DirectoryType, FString FilePath, FString& Path,
+                FString& Directory)
 {
     if (FilePath.IsEmpty())
     {
@@ -56,7 +60,7 @@ bool FindTarget(EJSONDirectoryType DirectoryType, FString FilePath, FString& Pat
     }
     Path = ResolvePath(DirectoryType, MoveTemp(FilePath));
     // A path that does not end with its clean name (one ending with a separator) keeps it all.
-    FString Directory = Path;
+    Directory = Path;
     Directory.RemoveFromEnd(FPaths::GetCleanFilename(Path), ESearchCase::IgnoreCase);
     // The system would cut a path at a zero character and write another file, so a path holding
     // one has no directory to be written into.
@@ -69,6 +73,43 @@ bool FindTarget(EJSONDirectoryType DirectoryType, FString FilePath, FString& Pat
     return true;
 }
 
+/// Writes Length bytes to a new file at Filename; false when it cannot be opened, written, flushed
+/// or closed.
+bool WriteNewFile(const TCHAR* Filename, const uint8* Bytes, int64 Length)
+{
+    FArchive* const Writer = IFileManager::Get().CreateFileWriter(Filename, FILEWRITE_None);
+    if (!Writer)
+    {
+        return false;
+    }
+    Writer->Serialize(const_cast<uint8*>(Bytes), Length);
+    Writer->Flush();
+    const bool bWritten = Writer->Close() && !Writer->IsError();
+    delete Writer;
+    return bWritten;
+}
+
+/// Saves Length bytes to Path: they go to a new file in Directory, which is moved over Path once
+/// it is whole, so Path holds its old content or the new one, never a part (the engine's own saves
+/// write the file in place). A directory at Path is never replaced, and a failed save leaves no
+/// temporary behind.
+bool SaveReplacing(const FString& Path, const FString& Directory, const uint8* Bytes, int64 Length)
+{
+    IFileManager& FileManager = IFileManager::Get();
+    if (FileManager.DirectoryExists(*Path))
+    {
+        return false;
+    }
+    const FString Temporary = Directory + TEXT(".tessel-") +
+                              FGuid::NewGuid().ToString(EGuidFormats::Digits) + TEXT(".tmp");
+    if (WriteNewFile(*Temporary, Bytes, Length) && FileManager.Move(*Path, *Temporary))
+    {
+        return true;
+    }
+    FileManager.Delete(*Temporary);
+    return false;
+}
+
 /// Reports a failed save, and whether the file is there after one that the system called done.
 bool ConfirmSaved(const FString& Path, bool bSaved)
 {
@@ -78,6 +119,12 @@ bool ConfirmSaved(const FString& Path, bool bSaved)
         return false;
     }
     return FPaths::FileExists(Path);
+}
+
+/// Saves Bytes to Path, replacing the file there.
+bool SaveBytes(const TArray<uint8>& Bytes, const FString& Path, const FString& Directory)
+{
+    return ConfirmSaved(Path, SaveReplacing(Path, Directory, Bytes.GetData(), Bytes.Num()));
 }
 } // namespace
 
@@ -107,14 +154,18 @@ bool UTesselBPLibrary::writeStringToFile(EJSONDirectoryType directoryType, FStri
         UE_LOG(LogTemp, Error, TEXT("Tessel: JSON String is empty."));
         return false;
     }
-    // UTF-8 without a mark, named outright: the engine's AutoDetect would pick one-byte ANSI or
-    // UTF-16 by the text's characters.
+    // UTF-8 without a mark, whatever the characters (the engine's AutoDetect would pick one-byte
+    // ANSI or UTF-16 by them).
     FString Path;
-    return FindTarget(directoryType, MoveTemp(filePath), Path) &&
-           ConfirmSaved(Path,
-                        FFileHelper::SaveStringToFile(
-                            JSON_String, *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM,
-                            &IFileManager::Get(), 0));
+    FString Directory;
+    if (!FindTarget(directoryType, MoveTemp(filePath), Path, Directory))
+    {
+        return false;
+    }
+    const FTCHARToUTF8 Utf8(*JSON_String, JSON_String.Len());
+    return ConfirmSaved(
+        Path,
+        SaveReplacing(Path, Directory, reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length()));
 }
 
 bool UTesselBPLibrary::writeBytesToFile(EJSONDirectoryType directoryType, TArray<uint8> bytes,
@@ -126,8 +177,9 @@ bool UTesselBPLibrary::writeBytesToFile(EJSONDirectoryType directoryType, TArray
         return false;
     }
     FString Path;
-    return FindTarget(directoryType, MoveTemp(filePath), Path) &&
-           ConfirmSaved(Path, FFileHelper::SaveArrayToFile(bytes, *Path, &IFileManager::Get(), 0));
+    FString Directory;
+    return FindTarget(directoryType, MoveTemp(filePath), Path, Directory) &&
+           SaveBytes(bytes, Path, Directory);
 }
 
 void UTesselBPLibrary::fileToBase64String(EJSONDirectoryType directoryType, FString filePath,
@@ -162,7 +214,8 @@ bool UTesselBPLibrary::base64StringToFile(EJSONDirectoryType directoryType, FStr
         return false;
     }
     FString Path;
-    if (!FindTarget(directoryType, MoveTemp(filePath), Path))
+    FString Directory;
+    if (!FindTarget(directoryType, MoveTemp(filePath), Path, Directory))
     {
         return false;
     }
@@ -172,5 +225,5 @@ bool UTesselBPLibrary::base64StringToFile(EJSONDirectoryType directoryType, FStr
         UE_LOG(LogTemp, Error, TEXT("Tessel: Base64 decode failed: %s"), *Path);
         return false;
     }
-    return ConfirmSaved(Path, FFileHelper::SaveArrayToFile(Bytes, *Path, &IFileManager::Get(), 0));
+    return SaveBytes(Bytes, Path, Directory);
 }

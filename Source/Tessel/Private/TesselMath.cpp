@@ -31,13 +31,13 @@ FSJsonObject MakeNumberValue(std::initializer_list<FNumberField> Fields)
     return TesselJsonValues::MakeObjectEntry(MakeNumberObject(Fields));
 }
 
-/// The field's number, 0 when it has none. Asked with the try-getter: the engine's strict getter
-/// logs for a missing field.
+/// The field's number, 0 when it has none. The field's kind is asked outright: the engine's
+/// getters log for a missing field, and turn a string or a boolean into a number.
 float ReadNumber(const FJsonObject& Object, const TCHAR* Name)
 {
-    double Number = 0;
-    Object.TryGetNumberField(Name, Number);
-    return TesselNumbers::NarrowToFloat(Number);
+    const TSharedPtr<FJsonValue>* Field = Object.Values.Find(Name);
+    const bool bNumber = Field && Field->IsValid() && (*Field)->Type == EJson::Number;
+    return TesselNumbers::NarrowToFloat(bNumber ? (*Field)->AsNumber() : 0.0);
 }
 
 FVector ReadVector(const FJsonObject& Object)

@@ -1,8 +1,11 @@
 // JSON text to and from the library's value, through the engine reader and pretty writer. Unlike
 // a plain serializer it can cut a padding wrapper off the outermost braces and put it back, and
-// it projects an array root into typed arrays.
+// it projects an array root into typed arrays. It holds the text to strict JSON and every value
+// to what the writer can print itself, since the engine's reader and writer do neither.
 
 #include "TesselText.h"
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
 #include "HAL/UnrealMemory.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/Archive.h"
@@ -11,22 +14,63 @@
 #include "Serialization/JsonWriter.h"
 #include "TesselBPLibrary.h"
 #include "TesselJsonValues.h"
+#include "TesselTextScan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cmath>
 
 namespace
 {
-/// Deepest nesting printed (the root is level 1). It is the limit of the reader the library is
-/// tested with (the engine's own sets none), so that every printed text reads back there.
-constexpr int32 MaxPrintedDepth = 512;
+using TesselTextScan::MaxJsonDepth;
 
-/// Whether the document printed for Value (its array when bArrayRoot, else its object) nests
-/// deeper than a reader accepts. Such text could not be read back, and its multi-line layout
-/// would grow with the square of the depth, so it is not printed. Walked without recursion,
-/// stopping at the first container too deep.
-bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
+// =================================================================================================
+// What the engine's writer is handed
+//
+// The engine's serializer dereferences every value pointer and the object of every object value,
+// stops the program at a field named "" (and writes no name for it where checks are compiled
+// out), prints an infinity or a NaN in the C library's form, which is not JSON, and cuts a string
+// at its first U+0000. So the document is looked over first, without recursion, and where it holds
+// any of these a copy is printed instead: null for what has no JSON form, and in place of U+0000
+// and of an empty name a control character that the document does not hold, which the writer
+// escapes as \u00XX and which the printed text then gets back as \u0000 and as "".
+
+/// How a document is printed.
+struct FPrintPlan
+{
+    /// False when it cannot be: a container nests deeper than MaxJsonDepth (no reader would take
+    /// the text, and the multi-line layout would grow with the square of the depth), or every
+    /// control character that could stand in is taken.
+    bool bPrintable = true;
+    /// Whether a copy is printed.
+    bool bCopied = false;
+    /// What stands in for U+0000 in the copy's names and strings, and for an empty name; 0 for
+    /// none.
+    TCHAR ZeroStandIn = 0;
+    TCHAR EmptyNameStandIn = 0;
+};
+
+/// One bit for each control character (below U+0020) that Text holds.
+uint32 ControlsIn(const FString& Text)
+{
+    return TesselTextScan::ControlsIn(*Text, Text.Len());
+}
+
+/// Whether Value prints as null: a null pointer, an object value without an object, a number
+/// that is not finite.
+bool PrintsAsNull(const TSharedPtr<FJsonValue>& Value)
+{
+    if (!Value.IsValid())
+    {
+        return true;
+    }
+    if (Value->Type == EJson::Object)
+    {
+        return !Value->AsObject().IsValid();
+    }
+    return Value->Type == EJson::Number && !std::isfinite(Value->AsNumber());
+}
+
+/// How the document printed for Value (its array when bArrayRoot, else its object) is printed.
+FPrintPlan PlanPrinting(const FSJsonObject& Value, bool bArrayRoot)
 {
     struct FPending
     {
@@ -34,170 +78,286 @@ bool NestsTooDeep(const FSJsonObject& Value, bool bArrayRoot)
         int32 Depth;
     };
     TArray<FPending> Pending;
-    // Only containers can nest: the scalars, most of a document, are never pushed.
-    const auto AddIfContainer = [&Pending](const TSharedPtr<FJsonValue>& Element, int32 Depth)
+    FPrintPlan Plan;
+    uint32 Controls = 0;
+    bool bEmptyNames = false;
+    // One string takes each string's text in turn (the engine gives a string's text as a copy).
+    FString String;
+    // Only containers wait: the scalars, most of a document, are looked at as they are met.
+    const auto Look =
+        [&Pending, &Plan, &Controls, &String](const TSharedPtr<FJsonValue>& Element, int32 Depth)
     {
-        if (Element.IsValid() && (Element->Type == EJson::Array || Element->Type == EJson::Object))
+        if (PrintsAsNull(Element))
+        {
+            Plan.bCopied = true;
+        }
+        else if (Element->Type == EJson::Array || Element->Type == EJson::Object)
         {
             Pending.Add({Element.Get(), Depth});
         }
+        else if (Element->Type == EJson::String)
+        {
+            Element->TryGetString(String);
+            Controls |= ControlsIn(String);
+        }
     };
-    const auto AddElements =
-        [&AddIfContainer](const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Depth)
+    const auto LookAtElements = [&Look](const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Depth)
     {
         for (const TSharedPtr<FJsonValue>& Element : Elements)
         {
-            AddIfContainer(Element, Depth);
+            Look(Element, Depth);
         }
     };
-    const auto AddFields = [&AddIfContainer](const FJsonObject& Object, int32 Depth)
+    const auto LookAtFields =
+        [&Look, &Controls, &bEmptyNames](const FJsonObject& Object, int32 Depth)
     {
         for (const auto& Field : Object.Values)
         {
-            AddIfContainer(Field.Value, Depth);
+            bEmptyNames |= Field.Key.IsEmpty();
+            Controls |= ControlsIn(Field.Key);
+            Look(Field.Value, Depth);
         }
     };
     if (bArrayRoot)
     {
-        AddElements(Value.JsonArray, 2);
+        LookAtElements(Value.JsonArray, 2);
     }
     else
     {
-        AddFields(*Value.JsonObject, 2);
+        LookAtFields(*Value.JsonObject, 2);
     }
     while (Pending.Num() != 0)
     {
         const FPending Next = Pending.Pop(false);
-        const bool bArray = Next.Value->Type == EJson::Array;
-        const FJsonObject* Object = bArray ? nullptr : Next.Value->AsObject().Get();
-        if (!bArray && !Object)
+        if (Next.Depth > MaxJsonDepth)
         {
-            continue;
+            Plan.bPrintable = false;
+            return Plan;
         }
-        if (Next.Depth > MaxPrintedDepth)
+        if (Next.Value->Type == EJson::Array)
         {
-            return true;
-        }
-        if (bArray)
-        {
-            AddElements(Next.Value->AsArray(), Next.Depth + 1);
+            LookAtElements(Next.Value->AsArray(), Next.Depth + 1);
         }
         else
         {
-            AddFields(*Object, Next.Depth + 1);
+            LookAtFields(*Next.Value->AsObject(), Next.Depth + 1);
         }
     }
-    return false;
-}
-
-/// Whether Char is one of the characters the compact text drops: tab, line feed, carriage return.
-FORCEINLINE bool IsRemoved(TCHAR Char)
-{
-    // Bits 9, 10 and 13.
-    constexpr uint32 RemovedBelow14 = (1u << 9) | (1u << 10) | (1u << 13);
-    return Char < 14 && ((RemovedBelow14 >> Char) & 1u);
-}
-
-#if defined(__SSE2__) && defined(__GNUC__)
-/// Bit 2i set where lane i of Chars is below 14 (every removed character is).
-FORCEINLINE uint32 BelowFourteenMask(__m128i Chars)
-{
-    const __m128i Low =
-        _mm_cmpeq_epi16(_mm_subs_epu16(Chars, _mm_set1_epi16(13)), _mm_setzero_si128());
-    return static_cast<uint32>(_mm_movemask_epi8(Low));
-}
-
-/// Bit 2i set where lane i of Chars is removed.
-FORCEINLINE uint32 RemovedMask(__m128i Chars)
-{
-    const __m128i Removed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Chars, _mm_set1_epi16('\t')),
-                                                      _mm_cmpeq_epi16(Chars, _mm_set1_epi16('\n'))),
-                                         _mm_cmpeq_epi16(Chars, _mm_set1_epi16('\r')));
-    return static_cast<uint32>(_mm_movemask_epi8(Removed));
-}
-#endif
-
-/// Copies Length characters from In to Out without their carriage returns, line feeds and tabs,
-/// in one pass. The number of characters kept.
-int32 CopyWithoutLineBreaksAndTabs(TCHAR* Out, const TCHAR* In, int32 Length)
-{
-    TCHAR* const OutStart = Out;
-    const TCHAR* const End = In + Length;
-#if defined(__SSE2__) && defined(__GNUC__)
-    // Eight characters at a time: a kept run is stored whole (the lanes past it are overwritten
-    // next; Out never passes In, so the store stays inside Out's Length), and a line break with
-    // the indentation after it, mostly tabs, is skipped up to eight at a time.
-    while (End - In >= 8)
+    // The candidates are the control characters that the writer escapes as \u00XX.
+    constexpr uint32 ShortEscaped =
+        (1u << '\b') | (1u << '\t') | (1u << '\n') | (1u << '\f') | (1u << '\r');
+    uint32 Free = ~(Controls | ShortEscaped | 1u);
+    const auto TakeStandIn = [&Free, &Plan]
     {
-        const __m128i Chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Chars);
-        const uint32 Low = BelowFourteenMask(Chars);
-        if (Low == 0)
+        if (Free == 0)
         {
-            In += 8;
-            Out += 8;
+            Plan.bPrintable = false;
+            return TCHAR(0);
+        }
+        int32 Code = 0;
+        while (!((Free >> Code) & 1u))
+        {
+            ++Code;
+        }
+        Free &= ~(1u << Code);
+        Plan.bCopied = true;
+        return static_cast<TCHAR>(Code);
+    };
+    if (Controls & 1u)
+    {
+        Plan.ZeroStandIn = TakeStandIn();
+    }
+    if (bEmptyNames)
+    {
+        Plan.EmptyNameStandIn = TakeStandIn();
+    }
+    return Plan;
+}
+
+/// Text with each U+0000 replaced by ZeroStandIn.
+FString WithoutZeros(const FString& Text, TCHAR ZeroStandIn)
+{
+    FString Replaced = Text;
+    TCHAR* const Chars = Replaced.GetCharArray().GetData();
+    for (int32 Index = 0; Index < Replaced.Len(); ++Index)
+    {
+        Chars[Index] = Chars[Index] == 0 ? ZeroStandIn : Chars[Index];
+    }
+    return Replaced;
+}
+
+/// The name the copy gives a field.
+FString CopiedName(const FString& Name, const FPrintPlan& Plan)
+{
+    if (Name.IsEmpty())
+    {
+        FString StandIn;
+        StandIn.AppendChar(Plan.EmptyNameStandIn);
+        return StandIn;
+    }
+    return Plan.ZeroStandIn != 0 ? WithoutZeros(Name, Plan.ZeroStandIn) : Name;
+}
+
+/// The copy of Root (an array or an object value) that Plan prints: its containers are new, its
+/// values that print as null are null values, its strings and names as Plan has them; other
+/// scalars are shared. Made bottom-up without recursion.
+TSharedPtr<FJsonValue> CopyForPrinting(const TSharedPtr<FJsonValue>& Root, const FPrintPlan& Plan)
+{
+    struct FTask
+    {
+        const TSharedPtr<FJsonValue>* Value;
+        /// Where its children's copies start in Made, once it has been opened.
+        int32 FirstMade;
+    };
+    TArray<FTask> Tasks;
+    TArray<TSharedPtr<FJsonValue>> Made;
+    Tasks.Add({&Root, INDEX_NONE});
+    while (Tasks.Num() != 0)
+    {
+        const FTask Task = Tasks.Last();
+        const TSharedPtr<FJsonValue>& Value = *Task.Value;
+        const bool bArray = !PrintsAsNull(Value) && Value->Type == EJson::Array;
+        const bool bObject = !PrintsAsNull(Value) && Value->Type == EJson::Object;
+        if (!bArray && !bObject)
+        {
+            Tasks.Pop(false);
+            if (PrintsAsNull(Value))
+            {
+                Made.Add(MakeShared<FJsonValueNull>());
+            }
+            else if (Value->Type == EJson::String && Plan.ZeroStandIn != 0)
+            {
+                Made.Add(MakeShared<FJsonValueString>(
+                    WithoutZeros(Value->AsString(), Plan.ZeroStandIn)));
+            }
+            else
+            {
+                Made.Add(Value);
+            }
             continue;
         }
-        const int32 Run = __builtin_ctz(Low) >> 1;
-        In += Run;
-        Out += Run;
-        if (!IsRemoved(*In))
+        if (Task.FirstMade == INDEX_NONE)
         {
-            ++In; // another control character, kept (stored above)
-            ++Out;
+            // The children are copied first, in order: the last one pushed is copied first.
+            Tasks.Last().FirstMade = Made.Num();
+            const int32 FirstChild = Tasks.Num();
+            if (bArray)
+            {
+                for (const TSharedPtr<FJsonValue>& Element : Value->AsArray())
+                {
+                    Tasks.Add({&Element, INDEX_NONE});
+                }
+            }
+            else
+            {
+                for (const auto& Field : Value->AsObject()->Values)
+                {
+                    Tasks.Add({&Field.Value, INDEX_NONE});
+                }
+            }
+            for (int32 Low = FirstChild, High = Tasks.Num() - 1; Low < High; ++Low, --High)
+            {
+                Swap(Tasks[Low], Tasks[High]);
+            }
             continue;
         }
-        // The last few characters are left to the loop below.
-        while (End - In >= 8)
+        Tasks.Pop(false);
+        TSharedPtr<FJsonValue> Copy;
+        if (bArray)
         {
-            const uint32 Removed =
-                RemovedMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(In)));
-            if (Removed != 0xFFFFu)
+            TArray<TSharedPtr<FJsonValue>> Elements;
+            Elements.Reserve(Made.Num() - Task.FirstMade);
+            for (int32 Index = Task.FirstMade; Index < Made.Num(); ++Index)
             {
-                In += __builtin_ctz(~Removed) >> 1;
-                break;
+                Elements.Add(MoveTemp(Made[Index]));
             }
-            In += 8;
+            Copy = MakeShared<FJsonValueArray>(Elements);
         }
-    }
-#endif
-    static_assert(sizeof(TCHAR) == 2, "four characters to a word");
-    while (In < End)
-    {
-        // Four characters at a time while none is below 14, where there are no vectors. A borrow
-        // can only flag a word wrongly, never miss one.
-        if (End - In >= 4)
+        else
         {
-            uint64 Word;
-            FMemory::Memcpy(&Word, In, sizeof(Word));
-            if (((Word - 0x000E000E000E000Eull) & ~Word & 0x8000800080008000ull) == 0)
+            const TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+            int32 Index = Task.FirstMade;
+            for (const auto& Field : Value->AsObject()->Values)
             {
-                FMemory::Memcpy(Out, &Word, sizeof(Word));
-                In += 4;
-                Out += 4;
-                continue;
+                Object->SetField(CopiedName(Field.Key, Plan), Made[Index++]);
             }
+            Copy = MakeShared<FJsonValueObject>(Object);
         }
-        *Out = *In;
-        Out += !IsRemoved(*In++);
+        Made.SetNum(Task.FirstMade, false);
+        Made.Add(MoveTemp(Copy));
     }
-    return static_cast<int32>(Out - OutStart);
+    return Made[0];
 }
 
-/// Takes TCHAR text without its carriage returns, line feeds and tabs, appended to a string or
-/// passed on to another archive. Removing them from each piece as it comes gives the same text as
-/// three replace-all passes over the whole, one per character.
-class FLineBreakRemovingArchive : public FArchive
+/// The value of a hexadecimal digit the writer writes, or -1.
+int32 HexDigit(TCHAR Char)
+{
+    const uint32 Code = static_cast<uint32>(Char);
+    return Code - '0' < 10           ? static_cast<int32>(Code - '0')
+           : (Code | 0x20) - 'a' < 6 ? static_cast<int32>((Code | 0x20) - 'a' + 10)
+                                     : -1;
+}
+
+/// Gives printed Text back what Plan's stand-ins stood for: each escape of ZeroStandIn becomes
+/// \u0000, and each name that is EmptyNameStandIn alone becomes "".
+void RestoreStandIns(FString& Text, const FPrintPlan& Plan)
+{
+    TArray<TCHAR>& Chars = Text.GetCharArray();
+    TCHAR* const Data = Chars.GetData();
+    const int32 Length = Text.Len();
+    int32 Kept = 0;
+    for (int32 Read = 0; Read < Length;)
+    {
+        // Outside strings there are no backslashes, and inside one every escape is met whole.
+        if (Data[Read] != TEXT('\\'))
+        {
+            Data[Kept++] = Data[Read++];
+            continue;
+        }
+        const int32 EscapeLength = Read + 5 < Length && Data[Read + 1] == TEXT('u') ? 6 : 2;
+        int32 Code = -1;
+        if (EscapeLength == 6)
+        {
+            Code = 0;
+            for (int32 Digit = 2; Digit < 6; ++Digit)
+            {
+                Code = Code * 16 + HexDigit(Data[Read + Digit]);
+            }
+        }
+        if (Plan.EmptyNameStandIn != 0 && Code == static_cast<int32>(Plan.EmptyNameStandIn))
+        {
+            Read += EscapeLength;
+            continue;
+        }
+        const bool bZero = Plan.ZeroStandIn != 0 && Code == static_cast<int32>(Plan.ZeroStandIn);
+        for (int32 Unit = 0; Unit < EscapeLength; ++Unit)
+        {
+            Data[Kept++] = bZero && Unit >= 4 ? TEXT('0') : Data[Read + Unit];
+        }
+        Read += EscapeLength;
+    }
+    if (Kept != Length)
+    {
+        Chars.SetNum(Kept, false);
+        Chars.Add(0);
+    }
+}
+
+/// Takes TCHAR text without the characters of RemovedSet, appended to a string or passed on to
+/// another archive. Removing them from each piece as it comes gives the same text as one
+/// replace-all pass over the whole per character.
+template <uint32 RemovedSet>
+class TRemovingArchive : public FArchive
 {
 public:
-    explicit FLineBreakRemovingArchive(FString& InText) : Text(&InText) {}
-    explicit FLineBreakRemovingArchive(FArchive& InTarget) : Target(&InTarget) {}
+    explicit TRemovingArchive(FString& InText) : Text(&InText) {}
+    explicit TRemovingArchive(FArchive& InTarget) : Target(&InTarget) {}
 
     void Serialize(void* V, int64 Length) override
     {
         const TCHAR* Chars = static_cast<const TCHAR*>(V);
         const int64 Count = Length / static_cast<int64>(sizeof(TCHAR));
-        // A string holds what the three passes started from: the multi-line text, padded.
+        // A string holds what the passes started from: the multi-line text, padded.
         Received += Count;
         check(!Text || Received < MAX_int32);
         for (int64 Done = 0; Done < Count;)
@@ -208,13 +368,14 @@ public:
             {
                 TArray<TCHAR>& Appended = Text->GetCharArray();
                 const int32 First = Appended.AddUninitialized(Piece);
-                const int32 Kept =
-                    CopyWithoutLineBreaksAndTabs(Appended.GetData() + First, Chars + Done, Piece);
+                const int32 Kept = TesselTextScan::CopyWithout<RemovedSet>(
+                    Appended.GetData() + First, Chars + Done, Piece);
                 Appended.SetNum(First + Kept, false);
             }
             else
             {
-                const int32 Kept = CopyWithoutLineBreaksAndTabs(Buffer, Chars + Done, Piece);
+                const int32 Kept =
+                    TesselTextScan::CopyWithout<RemovedSet>(Buffer, Chars + Done, Piece);
                 Target->Serialize(Buffer, static_cast<int64>(Kept) * sizeof(TCHAR));
             }
             Done += Piece;
@@ -241,16 +402,32 @@ private:
 };
 
 /// Makes mainObject the value that JsonObjectToString prints (rebuilt from its typed arrays when it
-/// has no object: its padding goes with it) and tells whether its root is its array. False when
-/// it nests too deep to be printed.
-bool PrepareRoot(FSJsonObject& mainObject, bool& bOutArrayRoot)
+/// has no object: its padding goes with it; the copy that Plan says when the writer could not
+/// take it as it is) and tells whether its root is its array. False when it cannot be printed.
+bool PrepareRoot(FSJsonObject& mainObject, bool& bOutArrayRoot, FPrintPlan& OutPlan)
 {
     if (!mainObject.JsonObject.IsValid())
     {
         mainObject = UTesselBPLibrary::generateFSJsonObject(MoveTemp(mainObject));
     }
     bOutArrayRoot = mainObject.JsonObject->Values.Num() == 0 && mainObject.JsonArray.Num() > 0;
-    return !NestsTooDeep(mainObject, bOutArrayRoot);
+    OutPlan = PlanPrinting(mainObject, bOutArrayRoot);
+    if (OutPlan.bPrintable && OutPlan.bCopied)
+    {
+        if (bOutArrayRoot)
+        {
+            mainObject.JsonArray =
+                CopyForPrinting(MakeShared<FJsonValueArray>(mainObject.JsonArray), OutPlan)
+                    ->AsArray();
+        }
+        else
+        {
+            mainObject.JsonObject =
+                CopyForPrinting(MakeShared<FJsonValueObject>(mainObject.JsonObject), OutPlan)
+                    ->AsObject();
+        }
+    }
+    return OutPlan.bPrintable;
 }
 
 template <class PolicyType>
@@ -264,22 +441,61 @@ bool SerializeRoot(const FSJsonObject& mainObject, bool bArrayRoot,
     return FJsonSerializer::Serialize(mainObject.JsonObject.ToSharedRef(), Writer, true);
 }
 
+using FCompactingArchive = TRemovingArchive<TesselTextScan::LineBreaksAndTabs>;
+using FLineFeedArchive = TRemovingArchive<TesselTextScan::CarriageReturns>;
+
+/// The multi-line text of a prepared value's root, in Text. Its lines end with a line feed alone
+/// on every platform: the engine's writer ends them as the platform does, and a carriage return
+/// is never part of the text otherwise (in strings it is escaped).
+bool PrintRoot(const FSJsonObject& mainObject, bool bArrayRoot, const FPrintPlan& Plan,
+               FString& Text)
+{
+    FLineFeedArchive Lines(Text);
+    const bool bWritten =
+        SerializeRoot(mainObject, bArrayRoot,
+                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Lines, 0));
+    Lines.FinishText();
+    if (Plan.ZeroStandIn != 0 || Plan.EmptyNameStandIn != 0)
+    {
+        RestoreStandIns(Text, Plan);
+    }
+    return bWritten;
+}
+
 void SerializeText(FArchive& Stream, const FString& Text)
 {
     Stream.Serialize(const_cast<TCHAR*>(*Text), static_cast<int64>(Text.Len()) * sizeof(TCHAR));
 }
 
-/// The padded text of a prepared value, serialized to Stream as it is made.
+/// The padded text of a prepared value, serialized to Stream as it is made (when stand-ins are
+/// to be restored, once its root's text is whole). When bCompact, Stream drops the line breaks.
 bool SerializePadded(FArchive& Stream, const FSJsonObject& mainObject, bool bArrayRoot,
-                     bool addPadding)
+                     const FPrintPlan& Plan, bool bCompact, bool addPadding)
 {
     if (addPadding)
     {
         SerializeText(Stream, mainObject.PaddingPrefix);
     }
-    const bool bWritten =
-        SerializeRoot(mainObject, bArrayRoot,
-                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Stream, 0));
+    bool bWritten = false;
+    if (Plan.ZeroStandIn != 0 || Plan.EmptyNameStandIn != 0)
+    {
+        FString Root;
+        bWritten = PrintRoot(mainObject, bArrayRoot, Plan, Root);
+        SerializeText(Stream, Root);
+    }
+    else if (bCompact)
+    {
+        bWritten = SerializeRoot(
+            mainObject, bArrayRoot,
+            TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Stream, 0));
+    }
+    else
+    {
+        FLineFeedArchive Lines(Stream);
+        bWritten = SerializeRoot(
+            mainObject, bArrayRoot,
+            TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Lines, 0));
+    }
     if (addPadding)
     {
         SerializeText(Stream, mainObject.PaddingSuffix);
@@ -293,7 +509,8 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
 {
     FString Text;
     bool bArrayRoot = false;
-    if (!PrepareRoot(mainObject, bArrayRoot))
+    FPrintPlan Plan;
+    if (!PrepareRoot(mainObject, bArrayRoot, Plan))
     {
         successful = false;
         return Text;
@@ -305,14 +522,12 @@ FString UTesselBPLibrary::JsonObjectToString(bool& successful, FSJsonObject main
         check(!addPadding || static_cast<int64>(mainObject.PaddingPrefix.Len()) +
                                      mainObject.PaddingSuffix.Len() + 2 <
                                  MAX_int32);
-        FLineBreakRemovingArchive Compacting(Text);
-        successful = SerializePadded(Compacting, mainObject, bArrayRoot, addPadding);
+        FCompactingArchive Compacting(Text);
+        successful = SerializePadded(Compacting, mainObject, bArrayRoot, Plan, true, addPadding);
         Compacting.FinishText();
         return Text;
     }
-    successful =
-        SerializeRoot(mainObject, bArrayRoot,
-                      TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0));
+    successful = PrintRoot(mainObject, bArrayRoot, Plan, Text);
     if (successful && addPadding)
     {
         Text = mainObject.PaddingPrefix + Text + mainObject.PaddingSuffix;
@@ -324,20 +539,73 @@ bool TesselText::WriteJsonObject(FArchive& Stream, FSJsonObject mainObject, bool
                                  bool addPadding)
 {
     bool bArrayRoot = false;
-    if (!PrepareRoot(mainObject, bArrayRoot))
+    FPrintPlan Plan;
+    if (!PrepareRoot(mainObject, bArrayRoot, Plan))
     {
         return false;
     }
     if (removeLineBreaks)
     {
-        FLineBreakRemovingArchive Compacting(Stream);
-        return SerializePadded(Compacting, mainObject, bArrayRoot, addPadding);
+        FCompactingArchive Compacting(Stream);
+        return SerializePadded(Compacting, mainObject, bArrayRoot, Plan, true, addPadding);
     }
-    return SerializePadded(Stream, mainObject, bArrayRoot, addPadding);
+    return SerializePadded(Stream, mainObject, bArrayRoot, Plan, false, addPadding);
 }
 
 namespace
 {
+using FTextCheck = TesselTextScan::TStrictJsonCheck<TCHAR>;
+
+/// What a refused text's fault is and where, as the library words it.
+FString DescribeFault(const FTextCheck& Check)
+{
+    using TesselTextScan::EStrictJsonError;
+    const TCHAR* What = TEXT("");
+    switch (Check.GetError())
+    {
+        case EStrictJsonError::UnexpectedEndOfText:
+            What = TEXT("Unexpected end of text");
+            break;
+        case EStrictJsonError::RootNotContainer:
+            What = TEXT("The root must be an object or an array");
+            break;
+        case EStrictJsonError::ExpectedValue:
+            What = TEXT("Expected a value");
+            break;
+        case EStrictJsonError::ExpectedFieldName:
+            What = TEXT("Expected a field name in quotes");
+            break;
+        case EStrictJsonError::ExpectedColon:
+            What = TEXT("Expected ':' after the field name");
+            break;
+        case EStrictJsonError::ExpectedCommaOrObjectEnd:
+            What = TEXT("Expected ',' or '}'");
+            break;
+        case EStrictJsonError::ExpectedCommaOrArrayEnd:
+            What = TEXT("Expected ',' or ']'");
+            break;
+        case EStrictJsonError::InvalidNumber:
+            What = TEXT("Invalid number");
+            break;
+        case EStrictJsonError::InvalidEscape:
+            What = TEXT("Invalid escape sequence");
+            break;
+        case EStrictJsonError::UnescapedControlCharacter:
+            What = TEXT("Control character in a string");
+            break;
+        case EStrictJsonError::CharactersAfterRoot:
+            What = TEXT("Unexpected text after the root");
+            break;
+        case EStrictJsonError::TooDeep:
+            What = TEXT("Nesting too deep");
+            break;
+        case EStrictJsonError::None:
+            break;
+    }
+    return FString::Printf(TEXT("%s (line %lld, column %lld)"), What, Check.GetLine(),
+                           Check.GetColumn());
+}
+
 /// Completes Result with the document Reader reads: its root array (with the typed arrays made
 /// from it) when bArrayRoot, else its root object. At most one of the two can succeed.
 FSJsonObject ReadRoot(const TSharedRef<TJsonReader<TCHAR>>& Reader, bool bArrayRoot,
@@ -368,6 +636,18 @@ FSJsonObject ReadRoot(const TSharedRef<TJsonReader<TCHAR>>& Reader, bool bArrayR
 }
 } // namespace
 
+bool TesselText::CheckJsonText(const FString& Text, FString& OutError)
+{
+    FTextCheck Check;
+    if (Check.Check(*Text, Text.Len()) && Check.Finish())
+    {
+        OutError.Empty();
+        return true;
+    }
+    OutError = DescribeFault(Check);
+    return false;
+}
+
 FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSavePadding,
                                                   bool& successful)
 {
@@ -389,6 +669,14 @@ FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSa
         }
     }
 
+    // The engine's reader is laxer and sets no depth limit, so it only sees text held to both.
+    FTextCheck Check;
+    if (!Check.Check(*JSON, JSON.Len()) || !Check.Finish())
+    {
+        successful = false;
+        return Result;
+    }
+
     // At most one of the two parses can succeed, and the first character that is not white space
     // tells which: the text moves into that parse's reader instead of being copied for each.
     const TCHAR* First = *JSON;
@@ -404,68 +692,166 @@ FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSa
 
 namespace
 {
-/// Serves the units read ahead to see how a text starts, then the rest of the archive.
-class FReadAheadArchive final : public FArchive
+/// The text of an archive as the engine's reader is to see it: from its first unit that is not
+/// white space to the root's closing bracket, each unit checked as it is first read. The reader
+/// reads it a unit at a time (asking AtEnd, stepping back a unit with Seek) or in larger pieces
+/// (asking TotalSize); either way the units come once from the archive, and the last few are kept
+/// for a step back. Once the check refuses the text the stream fails, so the reader never sees
+/// the unit refused (nor, in particular, a container nested past the limit).
+class FCheckedTextArchive final : public FArchive
 {
 public:
-    explicit FReadAheadArchive(FArchive& InInner) : Inner(InInner) {}
+    explicit FCheckedTextArchive(FArchive& InInner) : Inner(InInner) {}
 
     /// Reads past the leading white space; the first other unit, or 0 at the end of the text.
     TCHAR FirstNonWhitespace()
     {
         // The size is asked for each unit: a stream that decodes as it goes reports what is ready.
-        while (!Inner.IsError() &&
-               Ahead.Num() < Inner.TotalSize() / static_cast<int64>(sizeof(TCHAR)))
+        while (InnerUnitsLeft() > 0)
         {
             TCHAR Unit = 0;
-            Inner.Serialize(&Unit, sizeof(Unit));
-            if (Inner.IsError())
+            if (!Pull(&Unit, 1))
             {
                 break;
             }
-            Ahead.Add(Unit);
             if (Unit != TEXT(' ') && Unit != TEXT('\t') && Unit != TEXT('\r') && Unit != TEXT('\n'))
             {
+                // The text starts at this unit, which the first read gives again.
+                Recent[0] = Unit;
+                Skipped = Pulled - 1;
+                Pulled = 1;
+                Position = 0;
                 return Unit;
             }
         }
+        Skipped = Pulled;
+        Position = Pulled = 0;
         return 0;
+    }
+
+    /// Checks the rest of the archive, which the reader need not have read. True when the whole
+    /// text was one document the library reads.
+    bool FinishCheck()
+    {
+        TCHAR Piece[1024];
+        while (!IsError() && InnerUnitsLeft() > 0)
+        {
+            const int64 Count = InnerUnitsLeft() < 1024 ? InnerUnitsLeft() : 1024;
+            Pull(Piece, Count);
+        }
+        return !IsError() && Check.Finish();
     }
 
     void Serialize(void* V, int64 Length) override
     {
-        uint8* Out = static_cast<uint8*>(V);
-        const int64 Waiting = static_cast<int64>(Ahead.Num() - Served) * sizeof(TCHAR);
-        const int64 FromAhead = Length < Waiting ? Length : Waiting;
-        if (FromAhead > 0)
-        {
-            FMemory::Memcpy(Out, Ahead.GetData() + Served, FromAhead);
-            Served += static_cast<int32>(FromAhead / static_cast<int64>(sizeof(TCHAR)));
-        }
-        if (Length > FromAhead)
-        {
-            Inner.Serialize(Out + FromAhead, Length - FromAhead);
-        }
-        if (Inner.IsError())
+        TCHAR* Out = static_cast<TCHAR*>(V);
+        int64 Count = Length / static_cast<int64>(sizeof(TCHAR));
+        if (IsError() || Length % static_cast<int64>(sizeof(TCHAR)) != 0)
         {
             SetError();
+            FMemory::Memzero(V, static_cast<SIZE_T>(Length));
+            return;
+        }
+        for (; Count > 0 && Position < Pulled; --Count)
+        {
+            *Out++ = Recent[Position++ % KeptUnits];
+        }
+        if (Count > 0)
+        {
+            if (!Pull(Out, Count))
+            {
+                FMemory::Memzero(Out, static_cast<SIZE_T>(Count) * sizeof(TCHAR));
+                return;
+            }
+            Position = Pulled;
         }
     }
 
-    int64 TotalSize() override { return Inner.TotalSize(); }
+    int64 Tell() override { return Position * static_cast<int64>(sizeof(TCHAR)); }
+
+    void Seek(int64 InPos) override
+    {
+        const int64 Unit = InPos / static_cast<int64>(sizeof(TCHAR));
+        if (InPos % static_cast<int64>(sizeof(TCHAR)) != 0 || Unit > Pulled ||
+            Unit < Pulled - KeptUnits || Unit < 0)
+        {
+            SetError();
+            return;
+        }
+        Position = Unit;
+    }
+
+    int64 TotalSize() override
+    {
+        if (DocumentEnd != INDEX_NONE)
+        {
+            return DocumentEnd * static_cast<int64>(sizeof(TCHAR));
+        }
+        const int64 InnerSize = Inner.TotalSize();
+        return InnerSize < 0 ? InnerSize : InnerSize - Skipped * static_cast<int64>(sizeof(TCHAR));
+    }
+
+    bool AtEnd() override
+    {
+        const int64 Size = TotalSize();
+        return IsError() || (Size >= 0 && Tell() >= Size);
+    }
 
 private:
+    static constexpr int64 KeptUnits = 64;
+
+    int64 InnerUnitsLeft()
+    {
+        return Inner.TotalSize() / static_cast<int64>(sizeof(TCHAR)) - (Skipped + Pulled);
+    }
+
+    /// Reads the next Count units of the archive into Out and checks them; false, with the
+    /// stream failed, when the archive fails or the check refuses the text.
+    bool Pull(TCHAR* Out, int64 Count)
+    {
+        Inner.Serialize(Out, Count * static_cast<int64>(sizeof(TCHAR)));
+        if (Inner.IsError() || !Check.Check(Out, Count))
+        {
+            SetError();
+            return false;
+        }
+        for (int64 Index = Count > KeptUnits ? Count - KeptUnits : 0; Index < Count; ++Index)
+        {
+            Recent[(Pulled + Index) % KeptUnits] = Out[Index];
+        }
+        Pulled += Count;
+        if (DocumentEnd == INDEX_NONE && Check.GetDocumentLength() != INDEX_NONE)
+        {
+            DocumentEnd = Check.GetDocumentLength() - Skipped;
+        }
+        return true;
+    }
+
     FArchive& Inner;
-    TArray<TCHAR> Ahead;
-    int32 Served = 0;
+    TesselTextScan::TStrictJsonCheck<TCHAR> Check;
+    /// White space before the text, in units.
+    int64 Skipped = 0;
+    /// Units of the text read from the archive and where the reader stands, from its start.
+    int64 Pulled = 0;
+    int64 Position = 0;
+    /// Where the root ends, once the check has seen its closing bracket.
+    int64 DocumentEnd = INDEX_NONE;
+    /// The last units read, for a reader that steps back.
+    TCHAR Recent[KeptUnits];
 };
 } // namespace
 
 FSJsonObject TesselText::ReadJsonObject(FArchive& Stream, bool& successful)
 {
-    FReadAheadArchive Text(Stream);
+    FCheckedTextArchive Text(Stream);
     // As for a whole text, the first unit that is not white space tells which parse can succeed.
     const bool bArrayRoot = Text.FirstNonWhitespace() == TEXT('[');
-    return ReadRoot(TJsonReaderFactory<TCHAR>::Create(&Text), bArrayRoot, FSJsonObject(),
-                    successful);
+    FSJsonObject Result =
+        ReadRoot(TJsonReaderFactory<TCHAR>::Create(&Text), bArrayRoot, FSJsonObject(), successful);
+    if (!Text.FinishCheck())
+    {
+        successful = false;
+        return FSJsonObject();
+    }
+    return Result;
 }

@@ -9,14 +9,22 @@ class FArchive;
 
 namespace TesselText
 {
+/// Whether Text is JSON that the library reads: exactly RFC 8259 text, one object or array with
+/// white space around it, nested at most 512 levels deep. When it is not, OutError says what is
+/// wrong and where, as in "Nesting too deep (line 1, column 513)": lines count from 1, each line
+/// feed ending one, and columns count TCHAR units from 1. JsonStringToObject and ReadJsonObject
+/// give successful false for exactly these texts.
+TESSEL_API bool CheckJsonText(const FString& Text, FString& OutError);
+
 /// Serializes to Stream, a piece at a time, the TCHAR units of the text that
 /// UTesselBPLibrary::JsonObjectToString returns for the same arguments. True when that call's
 /// successful would be; nothing is written when it would be false.
 TESSEL_API bool WriteJsonObject(FArchive& Stream, FSJsonObject mainObject,
                                 bool removeLineBreaks = true, bool addPadding = false);
 
-/// Reads the TCHAR units Stream serializes (TotalSize bytes of them, as the engine's archive
-/// reader does) and gives what UTesselBPLibrary::JsonStringToObject(Text, false, successful)
-/// gives for that text, without holding the text whole.
+/// Reads the TCHAR units Stream serializes (TotalSize bytes of them, asked again as the reading
+/// goes) and gives what UTesselBPLibrary::JsonStringToObject(Text, false, successful) gives for
+/// that text, without holding the text whole. Stream needs no position of its own: the engine's
+/// reader is handed one that keeps it, checking each unit as it arrives.
 TESSEL_API FSJsonObject ReadJsonObject(FArchive& Stream, bool& successful);
 } // namespace TesselText
