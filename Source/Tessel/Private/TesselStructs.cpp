@@ -32,6 +32,8 @@ struct FValuePlan
 {
     FProperty* Property = nullptr;
     ETesselMemberKind Kind = ETesselMemberKind::Unsupported;
+    /// The kind of JSON value a member of this kind reads from its field.
+    EJson Required = EJson::None;
     /// Struct: the struct's plan, null when the property names no struct.
     const FStructPlan* Struct = nullptr;
     /// Array and set: the element; map: the key.
@@ -82,6 +84,7 @@ public:
         FValuePlan Plan;
         Plan.Property = Property;
         Plan.Kind = TesselMemberKinds::KindOf(Property);
+        Plan.Required = TesselMemberKinds::RequiredJson(Plan.Kind);
         switch (Plan.Kind)
         {
             case ETesselMemberKind::Struct:
@@ -330,11 +333,31 @@ public:
 private:
     using FIterator = decltype(FJsonObject::Values)::TConstIterator;
 
+    /// True when the two names are the same characters: the common case, tested inline before
+    /// the map's own comparison, which ignores the case of A-Z.
+    static bool SameCharacters(const FString& A, const FString& B)
+    {
+        const int32 Length = A.Len();
+        if (Length != B.Len())
+        {
+            return false;
+        }
+        const TCHAR* const CharsA = *A;
+        const TCHAR* const CharsB = *B;
+        for (int32 Index = 0; Index < Length; ++Index)
+        {
+            if (CharsA[Index] != CharsB[Index])
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
     /// True, with the field in Found and It moved past it, when It is at the field named Name.
     bool TakeIfNamed(FIterator& It, const FString& Name)
     {
-        // An exact match is the cheap test; the map's keys ignore the case of A-Z.
-        if (!It || !(It.Key().Equals(Name, ESearchCase::CaseSensitive) || It.Key() == Name))
+        if (!It || !(SameCharacters(It.Key(), Name) || It.Key() == Name))
         {
             return false;
         }
@@ -351,9 +374,7 @@ private:
 /// What a member reads from its field: the field's value when it is of the member's kind.
 const FJsonValue* MemberSource(const FValuePlan& Plan, const TSharedPtr<FJsonValue>* Field)
 {
-    return Field && Field->IsValid() && (*Field)->Type == TesselMemberKinds::RequiredJson(Plan.Kind)
-               ? Field->Get()
-               : nullptr;
+    return Field && Field->IsValid() && (*Field)->Type == Plan.Required ? Field->Get() : nullptr;
 }
 
 /// Fills each member of the struct value at Memory from the field of Object named after it, when
