@@ -7,7 +7,6 @@
 // only, because a Blueprint struct can be recompiled in place or destroyed and replaced at the
 // same address between two calls; within a call its type cannot change.
 
-#include "HAL/UnrealMemory.h"
 #include "Misc/Guid.h"
 #include "Templates/SharedPointer.h"
 #include "TesselBPLibrary.h"
