@@ -439,6 +439,12 @@ int64 IdSum(const FBenchSave& Save)
     return Sum;
 }
 
+/// The filled save's id sum when it holds every record with the expected sum, else 0.
+int64 FilledIdSum(const FBenchSave& Target, int64 Expected)
+{
+    return Target.Records.Num() == NumRecords && IdSum(Target) == Expected ? Expected : 0;
+}
+
 void RegisterStructs()
 {
     benchmark::RegisterBenchmark(
@@ -483,9 +489,7 @@ void RegisterStructs()
                     const FString Identifier = TEXT("0123456789ABCDEF0123456789ABCDEF");
                     UTesselBPLibrary::getTesselBPLibrary()->storeStruct(Identifier, Container);
                     UTesselBPLibrary::FillStructWithJson(Identifier, Json);
-                    return Target.Records.Num() == NumRecords && IdSum(Target) == Expected
-                               ? Expected
-                               : 0;
+                    return FilledIdSum(Target, Expected);
                 });
         })
         ->Unit(benchmark::kMillisecond);
@@ -513,17 +517,13 @@ void RegisterNlohmannStructs()
                                      const FBenchSave Source = MakeSave();
                                      const nlohmann::json Json = Source;
                                      const int64 Expected = IdSum(Source);
-                                     TesselBench::Measure(
-                                         State, 0,
-                                         [&Json, Expected]
-                                         {
-                                             FBenchSave Target;
-                                             Json.get_to(Target);
-                                             return Target.Records.Num() == NumRecords &&
-                                                            IdSum(Target) == Expected
-                                                        ? Expected
-                                                        : 0;
-                                         });
+                                     TesselBench::Measure(State, 0,
+                                                          [&Json, Expected]
+                                                          {
+                                                              FBenchSave Target;
+                                                              Json.get_to(Target);
+                                                              return FilledIdSum(Target, Expected);
+                                                          });
                                  })
         ->Unit(benchmark::kMillisecond);
 }
@@ -609,17 +609,13 @@ void RegisterRapidStructs()
                                      FRapidDocument Document;
                                      SaveToRapid(Source, Document);
                                      const int64 Expected = IdSum(Source);
-                                     TesselBench::Measure(
-                                         State, 0,
-                                         [&Document, Expected]
-                                         {
-                                             FBenchSave Target;
-                                             RapidToSave(Document, Target);
-                                             return Target.Records.Num() == NumRecords &&
-                                                            IdSum(Target) == Expected
-                                                        ? Expected
-                                                        : 0;
-                                         });
+                                     TesselBench::Measure(State, 0,
+                                                          [&Document, Expected]
+                                                          {
+                                                              FBenchSave Target;
+                                                              RapidToSave(Document, Target);
+                                                              return FilledIdSum(Target, Expected);
+                                                          });
                                  })
         ->Unit(benchmark::kMillisecond);
 }
