@@ -13,9 +13,10 @@ class FJsonObject;
 
 /// One JSON value. Values are made with MakeShared of a concrete kind and never change afterwards,
 /// so documents may share them freely (on one thread at a time: the counts are not atomic); the
-/// parser shares equal numbers, booleans and nulls within a document. A value has no virtual
-/// table: the kind is in Type, and a shared pointer destroys the kind it was made as (the base
-/// destructor is protected, so deleting through a FJsonValue pointer does not compile).
+/// parser makes each value for its one place, so the parts of a parsed document share none and
+/// may go to different threads. A value has no virtual table: the kind is in Type, and a shared
+/// pointer destroys the kind it was made as (the base destructor is protected, so deleting
+/// through a FJsonValue pointer does not compile).
 ///
 /// Readers, the same for every kind and never logging:
 /// - AsString: a string as it is; a number as the writers print it ("%.17g", "null" when not
