@@ -2,7 +2,9 @@
 // breaking a large object into typed maps and making it again, whole text files (UTF-8 decode and
 // encode) and Base64 files of 50 MB, a struct holding 100 000 records to JSON and back, and the
 // script function a large graph compiles into. Each benchmark checks its result (a count, a size
-// or a checksum) so it cannot time broken work.
+// or a checksum) so it cannot time broken work. Where their Debian packages are installed, the
+// same record and object work is timed with nlohmann's type macros and with a RapidJSON DOM
+// written by hand, in the same process.
 
 #include "BenchmarkStructs.h"
 #include "BenchmarkSupport.h"
@@ -16,11 +18,56 @@
 
 #include <benchmark/benchmark.h>
 
+#if TESSEL_BENCH_NLOHMANN
+#include <nlohmann/json.hpp>
+#endif
+#if TESSEL_BENCH_RAPIDJSON
+#include <rapidjson/document.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
+
+#if TESSEL_BENCH_NLOHMANN
+// The record types as a user of nlohmann's macros would describe them: strings travel as UTF-8.
+inline void to_json(nlohmann::json& Json, const FString& Text)
+{
+    Json = std::string(TCHAR_TO_UTF8(*Text));
+}
+inline void from_json(const nlohmann::json& Json, FString& Text)
+{
+    const std::string& Utf8 = Json.get_ref<const std::string&>();
+    Text.Reset();
+    StringConv::AppendUTF8(Text, reinterpret_cast<const UTF8CHAR*>(Utf8.data()),
+                           static_cast<int32>(Utf8.size()));
+}
+template <typename ElementType>
+void to_json(nlohmann::json& Json, const TArray<ElementType>& Array)
+{
+    Json = nlohmann::json::array();
+    Json.get_ref<nlohmann::json::array_t&>().reserve(Array.Num());
+    for (const ElementType& Element : Array)
+    {
+        Json.push_back(Element);
+    }
+}
+template <typename ElementType>
+void from_json(const nlohmann::json& Json, TArray<ElementType>& Array)
+{
+    Array.Reset(static_cast<int32>(Json.size()));
+    for (const nlohmann::json& Element : Json)
+    {
+        Element.get_to(Array.AddDefaulted_GetRef());
+    }
+}
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FVector, X, Y, Z)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FBenchRecord, Id, Health, bAlive, Name, Position)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FBenchSave, Title, Records)
+#endif
 
 namespace
 {
@@ -143,6 +190,129 @@ void RegisterObjects()
         })
         ->Unit(benchmark::kMillisecond);
 }
+
+#if TESSEL_BENCH_NLOHMANN
+/// MakeLargeObject's fields in nlohmann's own object.
+nlohmann::json MakeLargeNlohmannObject()
+{
+    nlohmann::json Object = nlohmann::json::object();
+    char Key[32];
+    char Text[32];
+    for (int32 Index = 0; Index < NumFields; ++Index)
+    {
+        std::snprintf(Key, sizeof(Key), "field%d", Index);
+        switch (Index % 4)
+        {
+            case 0:
+                std::snprintf(Text, sizeof(Text), "value %d", Index);
+                Object[Key] = Text;
+                break;
+            case 1:
+                Object[Key] = Index * 0.5;
+                break;
+            case 2:
+                Object[Key] = Index % 3 == 0;
+                break;
+            default:
+                Object[Key] = nlohmann::json{{"x", Index}};
+                break;
+        }
+    }
+    return Object;
+}
+
+/// What BreakJson_Object gives, the nlohmann way: a typed map per kind.
+struct FNlohmannParts
+{
+    std::map<std::string, nlohmann::json> Objects;
+    std::map<std::string, bool> Bools;
+    std::map<std::string, float> Numbers;
+    std::map<std::string, std::string> Strings;
+};
+
+FNlohmannParts BreakNlohmann(const nlohmann::json& Object)
+{
+    FNlohmannParts Parts;
+    for (const auto& [Key, Value] : Object.items())
+    {
+        switch (Value.type())
+        {
+            case nlohmann::json::value_t::object:
+                Parts.Objects.emplace(Key, Value);
+                break;
+            case nlohmann::json::value_t::string:
+                Parts.Strings.emplace(Key, Value.get<std::string>());
+                break;
+            case nlohmann::json::value_t::boolean:
+                Parts.Bools.emplace(Key, Value.get<bool>());
+                break;
+            case nlohmann::json::value_t::number_float:
+            case nlohmann::json::value_t::number_integer:
+            case nlohmann::json::value_t::number_unsigned:
+                Parts.Numbers.emplace(Key, Value.get<float>());
+                break;
+            default:
+                break;
+        }
+    }
+    return Parts;
+}
+
+nlohmann::json MakeNlohmann(const FNlohmannParts& Parts)
+{
+    nlohmann::json Object = nlohmann::json::object();
+    for (const auto& [Key, Value] : Parts.Objects)
+    {
+        Object[Key] = Value;
+    }
+    for (const auto& [Key, Value] : Parts.Strings)
+    {
+        Object[Key] = Value;
+    }
+    for (const auto& [Key, Value] : Parts.Bools)
+    {
+        Object[Key] = Value;
+    }
+    for (const auto& [Key, Value] : Parts.Numbers)
+    {
+        Object[Key] = Value;
+    }
+    return Object;
+}
+
+void RegisterNlohmannObjects()
+{
+    benchmark::RegisterBenchmark("BreakJson_Object/nlohmann/object-100k",
+                                 [](benchmark::State& State)
+                                 {
+                                     const nlohmann::json Object = MakeLargeNlohmannObject();
+                                     TesselBench::Measure(
+                                         State, 0,
+                                         [&Object]
+                                         {
+                                             const FNlohmannParts Parts = BreakNlohmann(Object);
+                                             const int64 Fields =
+                                                 Parts.Objects.size() + Parts.Bools.size() +
+                                                 Parts.Numbers.size() + Parts.Strings.size();
+                                             return Fields == NumFields ? Fields : 0;
+                                         });
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "MakeJson_Object/nlohmann/object-100k",
+        [](benchmark::State& State)
+        {
+            const FNlohmannParts Parts = BreakNlohmann(MakeLargeNlohmannObject());
+            TesselBench::Measure(State, 0,
+                                 [&Parts]
+                                 {
+                                     const nlohmann::json Made = MakeNlohmann(Parts);
+                                     return static_cast<int64>(Made.size());
+                                 });
+        })
+        ->Unit(benchmark::kMillisecond);
+}
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Files
@@ -269,6 +439,12 @@ int64 IdSum(const FBenchSave& Save)
     return Sum;
 }
 
+/// The filled save's id sum when it holds every record with the expected sum, else 0.
+int64 FilledIdSum(const FBenchSave& Target, int64 Expected)
+{
+    return Target.Records.Num() == NumRecords && IdSum(Target) == Expected ? Expected : 0;
+}
+
 void RegisterStructs()
 {
     benchmark::RegisterBenchmark(
@@ -313,13 +489,138 @@ void RegisterStructs()
                     const FString Identifier = TEXT("0123456789ABCDEF0123456789ABCDEF");
                     UTesselBPLibrary::getTesselBPLibrary()->storeStruct(Identifier, Container);
                     UTesselBPLibrary::FillStructWithJson(Identifier, Json);
-                    return Target.Records.Num() == NumRecords && IdSum(Target) == Expected
-                               ? Expected
-                               : 0;
+                    return FilledIdSum(Target, Expected);
                 });
         })
         ->Unit(benchmark::kMillisecond);
 }
+
+#if TESSEL_BENCH_NLOHMANN
+void RegisterNlohmannStructs()
+{
+    benchmark::RegisterBenchmark("StructToJsonObject/nlohmann/records-100k",
+                                 [](benchmark::State& State)
+                                 {
+                                     const FBenchSave Save = MakeSave();
+                                     TesselBench::Measure(State, 0,
+                                                          [&Save]
+                                                          {
+                                                              const nlohmann::json Json = Save;
+                                                              return static_cast<int64>(
+                                                                  Json.at("Records").size());
+                                                          });
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FillStructWithJson/nlohmann/records-100k",
+                                 [](benchmark::State& State)
+                                 {
+                                     const FBenchSave Source = MakeSave();
+                                     const nlohmann::json Json = Source;
+                                     const int64 Expected = IdSum(Source);
+                                     TesselBench::Measure(State, 0,
+                                                          [&Json, Expected]
+                                                          {
+                                                              FBenchSave Target;
+                                                              Json.get_to(Target);
+                                                              return FilledIdSum(Target, Expected);
+                                                          });
+                                 })
+        ->Unit(benchmark::kMillisecond);
+}
+#endif
+
+#if TESSEL_BENCH_RAPIDJSON
+// The same records in a RapidJSON document of the engine's UTF-16 text, built and read by hand.
+using FRapidDocument = rapidjson::GenericDocument<rapidjson::UTF16<TCHAR>>;
+using FRapidValue = FRapidDocument::ValueType;
+
+FRapidValue RapidString(const FString& Text, FRapidDocument::AllocatorType& Allocator)
+{
+    return FRapidValue(*Text, static_cast<rapidjson::SizeType>(Text.Len()), Allocator);
+}
+
+void SaveToRapid(const FBenchSave& Save, FRapidDocument& Document)
+{
+    FRapidDocument::AllocatorType& Allocator = Document.GetAllocator();
+    Document.SetObject();
+    FRapidValue Records(rapidjson::kArrayType);
+    Records.Reserve(static_cast<rapidjson::SizeType>(Save.Records.Num()), Allocator);
+    for (const FBenchRecord& Record : Save.Records)
+    {
+        FRapidValue Position(rapidjson::kObjectType);
+        Position.AddMember(TEXT("X"), Record.Position.X, Allocator);
+        Position.AddMember(TEXT("Y"), Record.Position.Y, Allocator);
+        Position.AddMember(TEXT("Z"), Record.Position.Z, Allocator);
+        FRapidValue Json(rapidjson::kObjectType);
+        Json.AddMember(TEXT("Id"), Record.Id, Allocator);
+        Json.AddMember(TEXT("Health"), Record.Health, Allocator);
+        Json.AddMember(TEXT("bAlive"), Record.bAlive, Allocator);
+        Json.AddMember(TEXT("Name"), RapidString(Record.Name, Allocator), Allocator);
+        Json.AddMember(TEXT("Position"), Position, Allocator);
+        Records.PushBack(Json, Allocator);
+    }
+    Document.AddMember(TEXT("Title"), RapidString(Save.Title, Allocator), Allocator);
+    Document.AddMember(TEXT("Records"), Records, Allocator);
+}
+
+FString RapidToString(const FRapidValue& Value)
+{
+    return FString(static_cast<int32>(Value.GetStringLength()), Value.GetString());
+}
+
+void RapidToSave(const FRapidDocument& Document, FBenchSave& Save)
+{
+    Save.Title = RapidToString(Document[TEXT("Title")]);
+    const FRapidValue& Records = Document[TEXT("Records")];
+    Save.Records.Reset(static_cast<int32>(Records.Size()));
+    for (const FRapidValue& Json : Records.GetArray())
+    {
+        FBenchRecord& Record = Save.Records.AddDefaulted_GetRef();
+        Record.Id = Json[TEXT("Id")].GetInt();
+        Record.Health = Json[TEXT("Health")].GetFloat();
+        Record.bAlive = Json[TEXT("bAlive")].GetBool();
+        Record.Name = RapidToString(Json[TEXT("Name")]);
+        const FRapidValue& Position = Json[TEXT("Position")];
+        Record.Position = FVector(Position[TEXT("X")].GetFloat(), Position[TEXT("Y")].GetFloat(),
+                                  Position[TEXT("Z")].GetFloat());
+    }
+}
+
+void RegisterRapidStructs()
+{
+    benchmark::RegisterBenchmark("StructToJsonObject/RapidJSON-UTF16/records-100k",
+                                 [](benchmark::State& State)
+                                 {
+                                     const FBenchSave Save = MakeSave();
+                                     TesselBench::Measure(State, 0,
+                                                          [&Save]
+                                                          {
+                                                              FRapidDocument Document;
+                                                              SaveToRapid(Save, Document);
+                                                              return static_cast<int64>(
+                                                                  Document[TEXT("Records")].Size());
+                                                          });
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FillStructWithJson/RapidJSON-UTF16/records-100k",
+                                 [](benchmark::State& State)
+                                 {
+                                     const FBenchSave Source = MakeSave();
+                                     FRapidDocument Document;
+                                     SaveToRapid(Source, Document);
+                                     const int64 Expected = IdSum(Source);
+                                     TesselBench::Measure(State, 0,
+                                                          [&Document, Expected]
+                                                          {
+                                                              FBenchSave Target;
+                                                              RapidToSave(Document, Target);
+                                                              return FilledIdSum(Target, Expected);
+                                                          });
+                                 })
+        ->Unit(benchmark::kMillisecond);
+}
+#endif
+
 /// A graph compiles into one script function with a variable per node output: the cost per
 /// variable must not grow with their number (items per second stay flat from 1 000 to 32 000).
 void RegisterScriptFunctions()
@@ -366,6 +667,13 @@ int main(int argc, char** argv)
     RegisterObjects();
     RegisterFiles(Scratch);
     RegisterStructs();
+#if TESSEL_BENCH_NLOHMANN
+    RegisterNlohmannObjects();
+    RegisterNlohmannStructs();
+#endif
+#if TESSEL_BENCH_RAPIDJSON
+    RegisterRapidStructs();
+#endif
     RegisterScriptFunctions();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

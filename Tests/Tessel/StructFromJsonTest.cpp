@@ -206,6 +206,56 @@ TEST_F(StructFromJson, FieldNamesMatchInAnyLetterCase)
     EXPECT_EQ(Value.BaseValue, 8);
 }
 
+TEST_F(StructFromJson, FieldsAreFoundInAnyOrderBesideFieldsNoMemberReads)
+{
+    FStructTestInner Expected;
+    Expected.Count = 3;
+    Expected.Label = TEXT("x");
+    // The object's fields in the members' order, and each way to depart from it: reversed, a
+    // stranger before, between or after, a field missing, names in other letters, and an object
+    // of more than eight fields.
+    const TCHAR* const Texts[] = {
+        TEXT(R"({"Count": 3, "Label": "x"})"),
+        TEXT(R"({"Label": "x", "Count": 3})"),
+        TEXT(R"({"Other": 1, "Count": 3, "Label": "x"})"),
+        TEXT(R"({"Count": 3, "Other": 1, "Label": "x"})"),
+        TEXT(R"({"Count": 3, "Other": 1, "More": 2, "Label": "x"})"),
+        TEXT(R"({"Count": 3, "Label": "x", "Other": 1})"),
+        TEXT(R"({"label": "x", "COUNT": 3})"),
+        TEXT(
+            R"({"a": 1, "b": 2, "c": 3, "d": 4, "e": 5, "f": 6, "g": 7, "LABEL": "x", "count": 3})"),
+    };
+    for (const TCHAR* Text : Texts)
+    {
+        SCOPED_TRACE(TesselTest::ToUTF8(Text));
+        FStructTestInner Value;
+        FCapturedStruct(Value).Fill(Text);
+        EXPECT_EQ(Value.Count, Expected.Count);
+        EXPECT_TRUE(SameText(Value.Label, Expected.Label));
+    }
+    FStructTestInner Value;
+    Value.Label = TEXT("kept");
+    FCapturedStruct(Value).Fill(TEXT(R"({"Other": "x", "Count": 4})"));
+    EXPECT_EQ(Value.Count, 4);
+    EXPECT_TRUE(SameText(Value.Label, TEXT("kept")));
+}
+
+TEST_F(StructFromJson, AStructHoldingItsOwnTypeFillsAtEveryDepth)
+{
+    FStructTestTree Tree;
+    FCapturedStruct(Tree).Fill(TEXT(
+        R"({"Value": 1, "Children": [{"Value": 2}, {"Value": 3, "Children": [{"Value": 4}]}]})"));
+    EXPECT_EQ(Tree.Value, 1);
+    ASSERT_EQ(Tree.Children.Num(), 2);
+    EXPECT_EQ(Tree.Children[0].Value, 2);
+    EXPECT_EQ(Tree.Children[0].Children.Num(), 0);
+    ASSERT_EQ(Tree.Children[1].Children.Num(), 1);
+    EXPECT_EQ(Tree.Children[1].Children[0].Value, 4);
+    EXPECT_TRUE(StructTest::SameJson(FCapturedStruct(Tree).ToJson(),
+                                     TEXT(R"({"Value": 1, "Children": [{"Value": 2, "Children": []},
+                 {"Value": 3, "Children": [{"Value": 4, "Children": []}]}]})")));
+}
+
 TEST_F(StructFromJson, AnEmptyArrayLeavesArraysAndSetsButEmptiesMaps)
 {
     FStructTestAllKinds Value;

@@ -124,3 +124,15 @@ struct FStructTestReferences
     UPROPERTY()
     int32 After = 0;
 };
+
+/// A struct that holds values of its own type, through an array.
+USTRUCT()
+struct FStructTestTree
+{
+    GENERATED_BODY()
+
+    UPROPERTY()
+    int32 Value = 0;
+    UPROPERTY()
+    TArray<FStructTestTree> Children;
+};

@@ -3,91 +3,18 @@
 // what was written. The copy goes into the caller's struct unless a strict fill found a departure.
 
 #include "ExtrasJsonValues.h"
-#include "HAL/UnrealMemory.h"
 #include "JsonPointer.h"
 #include "TesselExtrasBPLibrary.h"
+#include "TesselMemberKinds.h"
 #include "UObject/EnumProperty.h"
-#include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <cmath>
 
 namespace
 {
-/// One value of a property's type in memory of its own, default-constructed.
-class FScratchValue
-{
-public:
-    explicit FScratchValue(const FProperty* InProperty)
-        : Property(InProperty),
-          Memory(FMemory::Malloc(Property->GetSize(), Property->GetMinAlignment()))
-    {
-        Property->InitializeValue(Memory);
-    }
-    ~FScratchValue()
-    {
-        Property->DestroyValue(Memory);
-        FMemory::Free(Memory);
-    }
-    FScratchValue(const FScratchValue&) = delete;
-    FScratchValue& operator=(const FScratchValue&) = delete;
-
-    void* Get() const { return Memory; }
-
-private:
-    const FProperty* Property;
-    void* Memory;
-};
-
-/// A member's kind as the report names it, and the JSON kind the fill requires of it (None for
-/// kinds the fill never writes).
-struct FMemberKind
-{
-    const TCHAR* Name;
-    EJson Required;
-};
-
-struct FCastKind
-{
-    uint64 CastFlag;
-    FMemberKind Kind;
-};
-
-// Tested in the fill's order: a byte is numeric too, a class reference an object reference too.
-const FCastKind CastKinds[] = {
-    {FByteProperty::StaticClassCastFlagsPrivate(), {TEXT("byte"), EJson::Number}},
-    {FBoolProperty::StaticClassCastFlagsPrivate(), {TEXT("bool"), EJson::Boolean}},
-    {FNameProperty::StaticClassCastFlagsPrivate(), {TEXT("name"), EJson::String}},
-    {FTextProperty::StaticClassCastFlagsPrivate(), {TEXT("text"), EJson::String}},
-    {FStrProperty::StaticClassCastFlagsPrivate(), {TEXT("string"), EJson::String}},
-    {FArrayProperty::StaticClassCastFlagsPrivate(), {TEXT("array"), EJson::Array}},
-    {FSetProperty::StaticClassCastFlagsPrivate(), {TEXT("set"), EJson::Array}},
-    {FMapProperty::StaticClassCastFlagsPrivate(), {TEXT("map"), EJson::Array}},
-    {FObjectProperty::StaticClassCastFlagsPrivate(), {TEXT("object reference"), EJson::None}},
-    {FEnumProperty::StaticClassCastFlagsPrivate(), {TEXT("enum"), EJson::Number}},
-    {FStructProperty::StaticClassCastFlagsPrivate(), {TEXT("struct"), EJson::Object}},
-};
-
-FMemberKind KindOf(const FProperty* Property)
-{
-    if (!Property->IsA<FByteProperty>())
-    {
-        if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
-        {
-            return Numeric->IsFloatingPoint() ? FMemberKind{TEXT("float"), EJson::Number}
-                   : Numeric->IsInteger()     ? FMemberKind{TEXT("integer"), EJson::Number}
-                                              : FMemberKind{TEXT("unsupported"), EJson::None};
-        }
-    }
-    for (const FCastKind& Cast : CastKinds)
-    {
-        if (Property->GetClass()->HasAnyCastFlags(static_cast<EClassCastFlags>(Cast.CastFlag)))
-        {
-            return Cast.Kind;
-        }
-    }
-    return FMemberKind{TEXT("unsupported"), EJson::None};
-}
+using TesselMemberKinds::KindOf;
+using TesselMemberKinds::NameOf;
 
 /// How the number Number landed in the integer the fill stored at Filled: exactly, truncated
 /// toward zero, or (out of the member's range) saturated or wrapped.
@@ -173,7 +100,7 @@ public:
                 }
                 else
                 {
-                    Add(FieldPath, Member, KindOf(*It).Name, FString(),
+                    Add(FieldPath, Member, NameOf(KindOf(*It)), FString(),
                         EJsonFieldAction::E_DefaultedMissing);
                 }
             }
@@ -210,13 +137,14 @@ private:
     void CheckValue(FProperty* Property, void* Filled, const TSharedPtr<FJsonValue>& Json,
                     const FString& Path, const FString& Member)
     {
-        const FMemberKind Kind = KindOf(Property);
+        const ETesselMemberKind Kind = KindOf(Property);
+        const EJson Required = TesselMemberKinds::RequiredJson(Kind);
         const FString FoundKind = Found(Json);
-        const bool bKindFits = Json.IsValid() && Json->Type == Kind.Required &&
-                               (Kind.Required != EJson::Object || TesselExtrasJson::IsObject(Json));
-        if (Kind.Required == EJson::None || !bKindFits)
+        const bool bKindFits = Json.IsValid() && Json->Type == Required &&
+                               (Required != EJson::Object || TesselExtrasJson::IsObject(Json));
+        if (Required == EJson::None || !bKindFits)
         {
-            Add(Path, Member, Kind.Name, FoundKind, EJsonFieldAction::E_SkippedWrongKind);
+            Add(Path, Member, NameOf(Kind), FoundKind, EJsonFieldAction::E_SkippedWrongKind);
             return;
         }
         EJsonFieldAction Action = EJsonFieldAction::E_FilledExactly;
@@ -252,7 +180,7 @@ private:
         {
             Action = IntegerFit(Numeric, Filled, Json->AsNumber());
         }
-        Add(Path, Member, Kind.Name, FoundKind, Action);
+        Add(Path, Member, NameOf(Kind), FoundKind, Action);
     }
 
     /// An empty JSON array leaves an array or set member as it was: exact only when it was empty.
@@ -285,7 +213,7 @@ private:
     void CheckElement(FProperty* Property, const TSharedPtr<FJsonValue>& Json, const FString& Path,
                       const FString& Member)
     {
-        const FScratchValue Element(Property);
+        const FTesselScratchValue Element(Property);
         if (Json.IsValid())
         {
             UTesselBPLibrary::fillStructToFSJsonObject(Property, Element.Get(), nullptr, Json);
@@ -375,7 +303,7 @@ bool UTesselExtrasBPLibrary::FillStructWithJsonChecked(FString structID, FSJsonO
         return false;
     }
     // The copy starts as the struct is, so what the fill leaves alone stays as it was.
-    const FScratchValue Copy(StructProperty);
+    const FTesselScratchValue Copy(StructProperty);
     StructProperty->CopyCompleteValue(Copy.Get(), Target.StructMemory);
     for (TFieldIterator<FProperty> It(StructProperty->Struct); It; ++It)
     {
