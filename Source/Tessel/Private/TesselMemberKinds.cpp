@@ -65,7 +65,7 @@ const TCHAR* NameOf(ETesselMemberKind Kind)
         case ETesselMemberKind::Integer:
             return TEXT("integer");
         case ETesselMemberKind::Bool:
-            return TEXT("bool");
+            return TEXT("boolean");
         case ETesselMemberKind::Name:
             return TEXT("name");
         case ETesselMemberKind::Text:

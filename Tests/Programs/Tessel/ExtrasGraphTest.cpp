@@ -48,7 +48,7 @@ TEST(ExtrasGraphTest, TheExampleOverlaysReadsByPointerAndFillsStrictly)
             {"checkedSettingsMatched", "true"},
             {"checkedSettingsReport", "[" + Filled("Name", "string", "string") + "," +
                                           Filled("Volume", "integer", "number") + "," +
-                                          Filled("Fullscreen", "bool", "boolean") + Keys + "]"},
+                                          Filled("Fullscreen", "boolean", "boolean") + Keys + "]"},
             {"checkedSettings", R"({"Name":"player one","Volume":5,"Fullscreen":true,)"
                                 R"("Keys":["W","A","S","D"]})"},
         }));
