@@ -29,12 +29,7 @@ const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
 /// What AsObject gives for another kind: one empty object shared by every caller, as the engine's.
 const TSharedPtr<FJsonObject>& NullObject()
 {
-    static const TSharedPtr<FJsonObject> Empty = []
-    {
-        // Kept for the process, so not carved with a document being read.
-        FMemoryRegionScope Outside(false);
-        return TSharedPtr<FJsonObject>(MakeShared<FJsonObject>());
-    }();
+    static const TSharedPtr<FJsonObject> Empty = MakeShared<FJsonObject>();
     return Empty;
 }
 

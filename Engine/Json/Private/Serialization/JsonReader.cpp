@@ -795,8 +795,6 @@ bool TJsonReader<TCHAR>::OpenContainer(EJsonNotation& Notation, bool bArray)
 #if TESSEL_ENGINE_FAITHFUL
     if (Depth == bIsArrayAt.Num())
     {
-        // The reader outlives the document it feeds, so its stack is not carved with it.
-        FMemoryRegionScope Outside(false);
         bIsArrayAt.Add(bArray);
     }
     bIsArrayAt[Depth++] = bArray;
