@@ -1,0 +1,209 @@
+// RequestJSON. The engine's HTTP module follows redirects to any scheme it speaks and has no
+// whole-request timeout or size limit, so the action checks the scheme and keeps its own timer
+// and byte limit, cancelling the request when either runs out.
+
+#include "Containers/Ticker.h"
+#include "HttpModule.h"
+#include "TesselWebActions.h"
+#include "TesselWebText.h"
+
+namespace
+{
+const TCHAR* VerbText(EJsonRequestVerb Verb)
+{
+    switch (Verb)
+    {
+        case EJsonRequestVerb::E_POST:
+            return TEXT("POST");
+        case EJsonRequestVerb::E_PUT:
+            return TEXT("PUT");
+        case EJsonRequestVerb::E_DELETE:
+            return TEXT("DELETE");
+        default:
+            return TEXT("GET");
+    }
+}
+
+bool HoldsLineBreak(const FString& Text)
+{
+    int32 Index = INDEX_NONE;
+    return Text.FindChar(TEXT('\r'), Index) || Text.FindChar(TEXT('\n'), Index);
+}
+
+FJsonResponseHeaders ReadHeaders(const IHttpResponse& Response)
+{
+    FJsonResponseHeaders Result;
+    for (const FString& Line : Response.GetAllHeaders())
+    {
+        FString Name;
+        FString Value;
+        if (Line.Split(TEXT(":"), &Name, &Value))
+        {
+            Result.Headers.Add(Name.TrimStartAndEnd(), Value.TrimStartAndEnd());
+        }
+    }
+    return Result;
+}
+} // namespace
+
+UTesselJsonRequest* UTesselJsonRequest::RequestJSON(UObject* WorldContextObject, FString URL,
+                                                    EJsonRequestVerb Verb,
+                                                    TMap<FString, FString> Headers,
+                                                    FSJsonObject Body, float TimeoutSeconds,
+                                                    int32 MaxResponseBytes)
+{
+    UTesselJsonRequest* Action = NewObject<UTesselJsonRequest>();
+    Action->URL = MoveTemp(URL);
+    Action->Verb = Verb;
+    Action->Headers = MoveTemp(Headers);
+    Action->Body = MoveTemp(Body);
+    Action->TimeoutSeconds = TimeoutSeconds;
+    Action->MaxResponseBytes = MaxResponseBytes;
+    Action->RegisterWithGameInstance(WorldContextObject);
+    return Action;
+}
+
+void UTesselJsonRequest::Activate()
+{
+    const TesselWebText::FURLParts Parts = TesselWebText::SplitURL(URL);
+    if (!Parts.Scheme.Equals(TEXT("http")) && !Parts.Scheme.Equals(TEXT("https")))
+    {
+        Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
+               TEXT("only http and https URLs are allowed"));
+        return;
+    }
+    for (const TPair<FString, FString>& Header : Headers)
+    {
+        if (HoldsLineBreak(Header.Key) || HoldsLineBreak(Header.Value))
+        {
+            Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
+                   TEXT("a header value holds a line break"));
+            return;
+        }
+    }
+    FHttpModule& Http = FHttpModule::Get();
+    if (!TesselWebText::IsHostAllowed(Parts, Http.GetAllowedDomains()))
+    {
+        Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
+               FString::Printf(
+                   TEXT("network access to %s is not allowed (tessel run --allow-host %s)"),
+                   *Parts.Host, *Parts.Host));
+        return;
+    }
+
+    Request = Http.CreateRequest();
+    Request->SetURL(URL);
+    Request->SetVerb(VerbText(Verb));
+    bool bHasContentType = false;
+    for (const TPair<FString, FString>& Header : Headers)
+    {
+        Request->SetHeader(Header.Key, Header.Value);
+        bHasContentType = bHasContentType || Header.Key.Equals(TEXT("Content-Type"));
+    }
+    const FString BodyText = TesselWebText::BodyText(Body);
+    if (BodyText.Len() > 0)
+    {
+        Request->SetContentAsString(BodyText);
+        if (!bHasContentType)
+        {
+            Request->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
+        }
+    }
+    Request->OnProcessRequestComplete().BindUObject(this, &UTesselJsonRequest::HandleComplete);
+    Request->OnRequestProgress().BindUObject(this, &UTesselJsonRequest::HandleProgress);
+    TimeoutHandle = FTicker::GetCoreTicker().AddTicker(
+        FTickerDelegate::CreateUObject(this, &UTesselJsonRequest::HandleTimeout), TimeoutSeconds);
+    Request->ProcessRequest();
+}
+
+void UTesselJsonRequest::HandleProgress(FHttpRequestPtr InRequest, int32 BytesSent,
+                                        int32 BytesReceived)
+{
+    (void)BytesSent;
+    if (!bFinished && BytesReceived > MaxResponseBytes && !bTooLarge)
+    {
+        bTooLarge = true;
+        InRequest->CancelRequest();
+    }
+}
+
+bool UTesselJsonRequest::HandleTimeout(float DeltaTime)
+{
+    (void)DeltaTime;
+    TimeoutHandle.Reset();
+    if (Request.IsValid() && !bFinished)
+    {
+        bTimedOut = true;
+        Request->CancelRequest();
+    }
+    return false;
+}
+
+void UTesselJsonRequest::HandleComplete(FHttpRequestPtr InRequest, FHttpResponsePtr Response,
+                                        bool bConnected)
+{
+    if (TimeoutHandle.IsValid())
+    {
+        FTicker::GetCoreTicker().RemoveTicker(TimeoutHandle);
+        TimeoutHandle.Reset();
+    }
+    const bool bTooLong =
+        bTooLarge || (Response.IsValid() && Response->GetContentLength() > MaxResponseBytes);
+    if (bTimedOut)
+    {
+        Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
+               TEXT("timed out after ") + TesselWebText::Seconds(TimeoutSeconds) + TEXT(" s"));
+        return;
+    }
+    if (bTooLong)
+    {
+        Finish(false, FSJsonObject(), Response.IsValid() ? Response->GetResponseCode() : 0,
+               FJsonResponseHeaders(), FString(),
+               FString::Printf(TEXT("the response is larger than %d bytes"), MaxResponseBytes));
+        return;
+    }
+    if (!bConnected || !Response.IsValid())
+    {
+        const bool bRefused = InRequest.IsValid() &&
+                              InRequest->GetStatus() == EHttpRequestStatus::Failed_ConnectionError;
+        Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
+               bRefused ? TEXT("connection refused")
+                        : TEXT("the connection failed before the response was complete"));
+        return;
+    }
+    const int32 StatusCode = Response->GetResponseCode();
+    FString Text = Response->GetContentAsString();
+    FJsonResponseHeaders ResponseHeaders = ReadHeaders(*Response);
+    FSJsonObject Parsed;
+    FString ParseError;
+    const bool bEmpty = TesselWebText::IsBlank(Text);
+    const bool bJson = !bEmpty && TesselWebText::ParseResponse(Text, Parsed, ParseError);
+    const bool bOk = StatusCode >= 200 && StatusCode < 300;
+    if (bOk && (bEmpty || bJson))
+    {
+        Finish(true, MoveTemp(Parsed), StatusCode, MoveTemp(ResponseHeaders), MoveTemp(Text),
+               FString());
+        return;
+    }
+    FString Error = bOk ? TEXT("the response is not JSON: ") + ParseError
+                        : FString::Printf(TEXT("HTTP %d"), StatusCode);
+    Finish(false, MoveTemp(Parsed), StatusCode, MoveTemp(ResponseHeaders), MoveTemp(Text),
+           MoveTemp(Error));
+}
+
+void UTesselJsonRequest::Finish(bool bSuccess, FSJsonObject Response, int32 StatusCode,
+                                FJsonResponseHeaders ResponseHeaders, FString ResponseText,
+                                FString Error)
+{
+    if (bFinished)
+    {
+        return;
+    }
+    bFinished = true;
+    // The request is done (or was never made) whenever this runs; its delegates stay bound.
+    Request.Reset();
+    (bSuccess ? OnSuccess : OnFailure)
+        .Broadcast(MoveTemp(Response), StatusCode, MoveTemp(ResponseHeaders),
+                   MoveTemp(ResponseText), MoveTemp(Error));
+    SetReadyToDestroy();
+}
