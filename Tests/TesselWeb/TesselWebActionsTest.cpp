@@ -2,52 +2,22 @@
 // asynchronous parse, load and save against the synchronous functions.
 
 #include "TesselWebActions.h"
-#include "Async/TaskGraphInterfaces.h"
-#include "Containers/StringConv.h"
-#include "Containers/Ticker.h"
 #include "HttpModule.h"
-#include "Kismet/BlueprintAsyncActionBase.h"
 #include "LogCapture.h"
 #include "StringTestUtils.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "UObject/UObjectGlobals.h"
 #include "WebTestListener.h"
+#include "WebTestSupport.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace
 {
 using TesselWebTest::FTestHttpServer;
-
-FString Wide(const std::string& Text)
-{
-    return FString(UTF8_TO_TCHAR(Text.c_str()));
-}
-
-/// Runs the game thread's frame work (ticker, game-thread tasks) with real time steps until no
-/// action is pending or Seconds pass; whether all finished.
-bool PumpUntilIdle(double Seconds = 20.0)
-{
-    using FClock = std::chrono::steady_clock;
-    const FClock::time_point Start = FClock::now();
-    FClock::time_point Last = Start;
-    while (UBlueprintAsyncActionBase::GetPendingActions().Num() > 0)
-    {
-        const FClock::time_point Now = FClock::now();
-        if (std::chrono::duration<double>(Now - Start).count() > Seconds)
-        {
-            return false;
-        }
-        FTicker::GetCoreTicker().Tick(std::chrono::duration<float>(Now - Last).count());
-        FTaskGraphInterface::Get().ProcessThreadUntilIdle(ENamedThreads::GameThread);
-        Last = Now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using TesselWebTest::PumpUntilIdle;
+using TesselWebTest::Wide;
 
 UWebTestListener* Request(const FString& URL, EJsonRequestVerb Verb = EJsonRequestVerb::E_GET,
                           TMap<FString, FString> Headers = {}, FSJsonObject Body = {},

@@ -5,6 +5,7 @@
 #include "Containers/Ticker.h"
 #include "HttpModule.h"
 #include "TesselWebActions.h"
+#include "TesselWebResponse.h"
 #include "TesselWebText.h"
 
 namespace
@@ -28,21 +29,6 @@ bool HoldsLineBreak(const FString& Text)
 {
     int32 Index = INDEX_NONE;
     return Text.FindChar(TEXT('\r'), Index) || Text.FindChar(TEXT('\n'), Index);
-}
-
-FJsonResponseHeaders ReadHeaders(const IHttpResponse& Response)
-{
-    FJsonResponseHeaders Result;
-    for (const FString& Line : Response.GetAllHeaders())
-    {
-        FString Name;
-        FString Value;
-        if (Line.Split(TEXT(":"), &Name, &Value))
-        {
-            Result.Headers.Add(Name.TrimStartAndEnd(), Value.TrimStartAndEnd());
-        }
-    }
-    return Result;
 }
 } // namespace
 
@@ -68,26 +54,23 @@ void UTesselJsonRequest::Activate()
     const TesselWebText::FURLParts Parts = TesselWebText::SplitURL(URL);
     if (!Parts.Scheme.Equals(TEXT("http")) && !Parts.Scheme.Equals(TEXT("https")))
     {
-        Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
-               TEXT("only http and https URLs are allowed"));
+        Finish(TesselWebResponse::Failed(TEXT("only http and https URLs are allowed")));
         return;
     }
     for (const TPair<FString, FString>& Header : Headers)
     {
         if (HoldsLineBreak(Header.Key) || HoldsLineBreak(Header.Value))
         {
-            Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
-                   TEXT("a header value holds a line break"));
+            Finish(TesselWebResponse::Failed(TEXT("a header value holds a line break")));
             return;
         }
     }
     FHttpModule& Http = FHttpModule::Get();
     if (!TesselWebText::IsHostAllowed(Parts, Http.GetAllowedDomains()))
     {
-        Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
-               FString::Printf(
-                   TEXT("network access to %s is not allowed (tessel run --allow-host %s)"),
-                   *Parts.Host, *Parts.Host));
+        Finish(TesselWebResponse::Failed(FString::Printf(
+            TEXT("network access to %s is not allowed (tessel run --allow-host %s)"), *Parts.Host,
+            *Parts.Host)));
         return;
     }
 
@@ -147,53 +130,32 @@ void UTesselJsonRequest::HandleComplete(FHttpRequestPtr InRequest, FHttpResponse
         FTicker::GetCoreTicker().RemoveTicker(TimeoutHandle);
         TimeoutHandle.Reset();
     }
-    const bool bTooLong =
-        bTooLarge || (Response.IsValid() && Response->GetContentLength() > MaxResponseBytes);
     if (bTimedOut)
     {
-        Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
-               TEXT("timed out after ") + TesselWebText::Seconds(TimeoutSeconds) + TEXT(" s"));
+        Finish(TesselWebResponse::Failed(TEXT("timed out after ") +
+                                         TesselWebText::Seconds(TimeoutSeconds) + TEXT(" s")));
         return;
     }
-    if (bTooLong)
+    if (bTooLarge)
     {
-        Finish(false, FSJsonObject(), Response.IsValid() ? Response->GetResponseCode() : 0,
-               FJsonResponseHeaders(), FString(),
-               FString::Printf(TEXT("the response is larger than %d bytes"), MaxResponseBytes));
+        Finish(TesselWebResponse::TooLarge(MaxResponseBytes));
         return;
     }
     if (!bConnected || !Response.IsValid())
     {
         const bool bRefused = InRequest.IsValid() &&
                               InRequest->GetStatus() == EHttpRequestStatus::Failed_ConnectionError;
-        Finish(false, FSJsonObject(), 0, FJsonResponseHeaders(), FString(),
-               bRefused ? TEXT("connection refused")
-                        : TEXT("the connection failed before the response was complete"));
+        Finish(TesselWebResponse::Failed(
+            bRefused ? TEXT("connection refused")
+                     : TEXT("the connection failed before the response was complete")));
         return;
     }
-    const int32 StatusCode = Response->GetResponseCode();
-    FString Text = Response->GetContentAsString();
-    FJsonResponseHeaders ResponseHeaders = ReadHeaders(*Response);
-    FSJsonObject Parsed;
-    FString ParseError;
-    const bool bEmpty = TesselWebText::IsBlank(Text);
-    const bool bJson = !bEmpty && TesselWebText::ParseResponse(Text, Parsed, ParseError);
-    const bool bOk = StatusCode >= 200 && StatusCode < 300;
-    if (bOk && (bEmpty || bJson))
-    {
-        Finish(true, MoveTemp(Parsed), StatusCode, MoveTemp(ResponseHeaders), MoveTemp(Text),
-               FString());
-        return;
-    }
-    FString Error = bOk ? TEXT("the response is not JSON: ") + ParseError
-                        : FString::Printf(TEXT("HTTP %d"), StatusCode);
-    Finish(false, MoveTemp(Parsed), StatusCode, MoveTemp(ResponseHeaders), MoveTemp(Text),
-           MoveTemp(Error));
+    Finish(TesselWebResponse::Read(Response->GetResponseCode(), Response->GetAllHeaders(),
+                                   Response->GetContentLength(), Response->GetContentAsString(),
+                                   MaxResponseBytes));
 }
 
-void UTesselJsonRequest::Finish(bool bSuccess, FSJsonObject Response, int32 StatusCode,
-                                FJsonResponseHeaders ResponseHeaders, FString ResponseText,
-                                FString Error)
+void UTesselJsonRequest::Finish(FJsonRequestOutcome Outcome)
 {
     if (bFinished)
     {
@@ -202,8 +164,9 @@ void UTesselJsonRequest::Finish(bool bSuccess, FSJsonObject Response, int32 Stat
     bFinished = true;
     // The request is done (or was never made) whenever this runs; its delegates stay bound.
     Request.Reset();
-    (bSuccess ? OnSuccess : OnFailure)
-        .Broadcast(MoveTemp(Response), StatusCode, MoveTemp(ResponseHeaders),
-                   MoveTemp(ResponseText), MoveTemp(Error));
+    (Outcome.bSuccess ? OnSuccess : OnFailure)
+        .Broadcast(MoveTemp(Outcome.Response), Outcome.StatusCode,
+                   MoveTemp(Outcome.ResponseHeaders), MoveTemp(Outcome.ResponseText),
+                   MoveTemp(Outcome.Error));
     SetReadyToDestroy();
 }

@@ -73,8 +73,7 @@ private:
     void HandleProgress(FHttpRequestPtr Request, int32 BytesSent, int32 BytesReceived);
     bool HandleTimeout(float DeltaTime);
     /// Fires one delegate once and lets the action go.
-    void Finish(bool bSuccess, FSJsonObject Response, int32 StatusCode,
-                FJsonResponseHeaders ResponseHeaders, FString ResponseText, FString Error);
+    void Finish(struct FJsonRequestOutcome Outcome);
 
     FString URL;
     EJsonRequestVerb Verb = EJsonRequestVerb::E_GET;
