@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# Builds the benchmark programs twice, without mimalloc (what a fresh machine set up by the
-# README's commands runs) and with it, runs both, and writes their reports, the figures as tables
+# Builds the benchmark programs twice, as the README's commands build them (with mimalloc) and with
+# the C library's allocator instead, runs both, and writes their reports, the figures as tables
 # and a plot of the speed ratios per file into one folder (default build-bench/results), a
-# subfolder per build: fresh/ and mimalloc/.
+# subfolder per build: fresh/ and libc/.
 #
 #   Benchmarks/run.sh [FOLDER]   (REPETITIONS=3, MIN_TIME=0.2, CORE=2, BUILD_DIR=build-bench,
-#                                 VARIANTS="fresh mimalloc" by default)
+#                                 VARIANTS="fresh libc" by default)
 #
 # Every program runs pinned to one core (taskset -c CORE). The peers, gnuplot and GNU time come
 # from Debian: as root the script installs what is missing with apt-get, otherwise it names the
-# packages and stops. mimalloc is not installed: its Debian packages are fetched with
-# `apt-get download` and unpacked under the build folder, so the machine stays a fresh one.
+# packages and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_root=${BUILD_DIR:-build-bench}
@@ -18,10 +17,10 @@ out_root=$(realpath -m "${1:-build-bench/results}")
 repetitions=${REPETITIONS:-3}
 min_time=${MIN_TIME:-0.2}
 core=${CORE:-2}
-variants=${VARIANTS:-fresh mimalloc}
+variants=${VARIANTS:-fresh libc}
 pin=(taskset -c "$core")
 
-packages=(rapidjson-dev nlohmann-json3-dev gnuplot-nox time)
+packages=(rapidjson-dev nlohmann-json3-dev gnuplot-nox time libmimalloc-dev)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -36,18 +35,6 @@ if ((${#missing[@]})); then
         exit 1
     fi
 fi
-
-# Debian's mimalloc, unpacked beside the builds; its CMake package file finds the library there.
-mimalloc_dir() {
-    local root=$build_root/mimalloc-deb
-    if [[ ! -f $root/done ]]; then
-        rm -rf "$root"
-        mkdir -p "$root"
-        (cd "$root" && apt-get download -qq libmimalloc-dev libmimalloc2.0 >/dev/null &&
-            for deb in ./*.deb; do dpkg-deb -x "$deb" tree; done && touch done)
-    fi
-    realpath "$(dirname "$(find "$root/tree" -name mimalloc-config.cmake | head -n1)")"
-}
 
 make_document() { # DOCUMENT MEGABYTES: an array of the corpus files over and over
     local size=0 separator='' limit=$(($2 * 1024 * 1024))
@@ -68,11 +55,9 @@ make_document() { # DOCUMENT MEGABYTES: an array of the corpus files over and ov
 
 run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
     local name=$1 build=$build_root/$1 out=$out_root/$1
-    local options=(-DTESSEL_USE_MIMALLOC=OFF)
-    if [[ $name == mimalloc ]]; then
-        options=(-DTESSEL_USE_MIMALLOC=ON)
-        dpkg-query -W -f='${Status}' libmimalloc-dev 2>/dev/null | grep -q "install ok installed" ||
-            options+=("-Dmimalloc_DIR=$(mimalloc_dir)")
+    local options=(-DTESSEL_USE_MIMALLOC=ON)
+    if [[ $name == libc ]]; then
+        options=(-DTESSEL_USE_MIMALLOC=OFF)
     fi
     echo "==== $name"
     # -O2, as for the peers' published figures (GCC 12 at -O3 also warns falsely in the header tool).
@@ -80,8 +65,8 @@ run_variant() { # NAME: builds build_root/NAME and writes out_root/NAME
         -DTESSEL_BUILD_BENCHMARKS=ON -DTESSEL_BUILD_TESTS=OFF "${options[@]}"
     cmake --build "$build" --parallel "$(nproc)" --target JsonBenchmark TesselBenchmark ExtrasBenchmark RapidPrint \
         tessel
-    if [[ $name == mimalloc ]] && ! ldd "$build/bin/libCore.so" | grep -q mimalloc; then
-        echo "the mimalloc build did not find mimalloc" >&2
+    if [[ $name != libc ]] && ! ldd "$build/bin/libCore.so" | grep -q mimalloc; then
+        echo "the $name build did not find mimalloc" >&2
         exit 1
     fi
     mkdir -p "$out"

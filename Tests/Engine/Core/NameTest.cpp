@@ -1,9 +1,14 @@
 // FName: names equal ignoring the case of A-Z compare and hash alike while each keeps its own
-// spelling, the None name is fixed at index zero, and the table grows without losing entries.
+// spelling, the None name is fixed at index zero, the table grows without losing entries, and
+// names are made and read on many threads at once.
 #include "StringTestUtils.h"
 #include "UObject/NameTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using TesselTest::SameText;
 
@@ -80,4 +85,51 @@ TEST(NameTest, TableGrowsWithoutLosingNames)
             EXPECT_FALSE(Names[Index] == Names[Index - 1]);
         }
     }
+}
+
+// Names made and read on many threads at once: each thread's own spellings and spellings every
+// thread makes, each giving back its text, and one name for one spelling whichever thread made it.
+TEST(NameTest, MadeAndReadAcrossThreads)
+{
+    constexpr int32 NumThreads = 8;
+    constexpr int32 NumNames = 20000;
+    std::vector<std::vector<FName>> Common(NumThreads);
+    std::vector<std::thread> Threads;
+    std::atomic<int32> Wrong{0};
+    for (int32 Thread = 0; Thread < NumThreads; ++Thread)
+    {
+        Threads.emplace_back(
+            [Thread, &Common, &Wrong]
+            {
+                for (int32 Index = 0; Index < NumNames; ++Index)
+                {
+                    const FString Own = FString::Printf(TEXT("NameThread%d_%d"), Thread, Index);
+                    const FName Name(Own);
+                    // Every thread makes these, in two spellings.
+                    const FString Shared =
+                        (Index / 1000) % 2 ? FString::Printf(TEXT("NameCommon%d"), Index % 1000)
+                                           : FString::Printf(TEXT("NAMECOMMON%d"), Index % 1000);
+                    const FName SharedName(Shared);
+                    if (!Name.ToString().Equals(Own, ESearchCase::CaseSensitive) ||
+                        !SharedName.ToString().Equals(Shared, ESearchCase::CaseSensitive))
+                    {
+                        ++Wrong;
+                    }
+                    if (Index < 1000)
+                    {
+                        Common[Thread].push_back(SharedName);
+                    }
+                }
+            });
+    }
+    for (std::thread& Thread : Threads)
+    {
+        Thread.join();
+    }
+    EXPECT_EQ(Wrong.load(), 0);
+    for (int32 Thread = 1; Thread < NumThreads; ++Thread)
+    {
+        EXPECT_TRUE(Common[Thread] == Common[0]) << "thread " << Thread;
+    }
+    EXPECT_TRUE(FName(TEXT("namecommon7")) == Common[3][7]);
 }

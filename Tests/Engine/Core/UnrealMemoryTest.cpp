@@ -1,13 +1,10 @@
 // FMemory: every block honours its alignment through growth and shrinking, keeps its content, and
-// shared pointers' controllers (which come from FMemory) keep their objects' alignment too. Blocks
-// carved in a region do the same, and their chunks go back when their last block is freed.
+// shared pointers' controllers (which come from FMemory) keep their objects' alignment too.
 
 #include "HAL/UnrealMemory.h"
 #include "Templates/SharedPointer.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -71,112 +68,6 @@ void CheckBlocksThroughRealloc()
 TEST(UnrealMemoryTest, BlocksKeepAlignmentAndContentThroughRealloc)
 {
     CheckBlocksThroughRealloc();
-}
-
-TEST(UnrealMemoryTest, RegionBlocksKeepAlignmentAndContentThroughRealloc)
-{
-    FMemoryRegionScope Region;
-    CheckBlocksThroughRealloc();
-}
-
-/// Chunks in use while a fresh thread carves Count blocks of Size bytes, handed to the caller
-/// after the thread has exited.
-std::vector<uint8*> CarveOnThread(int32 Count, SIZE_T Size)
-{
-    std::vector<uint8*> Blocks;
-    std::thread(
-        [&]
-        {
-            FMemoryRegionScope Region;
-            for (int32 Index = 0; Index < Count; ++Index)
-            {
-                Blocks.push_back(static_cast<uint8*>(FMemory::Malloc(Size, 8)));
-                std::fill_n(Blocks.back(), Size, static_cast<uint8>(Index));
-            }
-        })
-        .join();
-    return Blocks;
-}
-
-TEST(UnrealMemoryTest, RegionChunkGoesBackWhenItsLastBlockIsFreed)
-{
-    const int64 Before = FMemory::NumRegionChunks();
-    // About 5 MB of small blocks: many chunks, which stay while any block of theirs lives.
-    std::vector<uint8*> Blocks = CarveOnThread(80000, 64);
-    EXPECT_GT(FMemory::NumRegionChunks(), Before + 4);
-    uint8* const Survivor = Blocks[100];
-    Blocks.erase(Blocks.begin() + 100);
-    // Freed on this thread, not the one that carved them.
-    for (uint8* Block : Blocks)
-    {
-        FMemory::Free(Block);
-    }
-    EXPECT_EQ(FMemory::NumRegionChunks(), Before + 1) << "the survivor keeps its chunk only";
-    EXPECT_EQ(Survivor[0], 100);
-    EXPECT_EQ(Survivor[63], 100);
-    // Grown out of its chunk, the block takes its content along and the chunk goes back.
-    uint8* const Grown = static_cast<uint8*>(FMemory::Realloc(Survivor, 100000));
-    EXPECT_EQ(FMemory::NumRegionChunks(), Before);
-    EXPECT_TRUE(std::all_of(Grown, Grown + 64, [](uint8 Byte) { return Byte == 100; }));
-    FMemory::Free(Grown);
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSEL_TEST_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSEL_TEST_UNDER_ASAN 1
-#endif
-#endif
-#ifndef TESSEL_TEST_UNDER_ASAN
-/// Exits with 0 when a block made in a region was carved, in a process limited to 8 GB of address
-/// space (far below the range the chunks ask for).
-[[noreturn]] void CarveUnderAnAddressSpaceLimit()
-{
-    const rlimit Limit{SIZE_T(8) << 30, SIZE_T(8) << 30};
-    setrlimit(RLIMIT_AS, &Limit);
-    const int64 Before = FMemory::NumRegionChunks();
-    void* Block = nullptr;
-    {
-        FMemoryRegionScope Region;
-        Block = FMemory::Malloc(64);
-    }
-    const bool bCarved = FMemory::NumRegionChunks() > Before;
-    FMemory::Free(Block);
-    std::_Exit(bCarved ? 0 : 1);
-}
-
-TEST(UnrealMemoryDeathTest, RegionsStayOnWhereAddressSpaceIsLimited)
-{
-    // A fresh process, whose chunks' range is reserved under the limit; the sanitizer's build
-    // carves no range of its own (and needs the address space).
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(CarveUnderAnAddressSpaceLimit(), testing::ExitedWithCode(0), "");
-}
-#endif
-
-TEST(UnrealMemoryTest, PausedRegionAndLargeBlocksCarveNothing)
-{
-    const int64 Before = FMemory::NumRegionChunks();
-    std::vector<void*> Blocks;
-    std::thread(
-        [&]
-        {
-            FMemoryRegionScope Region;
-            Blocks.push_back(FMemory::Malloc(100000));
-            Blocks.push_back(FMemory::Malloc(64, 64));
-            FMemoryRegionScope Paused(false);
-            for (int32 Index = 0; Index < 20000; ++Index)
-            {
-                Blocks.push_back(FMemory::Malloc(64));
-            }
-        })
-        .join();
-    EXPECT_EQ(FMemory::NumRegionChunks(), Before);
-    for (void* Block : Blocks)
-    {
-        FMemory::Free(Block);
-    }
 }
 
 TEST(UnrealMemoryTest, BlockGrownStepByStepPastMegabytesKeepsEveryByte)

@@ -1,12 +1,82 @@
 // The name table: one entry per distinct spelling, in order of addition, each knowing the first
-// entry that equals it ignoring case. Two open-addressed indexes of entry numbers, both keyed by the
-// case-folded hash, find an exact spelling and a name ignoring case. The table lives in a
-// function-local static that is never destroyed, so names work during static initialisation and
-// during shutdown alike.
+// entry that equals it ignoring case. Names are made and read on every thread, so the table is cut
+// into shards by the case-folded hash, each with its own lock and two open-addressed indexes of
+// entry numbers (an exact spelling, a name ignoring case); every spelling equal ignoring case lands
+// in one shard. Entries live in blocks that never move and never change once written, so reading
+// a name's spelling takes no lock. The table lives in a function-local static that is never
+// destroyed, so names work during static initialisation and during shutdown alike.
 #include "UObject/NameTypes.h"
+
+#include <atomic>
+#include <mutex>
 
 namespace
 {
+/// One spelling and the first entry equal to it ignoring case.
+struct FNameEntry
+{
+    FString Text;
+    int32 Comparison;
+};
+
+/// Entries by number, in blocks of doubling size: a block, once made, stays where it is.
+class FNameEntries
+{
+public:
+    const FNameEntry& operator[](int32 Index) const
+    {
+        const FLocation Where = Locate(Index);
+        return Blocks[Where.Block].load(std::memory_order_acquire)[Where.Offset];
+    }
+
+    /// Appends an entry and returns its number.
+    int32 Add(const TCHAR* Chars, int32 Count, int32 Comparison)
+    {
+        std::lock_guard Lock(Mutex);
+        checkf(Num < MaxEntries, TEXT("the name table is full"));
+        const int32 Index = Num;
+        const FLocation Where = Locate(Index);
+        FNameEntry* Block = Blocks[Where.Block].load(std::memory_order_relaxed);
+        if (!Block)
+        {
+            Block = static_cast<FNameEntry*>(
+                FMemory::Malloc(sizeof(FNameEntry) * (SIZE_T(FirstBlockEntries) << Where.Block),
+                                alignof(FNameEntry)));
+            Blocks[Where.Block].store(Block, std::memory_order_release);
+        }
+        // A new case-folded name is its own comparison entry.
+        new (Block + Where.Offset)
+            FNameEntry{FString(Count, Chars), Comparison == INDEX_NONE ? Index : Comparison};
+        ++Num;
+        return Index;
+    }
+
+private:
+    static constexpr int32 FirstBlockEntries = 1024;
+    /// Enough blocks for every int32 number.
+    static constexpr int32 NumBlocks = 22;
+    static constexpr int32 MaxEntries = 0x7FFFFFFF;
+
+    struct FLocation
+    {
+        int32 Block;
+        int32 Offset;
+    };
+
+    /// Block B holds the FirstBlockEntries << B entries from FirstBlockEntries * (2^B - 1) on.
+    static FLocation Locate(int32 Index)
+    {
+        const uint32 Scaled = static_cast<uint32>(Index) / FirstBlockEntries + 1;
+        const int32 Block = 31 - __builtin_clz(Scaled);
+        const int32 First = FirstBlockEntries * ((1 << Block) - 1);
+        return {Block, Index - First};
+    }
+
+    std::mutex Mutex;
+    int32 Num = 0;
+    std::atomic<FNameEntry*> Blocks[NumBlocks] = {};
+};
+
 class FNameTable
 {
 public:
@@ -25,38 +95,57 @@ public:
             return;
         }
         const uint32 Hash = StringPrivate::HashIgnoreCase(Chars, Count);
+        FShard& Shard = Shards[Hash >> (32 - ShardBits)];
+        std::lock_guard Lock(Shard.Mutex);
         const int32 ExactSlot =
-            FindSlot(ExactSlots, Chars, Count, Hash, ESearchCase::CaseSensitive);
-        if (ExactSlots[ExactSlot] != Empty)
+            FindSlot(Shard.ExactSlots, Chars, Count, Hash, ESearchCase::CaseSensitive);
+        if (Shard.ExactSlots[ExactSlot] == Empty)
         {
-            OutDisplay = ExactSlots[ExactSlot];
-            OutComparison = ComparisonOf[OutDisplay];
-            return;
+            const int32 FoldedSlot =
+                FindSlot(Shard.FoldedSlots, Chars, Count, Hash, ESearchCase::IgnoreCase);
+            const int32 Index = Entries.Add(Chars, Count, Shard.FoldedSlots[FoldedSlot]);
+            Shard.ExactSlots[ExactSlot] = Index;
+            if (Shard.FoldedSlots[FoldedSlot] == Empty)
+            {
+                Shard.FoldedSlots[FoldedSlot] = Index;
+            }
+            if (2 * ++Shard.NumExact > Shard.ExactSlots.Num())
+            {
+                Rehash(Shard);
+            }
+            OutDisplay = Index;
         }
-        const int32 Index = Entries.Emplace(Count, Chars);
-        ExactSlots[ExactSlot] = Index;
-        const int32 FoldedSlot = FindSlot(FoldedSlots, Chars, Count, Hash, ESearchCase::IgnoreCase);
-        if (FoldedSlots[FoldedSlot] == Empty)
+        else
         {
-            FoldedSlots[FoldedSlot] = Index;
+            OutDisplay = Shard.ExactSlots[ExactSlot];
         }
-        ComparisonOf.Add(FoldedSlots[FoldedSlot]);
-        if (2 * Entries.Num() > ExactSlots.Num())
-        {
-            Rehash(2 * ExactSlots.Num());
-        }
-        OutComparison = ComparisonOf[Index];
-        OutDisplay = Index;
+        OutComparison = Entries[OutDisplay].Comparison;
     }
 
-    const FString& GetEntry(int32 Index) const { return Entries[Index]; }
+    const FString& GetEntry(int32 Index) const { return Entries[Index].Text; }
 
 private:
     static constexpr int32 Empty = INDEX_NONE;
+    static constexpr int32 ShardBits = 6;
+    static constexpr int32 FirstSlots = 64;
+
+    struct FShard
+    {
+        std::mutex Mutex;
+        int32 NumExact = 0;
+        TArray<int32> ExactSlots;
+        TArray<int32> FoldedSlots;
+    };
 
     FNameTable()
     {
-        Rehash(1024);
+        for (FShard& Shard : Shards)
+        {
+            for (TArray<int32>* Slots : {&Shard.ExactSlots, &Shard.FoldedSlots})
+            {
+                MakeEmptySlots(*Slots, FirstSlots);
+            }
+        }
         int32 Comparison, Display;
         FindOrAdd(TEXT("None"), 4, Comparison, Display);
     }
@@ -70,47 +159,55 @@ private:
         for (int32 Slot = static_cast<int32>(Hash) & Mask;; Slot = (Slot + 1) & Mask)
         {
             const int32 Index = Slots[Slot];
-            if (Index == Empty ||
-                (Entries[Index].Len() == Count &&
-                 (SearchCase == ESearchCase::IgnoreCase
-                      ? StringPrivate::EqualsIgnoreCase(*Entries[Index], Chars, Count)
-                      : FMemory::Memcmp(*Entries[Index], Chars, Count * sizeof(TCHAR)) == 0)))
+            if (Index == Empty)
+            {
+                return Slot;
+            }
+            const FString& Entry = Entries[Index].Text;
+            if (Entry.Len() == Count &&
+                (SearchCase == ESearchCase::IgnoreCase
+                     ? StringPrivate::EqualsIgnoreCase(*Entry, Chars, Count)
+                     : FMemory::Memcmp(*Entry, Chars, Count * sizeof(TCHAR)) == 0))
             {
                 return Slot;
             }
         }
     }
 
-    void Rehash(int32 NumSlots)
+    static void MakeEmptySlots(TArray<int32>& Slots, int32 Num)
     {
-        for (TArray<int32>* Slots : {&ExactSlots, &FoldedSlots})
+        Slots.SetNumUninitialized(Num);
+        for (int32& Slot : Slots)
         {
-            Slots->Empty(NumSlots);
-            Slots->SetNumUninitialized(NumSlots);
-            for (int32& Slot : *Slots)
-            {
-                Slot = Empty;
-            }
+            Slot = Empty;
         }
-        for (int32 Index = 0; Index < Entries.Num(); ++Index)
+    }
+
+    /// Doubles both indexes of a shard.
+    void Rehash(FShard& Shard)
+    {
+        for (TArray<int32>* Slots : {&Shard.ExactSlots, &Shard.FoldedSlots})
         {
-            const FString& Entry = Entries[Index];
-            const uint32 Hash = GetTypeHash(Entry);
-            ExactSlots[FindSlot(ExactSlots, *Entry, Entry.Len(), Hash,
-                                ESearchCase::CaseSensitive)] = Index;
-            if (ComparisonOf[Index] == Index)
+            TArray<int32> Old = MoveTemp(*Slots);
+            MakeEmptySlots(*Slots, 2 * Old.Num());
+            for (const int32 Index : Old)
             {
-                FoldedSlots[FindSlot(FoldedSlots, *Entry, Entry.Len(), Hash,
-                                     ESearchCase::IgnoreCase)] = Index;
+                if (Index != Empty)
+                {
+                    const FString& Entry = Entries[Index].Text;
+                    int32 Slot = static_cast<int32>(GetTypeHash(Entry)) & (Slots->Num() - 1);
+                    while ((*Slots)[Slot] != Empty)
+                    {
+                        Slot = (Slot + 1) & (Slots->Num() - 1);
+                    }
+                    (*Slots)[Slot] = Index;
+                }
             }
         }
     }
 
-    TArray<FString> Entries;
-    /// For each entry, the first entry equal to it ignoring case.
-    TArray<int32> ComparisonOf;
-    TArray<int32> ExactSlots;
-    TArray<int32> FoldedSlots;
+    FNameEntries Entries;
+    FShard Shards[1 << ShardBits];
 };
 } // namespace
 

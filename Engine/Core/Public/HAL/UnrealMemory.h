@@ -43,10 +43,6 @@ struct FMemory
 
 #if STANDIN_EXTRAS
     // Stand-in extra (not in 4.25).
-    /// Region chunks taken and not yet given back (see FMemoryRegionScope).
-    static CORE_API int64 NumRegionChunks();
-
-    // Stand-in extra (not in 4.25).
     /// A program's own ending for an allocation that fails: called with the size after the fatal
     /// message is printed, in place of the abort. It must not return.
     using FOutOfMemoryHandler = void (*)(SIZE_T Count);
@@ -54,24 +50,3 @@ struct FMemory
     static CORE_API void SetOutOfMemoryHandler(FOutOfMemoryHandler Handler);
 #endif
 };
-
-#if STANDIN_EXTRAS
-// Stand-in extra (not in 4.25).
-/// While one is alive on a thread (and not made with false), the thread's small blocks are carved
-/// in address order from large chunks that no other thread carves from. Blocks made and freed
-/// together, a parsed document's, then cost a pointer bump each to make and a count each to free,
-/// and a chunk goes back when its last block is freed, on whichever thread. A scope made with
-/// false pauses carving inside another, for memory that outlives what is being made. Blocks are
-/// freed, resized and handed between threads exactly as other blocks are.
-class FMemoryRegionScope
-{
-public:
-    CORE_API explicit FMemoryRegionScope(bool bCarve = true);
-    CORE_API ~FMemoryRegionScope();
-    FMemoryRegionScope(const FMemoryRegionScope&) = delete;
-    FMemoryRegionScope& operator=(const FMemoryRegionScope&) = delete;
-
-private:
-    bool bWasCarving;
-};
-#endif

@@ -205,23 +205,6 @@ struct FPointerAccess
     /// again and releasing: the reference is left empty and may only be destroyed.
     template <typename ToType, typename ObjectType, ESPMode Mode>
     static TSharedPtr<ToType, Mode> TakeOver(TSharedRef<ObjectType, Mode>&& Reference);
-
-    /// The controller of a reference, for a holder that remembers the object without counting.
-    template <typename ObjectType, ESPMode Mode>
-    static FReferenceControllerBase* ControllerOf(const TSharedRef<ObjectType, Mode>& Reference)
-    {
-        return Reference.SharedReferenceCount.GetController();
-    }
-
-    /// A new counted reference to an object remembered that way; the object must still live.
-    template <ESPMode Mode, typename ObjectType>
-    static TSharedRef<ObjectType, Mode> ShareAgain(ObjectType* Object,
-                                                   FReferenceControllerBase* Controller)
-    {
-        check(TReferenceControllerOps<Mode>::GetSharedReferenceCount(Controller) > 0);
-        TReferenceControllerOps<Mode>::AddSharedReference(Controller);
-        return TSharedRef<ObjectType, Mode>(Object, TSharedReferencer<Mode>::Adopt(Controller));
-    }
 };
 } // namespace SharedPointerInternals
 

@@ -1,14 +1,13 @@
 // The document builder: a consumer of the reader's events that makes the values bottom-up. The
 // children of each open container wait on one value stack (field names on a name stack), so every
-// array and field map is made once, at its final size, when its container closes. Values never
-// change, so equal numbers, booleans and nulls of one document share one value. The stacks and
-// the number cache keep their memory from one parse to the next on the same thread, so parsing
-// many documents does not grow them again each time. A document's blocks are carved from memory
-// regions (see FMemoryRegionScope); the stacks, which outlive it, are not.
+// array and field map is made once, at its final size, when its container closes. Every value is
+// made for its one place: the counts of the engine's shared pointers are not atomic, so a value
+// shared by two parts of a document would tie together parts that callers hand to different
+// threads. The stacks keep their memory from one parse to the next on the same thread, so parsing
+// many documents does not grow them again each time.
 
 #include "Serialization/JsonSerializer.h"
 
-#include <bit>
 #include <type_traits>
 
 namespace
@@ -20,18 +19,8 @@ struct FFrame
     bool bArray;
 };
 
-/// A number value seen recently, remembered without a count of its own: the document holds it.
-struct FCachedNumber
-{
-    FJsonValue* Value;
-    SharedPointerInternals::FReferenceControllerBase* Controller;
-};
-
-/// The bits of no number the reader gives (a NaN), marking an empty cache entry.
-constexpr uint64 NoNumberBits = 0x7FF8000000000001ull;
-
 /// A stack the builder keeps between parses. Its elements are bitwise relocatable: it grows by
-/// reallocation (outside the document's region, as it outlives the document), and a container's
+/// reallocation, and a container's
 /// children leave it in one copy, after which it forgets them without running their destructors.
 template <typename ElementType>
 class TBuildStack
@@ -69,7 +58,6 @@ public:
 
     void Reserve(int32 Number)
     {
-        FMemoryRegionScope Outside(false);
         Storage.Reserve(Number, sizeof(ElementType), alignof(ElementType));
     }
 
@@ -104,17 +92,13 @@ private:
     FScriptArray Storage;
 };
 
-/// The builder's working memory. Between parses every stack is empty and every cache entry is
-/// empty; only the allocations remain.
+/// The builder's working memory. Between parses every stack is empty; only the allocations
+/// remain.
 struct FBuildStacks
 {
     TBuildStack<FFrame> Frames;
     TBuildStack<TSharedPtr<FJsonValue>> Values;
     TBuildStack<FString> Names;
-    /// The number cache, direct-mapped by the bits of the number: the bits of each entry apart
-    /// from its value, so that a probe reads eight bytes and a miss only writes.
-    TArray<uint64> NumberBits;
-    TArray<FCachedNumber> NumberValues;
 };
 
 /// The stacks a thread keeps between parses. A parse takes them and gives them back, so a parse
@@ -170,11 +154,10 @@ public:
 
     ~FJsonDocumentBuilder()
     {
-        // What a failed parse left waiting; the cache forgets this document's numbers.
+        // What a failed parse left waiting.
         Stacks.Values.Reset();
         Stacks.Names.Reset();
         Stacks.Frames.Reset();
-        ClearNumberCache();
         FKeptStacks::GiveBack(MoveTemp(Stacks));
     }
 
@@ -216,19 +199,20 @@ public:
                         });
                     break;
                 case EJsonNotation::Number:
-                    Push([this] { return SharedNumber(Reader.GetValueAsNumber()); });
+                    Push(
+                        [this] {
+                            return AsValue(MakeShared<FJsonValueNumber>(Reader.GetValueAsNumber()));
+                        });
                     break;
                 case EJsonNotation::Boolean:
                     Push(
-                        [this]
-                        {
-                            return Reader.GetValueAsBoolean()
-                                       ? SharedOnce<FJsonValueBoolean>(True, true)
-                                       : SharedOnce<FJsonValueBoolean>(False, false);
+                        [this] {
+                            return AsValue(
+                                MakeShared<FJsonValueBoolean>(Reader.GetValueAsBoolean()));
                         });
                     break;
                 case EJsonNotation::Null:
-                    Push([this] { return SharedOnce<FJsonValueNull>(Null); });
+                    Push([] { return AsValue(MakeShared<FJsonValueNull>()); });
                     break;
                 case EJsonNotation::Error:
                     checkNoEntry();
@@ -244,77 +228,11 @@ private:
     static constexpr int32 InitialDepth = 32;
     static constexpr int32 InitialChildren = 256;
 
-    // The cache starts small, for the many short documents, and grows while numbers keep missing.
-    static constexpr int32 FirstNumberCacheLog2 = 6;
-    static constexpr int32 MaxNumberCacheLog2 = 10;
-
-    // The cache counts no references, so replacing an entry touches nothing of the value it held
-    // (a value made long ago, whose count would no longer be in the processor's caches). The
-    // document keeps every cached value alive until the parse ends; the one exception, a value
-    // a repeated field name drops, empties the cache (see Close).
-    TSharedPtr<FJsonValue> SharedNumber(double Number)
-    {
-        using SharedPointerInternals::FPointerAccess;
-        if (NumberCacheLog2 < MaxNumberCacheLog2 && NumberMisses >= 2 * NumberCacheSize())
-        {
-            FMemoryRegionScope Outside(false); // the cache is kept between parses
-            ClearNumberCache();
-            NumberCacheLog2 = NumberCacheLog2 == 0 ? FirstNumberCacheLog2 : NumberCacheLog2 + 2;
-            if (Stacks.NumberBits.Num() < NumberCacheSize())
-            {
-                Stacks.NumberBits.Reserve(NumberCacheSize());
-                while (Stacks.NumberBits.Num() < NumberCacheSize())
-                {
-                    Stacks.NumberBits.Add(NoNumberBits);
-                }
-                Stacks.NumberValues.SetNumUninitialized(NumberCacheSize());
-            }
-            NumberMisses = 0;
-        }
-        const uint64 Bits = std::bit_cast<uint64>(Number);
-        const int32 Index =
-            static_cast<int32>((Bits * 0x9E3779B97F4A7C15ull) >> (64 - NumberCacheLog2));
-        FCachedNumber& Cached = Stacks.NumberValues[Index];
-        if (Stacks.NumberBits[Index] == Bits)
-        {
-            return AsValue(
-                FPointerAccess::ShareAgain<ESPMode::Fast>(Cached.Value, Cached.Controller));
-        }
-        TSharedRef<FJsonValueNumber> Made = MakeShared<FJsonValueNumber>(Number);
-        Stacks.NumberBits[Index] = Bits;
-        Cached = {&Made.Get(), FPointerAccess::ControllerOf(Made)};
-        ++NumberMisses;
-        return AsValue(MoveTemp(Made));
-    }
-
-    /// A value just made or shared, handed on with its count rather than counted again.
+    /// A value just made, handed on with its count rather than counted again.
     template <typename ValueType>
     static FORCEINLINE TSharedPtr<FJsonValue> AsValue(TSharedRef<ValueType>&& Made)
     {
         return SharedPointerInternals::FPointerAccess::TakeOver<FJsonValue>(MoveTemp(Made));
-    }
-
-    /// The entries in use; those past them (kept from earlier parses) are empty.
-    int32 NumberCacheSize() const { return NumberCacheLog2 == 0 ? 0 : 1 << NumberCacheLog2; }
-
-    /// Forgets every cached value (none is counted, so none is released).
-    void ClearNumberCache()
-    {
-        for (int32 Index = 0; Index < NumberCacheSize(); ++Index)
-        {
-            Stacks.NumberBits[Index] = NoNumberBits;
-        }
-    }
-
-    /// The document's one value of a kind that has a single content.
-    template <typename ValueType, typename... ArgTypes>
-    const TSharedPtr<FJsonValue>& SharedOnce(TSharedPtr<FJsonValue>& Slot, ArgTypes... Args)
-    {
-        if (!Slot.IsValid())
-        {
-            Slot = MakeShared<ValueType>(Args...);
-        }
-        return Slot;
     }
 
     void Open(bool bArray)
@@ -387,11 +305,6 @@ private:
         TMap<FString, TSharedPtr<FJsonValue>>& Fields =
             (bRoot ? RootObject : Value->AsObject())->Values;
         Fields.AddRelocated(Stacks.Names.GetData() + Frame.FirstName, Children, Count);
-        if (Fields.Num() != Count)
-        {
-            // A repeated name dropped a value, which may be a cached number that no longer lives.
-            ClearNumberCache();
-        }
         Stacks.Values.Forget(Frame.FirstValue);
         Stacks.Names.Forget(Frame.FirstName);
         if (bRoot)
@@ -404,11 +317,6 @@ private:
 
     TJsonReader<TCHAR>& Reader;
     FBuildStacks Stacks;
-    int32 NumberCacheLog2 = 0;
-    int32 NumberMisses = 0;
-    TSharedPtr<FJsonValue> True;
-    TSharedPtr<FJsonValue> False;
-    TSharedPtr<FJsonValue> Null;
 };
 } // namespace
 
@@ -416,7 +324,6 @@ bool FJsonSerializer::DeserializeArray(const TSharedRef<TJsonReader<TCHAR>>& Rea
                                        TArray<TSharedPtr<FJsonValue>>& OutArray)
 {
     FJsonDocumentBuilder Builder(*Reader);
-    FMemoryRegionScope Region;
     if (!Builder.Build(EJsonNotation::ArrayStart))
     {
         return false;
@@ -429,7 +336,6 @@ bool FJsonSerializer::DeserializeObject(const TSharedRef<TJsonReader<TCHAR>>& Re
                                         TSharedPtr<FJsonObject>& OutObject)
 {
     FJsonDocumentBuilder Builder(*Reader);
-    FMemoryRegionScope Region;
     if (!Builder.Build(EJsonNotation::ObjectStart))
     {
         return false;

@@ -8,13 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -114,32 +120,133 @@ TEST(JsonSerializerTest, DuplicateNamesKeepTheFirstPlaceAndTheLastValue)
     EXPECT_EQ(Object->GetNumberField(TEXT("f1")), 6);
 }
 
-// Equal numbers, booleans and nulls of one document are one shared value; a repeated name that
-// drops the value it held leaves the other holders of that value intact.
-TEST(JsonSerializerTest, EqualScalarsOfADocumentShareOneValue)
+// Every value of a document is its own, equal numbers, booleans and nulls too: the counts of the
+// engine's shared pointers are not atomic, so a value shared by two parts would tie together parts
+// that callers hand to different threads.
+TEST(JsonSerializerTest, EveryValueIsMadeForItsOnePlace)
 {
     TArray<TSharedPtr<FJsonValue>> Array;
     ASSERT_TRUE(FJsonSerializer::Deserialize(
         FJsonStringReader::Create(FString(TEXT(
-            R"([1.5, 1.5, -0, 0, true, true, false, null, null, {"a": 7, "b": 7, "a": 8}, 7])"))),
+            R"([1.5, 1.5, -0, 0, true, true, false, false, null, null, {"a": 7, "b": 7}, 7])"))),
         Array));
-    ASSERT_EQ(Array.Num(), 11);
-    EXPECT_EQ(Array[0].Get(), Array[1].Get());
-    EXPECT_NE(Array[2].Get(), Array[3].Get()) << "-0 and 0 are different numbers";
+    ASSERT_EQ(Array.Num(), 12);
+    const TSharedPtr<FJsonObject>& Object = Array[10]->AsObject();
+    TArray<TSharedPtr<FJsonValue>> Values = Array;
+    Values.Add(*Object->Values.Find(TEXT("a")));
+    Values.Add(*Object->Values.Find(TEXT("b")));
+    for (int32 Index = 0; Index < Values.Num(); ++Index)
+    {
+        EXPECT_EQ(Values[Index].GetSharedReferenceCount(), 2) << Index; // here and in the document
+        for (int32 Other = 0; Other < Index; ++Other)
+        {
+            EXPECT_NE(Values[Index].Get(), Values[Other].Get()) << Other << " and " << Index;
+        }
+    }
+    EXPECT_EQ(Array[0]->AsNumber(), 1.5);
     EXPECT_TRUE(std::signbit(Array[2]->AsNumber()));
-    EXPECT_EQ(Array[4].Get(), Array[5].Get());
-    EXPECT_NE(Array[5].Get(), Array[6].Get());
-    EXPECT_EQ(Array[7].Get(), Array[8].Get());
-    const TSharedPtr<FJsonObject>& Object = Array[9]->AsObject();
-    EXPECT_EQ(Object->GetNumberField(TEXT("a")), 8.0);
+    EXPECT_FALSE(std::signbit(Array[3]->AsNumber()));
+    EXPECT_TRUE(Array[5]->AsBool());
+    EXPECT_FALSE(Array[7]->AsBool());
+    EXPECT_EQ(Array[9]->Type, EJson::Null);
     EXPECT_EQ(Object->GetNumberField(TEXT("b")), 7.0);
-    EXPECT_EQ(Array[10]->AsNumber(), 7.0);
-    EXPECT_EQ(Object->Values.Find(TEXT("b"))->GetSharedReferenceCount(), 1);
 }
 
-// A repeated field name can drop the only holder of a number (or of a container holding one);
-// the same number later in the document is then a value of its own (the sanitizer runs would see
-// a destroyed one handed out again).
+// Two parts of one document parsed on a worker, each copied and dropped on a thread of its own
+// after the document is gone: nothing of one part is reachable from the other (the sanitizer runs
+// see a count raced on as a use after free or a leak).
+TEST(JsonSerializerTest, DisjointPartsUsedAcrossThreads)
+{
+    FString Part = TEXT("[");
+    for (int32 Index = 0; Index < 2000; ++Index)
+    {
+        Part += TEXT("true, null, false, 1, 2.5, ");
+    }
+    Part += TEXT("\"end\"]");
+    const FString Text = FString::Printf(TEXT("{\"a\": %s, \"b\": %s}"), *Part, *Part);
+    for (int32 Round = 0; Round < 20; ++Round)
+    {
+        TArray<TSharedPtr<FJsonValue>> A, B;
+        std::thread(
+            [&]
+            {
+                TSharedPtr<FJsonObject> Document;
+                ASSERT_TRUE(
+                    FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Document));
+                A = Document->GetArrayField(TEXT("a"));
+                B = Document->GetArrayField(TEXT("b"));
+            })
+            .join();
+        ASSERT_EQ(A.Num(), 10001);
+        const auto CopyAndDrop = [](TArray<TSharedPtr<FJsonValue>> Elements)
+        {
+            for (int32 Copy = 0; Copy < 20; ++Copy)
+            {
+                TArray<TSharedPtr<FJsonValue>> Copied = Elements;
+                Copied.Empty();
+            }
+        };
+        std::thread First(CopyAndDrop, MoveTemp(A));
+        std::thread Second(CopyAndDrop, MoveTemp(B));
+        First.join();
+        Second.join();
+    }
+}
+
+// Parsed documents grown on another thread while the parsing thread parses the next: a block that
+// grows takes its own bytes along and reads none of the blocks made beside it since (the thread
+// sanitizer's run sees such a read as a race with their writes).
+TEST(JsonSerializerTest, PartsGrownAcrossThreadsWhileParsing)
+{
+    FString Text = TEXT("[");
+    for (int32 Index = 0; Index < 200; ++Index)
+    {
+        Text += FString::Printf(TEXT("{\"id\": %d, \"name\": \"item %d\"},"), Index, Index);
+    }
+    Text += TEXT("{\"id\": 200, \"name\": \"item 200\"}]");
+    constexpr int32 NumDocuments = 100;
+    std::vector<TArray<TSharedPtr<FJsonValue>>> Documents(NumDocuments);
+    std::atomic<int32> NumParsed{0};
+    std::atomic<int32> NumGrown{0};
+    std::thread Parser(
+        [&]
+        {
+            for (int32 Index = 0; Index < NumDocuments; ++Index)
+            {
+                FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Documents[Index]);
+                // Handed on once the one before is grown, so that this parse ran beside it.
+                while (NumGrown.load(std::memory_order_acquire) < Index)
+                {
+                    std::this_thread::yield();
+                }
+                NumParsed.store(Index + 1, std::memory_order_release);
+            }
+        });
+    for (int32 Index = 0; Index < NumDocuments; ++Index)
+    {
+        while (NumParsed.load(std::memory_order_acquire) <= Index)
+        {
+            std::this_thread::yield();
+        }
+        TArray<TSharedPtr<FJsonValue>>& Document = Documents[Index];
+        ASSERT_EQ(Document.Num(), 201);
+        const TSharedPtr<FJsonObject> Last = Document.Last()->AsObject();
+        Last->SetStringField(TEXT("grown"), TEXT("on another thread"));
+        Document.Add(MakeShared<FJsonValueNumber>(Index)); // the document's last block grows
+        EXPECT_TRUE(Last->GetStringField(TEXT("name")).Equals(TEXT("item 200")));
+        EXPECT_EQ(Last->GetNumberField(TEXT("id")), 200);
+        EXPECT_EQ(Last->Values.Num(), 3);
+        EXPECT_EQ(Document[200]->AsObject(), Last);
+        EXPECT_EQ(Document.Last()->AsNumber(), Index);
+        Document.Empty();
+        NumGrown.store(Index + 1, std::memory_order_release);
+    }
+    Parser.join();
+}
+
+// A repeated field name drops the value (or the container) it held, and nothing else: the same
+// number later in the document is a value of its own (the sanitizer runs would see a destroyed one
+// handed out again).
 TEST(JsonSerializerTest, NumbersDroppedByARepeatedNameAreNotHandedOutAgain)
 {
     for (const TCHAR* Text :
@@ -151,8 +258,9 @@ TEST(JsonSerializerTest, NumbersDroppedByARepeatedNameAreNotHandedOutAgain)
         ASSERT_EQ(Array.Num(), 3);
         EXPECT_EQ(Array[0]->AsObject()->GetNumberField(TEXT("a")), 1.0);
         EXPECT_EQ(Array[1]->AsNumber(), 4.5);
-        EXPECT_EQ(Array[1].Get(), Array[2].Get());
-        EXPECT_EQ(Array[1].GetSharedReferenceCount(), 2);
+        EXPECT_NE(Array[1].Get(), Array[2].Get());
+        EXPECT_EQ(Array[2]->AsNumber(), 4.5);
+        EXPECT_EQ(Array[1].GetSharedReferenceCount(), 1);
     }
 }
 
@@ -188,7 +296,7 @@ TEST(JsonSerializerTest, ParsesKeepNoValueOfEarlierParses)
         ASSERT_TRUE(FJsonSerializer::Deserialize(
             FJsonStringReader::Create(FString(TEXT(R"([4.5, {"a": 4.5}, "y"])"))), Array));
         ASSERT_EQ(Array.Num(), 3);
-        EXPECT_EQ(Array[0].GetSharedReferenceCount(), 2); // and by the object's field
+        EXPECT_EQ(Array[0].GetSharedReferenceCount(), 1);
         EXPECT_TRUE(Array[2]->AsString().Equals(TEXT("y")));
     };
     ParseOnThisThread();
@@ -203,39 +311,110 @@ TEST(JsonSerializerTest, ParsesKeepNoValueOfEarlierParses)
     }
 }
 
-// A document's blocks sit in chunks of their own: destroying it hands them back, a part of it that
-// outlives it keeps only what holds that part, and parts may go on a thread other than the parse's.
-TEST(JsonSerializerTest, DestroyedDocumentHandsBackItsChunks)
+/// Resident bytes of the process.
+int64 ResidentBytes()
 {
-    FString Text = TEXT("[");
+    std::ifstream Statm("/proc/self/statm");
+    int64 Pages = 0, Resident = 0;
+    Statm >> Pages >> Resident;
+    return Resident * sysconf(_SC_PAGESIZE);
+}
+
+// A small part kept from each of many documents costs about what it holds, not what its document
+// held around it, and may be freed on a thread other than the parse's.
+TEST(JsonSerializerTest, KeptPartOfEachDocumentCostsWhatItHolds)
+{
+    if (TESSEL_TEST_SANITIZED)
+    {
+        GTEST_SKIP() << "a sanitizer keeps freed blocks aside, so resident memory says nothing";
+    }
+    FString Text = TEXT("{\"keep\": {\"n\": \"x\"}, \"items\": [");
+    for (int32 Index = 0; Index < 2800; ++Index)
+    {
+        Text +=
+            FString::Printf(TEXT("{\"id\": %d, \"name\": \"item %d\", \"tags\": [\"a\", %d.25]},"),
+                            Index, Index, Index);
+    }
+    Text += TEXT("{}]}");
+    ASSERT_GT(Text.Len(), 150000);
+    constexpr int32 NumDocuments = 2000;
+    TArray<TSharedPtr<FJsonObject>> Kept;
+    Kept.Reserve(NumDocuments);
+    int64 Before = 0;
+    for (int32 Index = 0; Index < NumDocuments; ++Index)
+    {
+        TSharedPtr<FJsonObject> Document;
+        ASSERT_TRUE(FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Document));
+        Kept.Add(Document->GetObjectField(TEXT("keep")));
+        if (Index == 0)
+        {
+            Document.Reset();
+            Before = ResidentBytes(); // with one document's memory at hand for the next
+        }
+    }
+    const int64 PerKept = (ResidentBytes() - Before) / NumDocuments;
+    EXPECT_LT(PerKept, 16 * 1024) << "bytes resident per kept value";
+    std::thread(
+        [Kept = MoveTemp(Kept)]() mutable
+        {
+            for (const TSharedPtr<FJsonObject>& Object : Kept)
+            {
+                ASSERT_TRUE(Object->GetStringField(TEXT("n")).Equals(TEXT("x")));
+            }
+            Kept.Empty();
+        })
+        .join();
+}
+
+/// Exits with 0 when, in a process whose address space is limited to what it holds now and Limit
+/// more, a document parses and FMemory serves a large block while half of Limit stays free for
+/// memory the process maps by other means.
+[[noreturn]] void ParseUnderAnAddressSpaceLimit(const FString& Text, SIZE_T Limit)
+{
+    std::ifstream Statm("/proc/self/statm");
+    SIZE_T Pages = 0;
+    Statm >> Pages;
+    const SIZE_T Total = Pages * static_cast<SIZE_T>(sysconf(_SC_PAGESIZE)) + Limit;
+    const rlimit Rlimit{Total, Total};
+    if (setrlimit(RLIMIT_AS, &Rlimit) != 0)
+    {
+        std::_Exit(2);
+    }
+    TSharedPtr<FJsonObject> Document;
+    if (!FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Document))
+    {
+        std::_Exit(3);
+    }
+    void* Large = FMemory::Malloc(Limit / 8);
+    void* Others = mmap(nullptr, Limit / 2, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const bool bOthersMapped = Others != MAP_FAILED;
+    FMemory::Free(Large);
+    std::_Exit(bOthersMapped ? 0 : 1);
+}
+
+// A larger limit never fails what a smaller one runs: the allocator reserves no range that takes
+// most of what the limit allows, whatever the limit.
+TEST(JsonSerializerDeathTest, AddressSpaceLimitsLeaveHalfToOthers)
+{
+    if (TESSEL_TEST_SANITIZED)
+    {
+        GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit here";
+    }
+    FString Text = TEXT("{\"items\": [");
     for (int32 Index = 0; Index < 20000; ++Index)
     {
-        Text += FString::Printf(TEXT("{\"name\": \"item %d\", \"tags\": [\"a\", %d.25]},"), Index,
-                                Index);
+        Text += FString::Printf(TEXT("{\"id\": %d, \"name\": \"item %d\"},"), Index, Index);
     }
-    Text += TEXT("{}]");
-    const int64 Before = FMemory::NumRegionChunks();
-    TArray<TSharedPtr<FJsonValue>> Array;
-    std::thread(
-        [&] { ASSERT_TRUE(FJsonSerializer::Deserialize(FJsonStringReader::Create(Text), Array)); })
-        .join();
-    ASSERT_EQ(Array.Num(), 20001);
-    EXPECT_GT(FMemory::NumRegionChunks(), Before + 2);
-    TSharedPtr<FJsonObject> Kept = Array[12345]->AsObject();
-    Array.Empty();
-    // The object, its field map, names and values were carved close together: a chunk or two.
-    EXPECT_LE(FMemory::NumRegionChunks(), Before + 2);
-    EXPECT_TRUE(Kept->GetStringField(TEXT("name")).Equals(TEXT("item 12345")));
-    EXPECT_EQ(Kept->GetArrayField(TEXT("tags"))[1]->AsNumber(), 12345.25);
-    // Changed after the parse, the object's map and names leave their chunks for ordinary blocks.
-    Kept->SetStringField(TEXT("added"), TEXT("later"));
-    Kept->Values.Remove(TEXT("tags"));
-    EXPECT_TRUE(Kept->GetStringField(TEXT("added")).Equals(TEXT("later")));
-    TSharedPtr<FJsonObject> Moved = Kept;
-    std::thread([Moved = MoveTemp(Moved)]() mutable { Moved.Reset(); }).join();
-    EXPECT_TRUE(Kept->GetStringField(TEXT("name")).Equals(TEXT("item 12345")));
-    Kept.Reset();
-    EXPECT_EQ(FMemory::NumRegionChunks(), Before);
+    Text += TEXT("{}]}");
+    // A fresh process for each limit, so each sets its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const SIZE_T Megabytes : {256, 1036, 1044, 1052, 4110, 4120, 16400, 65600})
+    {
+        EXPECT_EXIT(ParseUnderAnAddressSpaceLimit(Text, Megabytes << 20),
+                    testing::ExitedWithCode(0), "")
+            << Megabytes << " MB";
+    }
 }
 
 // Text printed and read again gives the same text: the reader and the writers agree on every
