@@ -8,6 +8,8 @@
 #include "JsonTestHelpers.h"
 #include "LogCapture.h"
 #include "Misc/FileHelper.h"
+#include "Policies/PrettyJsonPrintPolicy.h"
+#include "Serialization/JsonSerializer.h"
 #include "StructChecks.h"
 #include "TesselCommandTestSupport.h"
 #include "TesselValueChecks.h"
@@ -114,7 +116,8 @@ TEST(BenchmarkCorpus, CompactTextIsThePrettyTextWithoutLineBreaksAndTabs)
     }
 }
 
-// tessel print is the plug-in's parse and print: the same bytes, as UTF-8, for real documents.
+// tessel print --as-graph is the plug-in's parse and print: the same bytes, as UTF-8, for real
+// documents. Without it, print gives the document it read, as the engine's writer lays it out.
 TEST(BenchmarkCorpus, TesselPrintGivesThePlugInsTextByteForByte)
 {
     const std::vector<std::filesystem::path> Files = JsonTest::SharedJsonFiles("bench/data");
@@ -129,21 +132,44 @@ TEST(BenchmarkCorpus, TesselPrintGivesThePlugInsTextByteForByte)
         const FString Text = JsonTest::FromUtf8(TesselTest::ReadFileBytes(File));
         bool bParsed = false;
         const FSJsonObject Value = UTesselBPLibrary::JsonStringToObject(Text, false, bParsed);
+        TArray<TSharedPtr<FJsonValue>> Root;
+        FString Document;
+        const auto Writer =
+            TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Document);
+        ASSERT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Root)
+                        ? FJsonSerializer::Serialize(Root, Writer)
+                        : FJsonSerializer::Serialize(Value.JsonObject.ToSharedRef(), Writer));
         for (const bool bCompact : {false, true})
         {
             bool bPrinted = false;
-            const std::string Expected =
+            const std::string PlugIn =
                 JsonTest::ToUtf8(UTesselBPLibrary::JsonObjectToString(bPrinted, Value, bCompact)) +
                 "\n";
-            std::vector<std::string> Args{"print", File.string()};
-            if (bCompact)
+            FString Read = Document;
+            for (const TCHAR* Layout : {TEXT("\r"), TEXT("\n"), TEXT("\t")})
             {
-                Args.push_back("--compact");
+                if (bCompact)
+                {
+                    Read.ReplaceInline(Layout, TEXT(""));
+                }
             }
-            const TesselCommandTest::FCommandResult Result =
-                TesselCommandTest::RunTessel(Args, Dir.Path());
-            EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
-            EXPECT_TRUE(Result.Stdout == Expected);
+            for (const bool bAsGraph : {false, true})
+            {
+                std::vector<std::string> Args{"print", File.string()};
+                if (bCompact)
+                {
+                    Args.push_back("--compact");
+                }
+                if (bAsGraph)
+                {
+                    Args.push_back("--as-graph");
+                }
+                const TesselCommandTest::FCommandResult Result =
+                    TesselCommandTest::RunTessel(Args, Dir.Path());
+                EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+                EXPECT_TRUE(Result.Stdout == (bAsGraph ? PlugIn : JsonTest::ToUtf8(Read) + "\n"))
+                    << bAsGraph;
+            }
         }
     }
 }

@@ -4,7 +4,9 @@
 
 #include "CommandOutput.h"
 #include "Dom/JsonObject.h"
+#include "Suggestion.h"
 #include "UObject/Class.h"
+#include "UObject/EnumProperty.h"
 #include "UObject/UnrealType.h"
 
 #include <algorithm>
@@ -121,6 +123,38 @@ void AppendFunctionText(FString& Text, const UFunction* Function)
     }
     Text.Appendf(TEXT("    library %s\n"), *Function->GetOuterUClass()->GetName());
 }
+
+void AddTypesOf(const FProperty* Property, FCatalogueTypes& Types)
+{
+    if (const UEnum* Enum = EnumOf(Property))
+    {
+        Types.Enums.AddUnique(Enum);
+    }
+    else if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+    {
+        if (!Types.Structs.Contains(StructProperty->Struct))
+        {
+            Types.Structs.Add(StructProperty->Struct);
+            for (TFieldIterator<FProperty> It(StructProperty->Struct); It; ++It)
+            {
+                AddTypesOf(*It, Types);
+            }
+        }
+    }
+    else if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+    {
+        AddTypesOf(ArrayProperty->Inner, Types);
+    }
+    else if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+    {
+        AddTypesOf(SetProperty->ElementProp, Types);
+    }
+    else if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+    {
+        AddTypesOf(MapProperty->KeyProp, Types);
+        AddTypesOf(MapProperty->ValueProp, Types);
+    }
+}
 } // namespace
 
 const TArray<FCatalogueLibrary>& GetCatalogueLibraries()
@@ -144,6 +178,32 @@ TArray<const UFunction*> GetCatalogueFunctions(const TArray<UClass*>& LibraryCla
         }
     }
     return Functions;
+}
+
+FCatalogueTypes GetCatalogueTypes(const TArray<const UFunction*>& Functions)
+{
+    FCatalogueTypes Types;
+    for (const UFunction* Function : Functions)
+    {
+        for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
+        {
+            AddTypesOf(*It, Types);
+        }
+    }
+    return Types;
+}
+
+const UEnum* EnumOf(const FProperty* Property)
+{
+    if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+    {
+        return EnumProperty->GetEnum();
+    }
+    if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
+    {
+        return Numeric->GetIntPropertyEnum();
+    }
+    return nullptr;
 }
 
 const FString* FindCategory(const UFunction* Function)
@@ -201,11 +261,17 @@ bool DescribeCatalogue(const TArray<UClass*>& LibraryClasses, const FString& Fun
     TArray<const UFunction*> Functions = GetCatalogueFunctions(LibraryClasses);
     if (!FunctionName.IsEmpty())
     {
+        TArray<FString> Names;
+        for (const UFunction* Function : Functions)
+        {
+            Names.Add(Function->GetName());
+        }
         Functions.RemoveAll([&FunctionName](const UFunction* Function)
                             { return !Function->GetName().Equals(FunctionName); });
         if (Functions.Num() == 0)
         {
-            OutText = FString::Printf(TEXT("no function is named '%s'"), *FunctionName);
+            OutText = FString::Printf(TEXT("no function is named '%s'%s"), *FunctionName,
+                                      *Suggest(FunctionName, Names));
             return false;
         }
     }

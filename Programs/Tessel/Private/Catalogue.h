@@ -8,7 +8,9 @@
 
 class FProperty;
 class UClass;
+class UEnum;
 class UFunction;
+class UScriptStruct;
 
 /// A Blueprint function library of the catalogue: the module that registers it and its class.
 struct FCatalogueLibrary
@@ -23,6 +25,18 @@ const TArray<FCatalogueLibrary>& GetCatalogueLibraries();
 
 /// The functions of the library classes, each class's in registration order.
 TArray<const UFunction*> GetCatalogueFunctions(const TArray<UClass*>& LibraryClasses);
+
+/// The registered structs and enums that the functions' pins hold, those inside the structs'
+/// members and containers included, each once in the order first met.
+struct FCatalogueTypes
+{
+    TArray<const UScriptStruct*> Structs;
+    TArray<const UEnum*> Enums;
+};
+FCatalogueTypes GetCatalogueTypes(const TArray<const UFunction*>& Functions);
+
+/// The enum of an enum or byte property, or null.
+const UEnum* EnumOf(const FProperty* Property);
 
 /// The function's Category metadata, or null for one the graph editor offers no node for.
 const FString* FindCategory(const UFunction* Function);

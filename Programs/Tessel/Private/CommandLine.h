@@ -8,23 +8,14 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 
-enum class ETesselCommand : uint8
-{
-    /// No arguments: the built-in example graph.
-    Example,
-    Run,
-    Functions,
-    Print,
-    Docs,
-    /// --version.
-    Version,
-};
+struct FTesselCommand;
+struct FTesselPlugin;
 
 /// The process exit codes.
 enum class ETesselExitCode : int32
 {
     Success = 0,
-    /// tessel print: the file could not be read or did not parse.
+    /// The input could not be read or did not parse, or the output could not be written.
     Unreadable = 1,
     /// A bad command line or a bad graph; nothing of the graph was run.
     BadInput = 2,
@@ -33,10 +24,13 @@ enum class ETesselExitCode : int32
 
 struct FTesselArguments
 {
-    ETesselCommand Command = ETesselCommand::Example;
-    /// Only the usage was asked for (of Command, or of the whole program for Example).
+    /// Null for none: the built-in example graph, or with bHelp the program's usage.
+    const FTesselCommand* Command = nullptr;
+    /// Only the usage was asked for (of Command, or of the whole program).
     bool bHelp = false;
-    /// The graph of run; the file of print, where empty or "-" means standard input.
+    /// --version.
+    bool bVersion = false;
+    /// The graph of run, the file of print; "-" (or empty, for print) means standard input.
     FString File;
     /// run --project; empty means a fresh temporary project directory.
     FString ProjectDir;
@@ -46,20 +40,49 @@ struct FTesselArguments
     FString FunctionName;
     /// functions --json.
     bool bJson = false;
-    /// print --compact and --padding.
+    /// print --compact, --padding and --as-graph.
     bool bCompact = false;
     bool bPadding = false;
+    bool bAsGraph = false;
     /// docs OUTDIR.
     FString OutputDir;
 };
 
-/// Parses the arguments that follow the program name. False, with a one-line message that names
-/// the command ("tessel run: ..."), when they are not a valid command line.
-bool ParseTesselArguments(const TArray<FString>& Args, FTesselArguments& OutArguments,
-                          FString& OutError);
+/// An option of a command: a flag, or an option with a value (then ValueName names the value in
+/// the usage, "DIR", and ValueDescription in messages, "a directory").
+struct FTesselOption
+{
+    const TCHAR* Name;
+    bool FTesselArguments::*Flag;
+    FString FTesselArguments::*Value;
+    const TCHAR* ValueName;
+    const TCHAR* ValueDescription;
+};
 
-/// The usage text of a command (Example: of the whole program), ending with a line feed.
-FString GetTesselUsage(ETesselCommand Command);
+/// A row of the command table: how the command is written, what the usage says of it, and the
+/// function that runs it once the plug-in is loaded.
+struct FTesselCommand
+{
+    const TCHAR* Name;
+    /// The operand as the usage names it, and where it goes.
+    const TCHAR* OperandName;
+    FString FTesselArguments::*Operand;
+    bool bOperandRequired;
+    TArray<FTesselOption> Options;
+    /// One line for the program's usage.
+    const TCHAR* Summary;
+    /// The command's usage after its synopsis line: what it does, its options, its exit codes.
+    const TCHAR* Details;
+    ETesselExitCode (*Run)(const FTesselPlugin& Plugin, const FTesselArguments& Arguments);
+};
+
+/// Parses the arguments that follow the program name against the table. False, with a one-line
+/// message that names the command ("tessel run: ..."), when they are not a valid command line.
+bool ParseTesselArguments(const TArray<FTesselCommand>& Commands, const TArray<FString>& Args,
+                          FTesselArguments& OutArguments, FString& OutError);
+
+/// The usage text of a command (null: of the whole program), ending with a line feed.
+FString GetTesselUsage(const TArray<FTesselCommand>& Commands, const FTesselCommand* Command);
 
 /// "tessel 1.0 (...)" and a line feed.
 FString GetTesselVersion();

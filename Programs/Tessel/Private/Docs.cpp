@@ -6,6 +6,8 @@
 
 #include "Catalogue.h"
 #include "Containers/StringConv.h"
+#include "DocsPicture.h"
+#include "Misc/FileHelper.h"
 #include "TesselPlugin.h"
 #include "UObject/Class.h"
 #include "UObject/EnumProperty.h"
@@ -13,10 +15,14 @@
 #include "UObject/TextProperty.h"
 #include "UObject/UnrealType.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -222,62 +228,6 @@ const FFailureNote* FindFailureNote(const UFunction* Function)
 // ---------------------------------------------------------------------------------------------
 // Text
 
-FString Escape(const FString& Text)
-{
-    FString Escaped;
-    for (const TCHAR Char : Text)
-    {
-        switch (Char)
-        {
-            case TEXT('&'):
-                Escaped += TEXT("&amp;");
-                break;
-            case TEXT('<'):
-                Escaped += TEXT("&lt;");
-                break;
-            case TEXT('>'):
-                Escaped += TEXT("&gt;");
-                break;
-            case TEXT('"'):
-                Escaped += TEXT("&quot;");
-                break;
-            default:
-                Escaped.AppendChar(Char);
-        }
-    }
-    return Escaped;
-}
-
-/// A name as the graph editor shows it: words split at case changes and underscores, the first
-/// letter capitalised ("JSON_String" is "JSON String", "removeLineBreaks" "Remove Line Breaks").
-FString ToDisplayName(const FString& Name)
-{
-    auto IsUpper = [](TCHAR C) { return C >= TEXT('A') && C <= TEXT('Z'); };
-    auto IsLowerOrDigit = [](TCHAR C)
-    { return (C >= TEXT('a') && C <= TEXT('z')) || (C >= TEXT('0') && C <= TEXT('9')); };
-    FString Display;
-    for (int32 Index = 0; Index < Name.Len(); ++Index)
-    {
-        const TCHAR Char = Name[Index];
-        if (Char == TEXT('_'))
-        {
-            Display += TEXT(" ");
-            continue;
-        }
-        const bool bAfterLower = Index > 0 && IsLowerOrDigit(Name[Index - 1]);
-        const bool bEndsCapitals = Index > 0 && IsUpper(Name[Index - 1]) &&
-                                   Index + 1 < Name.Len() && IsLowerOrDigit(Name[Index + 1]);
-        if (IsUpper(Char) && (bAfterLower || bEndsCapitals) && !Display.EndsWith(TEXT(" ")))
-        {
-            Display += TEXT(" ");
-        }
-        Display.AppendChar(Index == 0 && Char >= TEXT('a') && Char <= TEXT('z')
-                               ? static_cast<TCHAR>(Char - TEXT('a') + TEXT('A'))
-                               : Char);
-    }
-    return Display;
-}
-
 FString AnchorOf(const FString& Name)
 {
     FString Anchor;
@@ -292,314 +242,9 @@ FString AnchorOf(const FString& Name)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pins and their colours
-
-const UEnum* EnumOf(const FProperty* Property)
-{
-    if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
-    {
-        return EnumProperty->GetEnum();
-    }
-    if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
-    {
-        return Numeric->GetIntPropertyEnum();
-    }
-    return nullptr;
-}
-
-/// The editor's pin colours of single values, by the property's kind.
-const struct
-{
-    EClassCastFlags Kinds;
-    const TCHAR* Colour;
-} PinColours[] = {
-    {CASTCLASS_FBoolProperty, TEXT("#950000")},
-    {CASTCLASS_FByteProperty | CASTCLASS_FEnumProperty, TEXT("#006f65")},
-    {CASTCLASS_FIntProperty, TEXT("#1fe3af")},
-    {CASTCLASS_FInt64Property, TEXT("#acf59b")},
-    {CASTCLASS_FFloatProperty | CASTCLASS_FDoubleProperty, TEXT("#a0ff39")},
-    {CASTCLASS_FStrProperty, TEXT("#ff00d4")},
-    {CASTCLASS_FNameProperty, TEXT("#c890ff")},
-    {CASTCLASS_FTextProperty, TEXT("#e5608e")},
-    {CASTCLASS_FObjectProperty, TEXT("#00a8f4")},
-};
-
-/// The editor's pin colour of a single value of the property's type.
-const TCHAR* ColourOf(const FProperty* Property)
-{
-    if (const FStructProperty* Struct = CastField<FStructProperty>(Property))
-    {
-        const FString Name = Struct->Struct->GetName();
-        return Name.Equals(TEXT("Vector"))      ? TEXT("#ffca23")
-               : Name.Equals(TEXT("Rotator"))   ? TEXT("#9da3ff")
-               : Name.Equals(TEXT("Transform")) ? TEXT("#ff7300")
-                                                : TEXT("#0b58c6");
-    }
-    for (const auto& Entry : PinColours)
-    {
-        if (Property->GetClass()->HasAnyCastFlags(Entry.Kinds))
-        {
-            return Entry.Colour;
-        }
-    }
-    return TEXT("#8c8c8c");
-}
-
-struct FDrawnPin
-{
-    FString Label;
-    const FProperty* Property = nullptr;
-    bool bWildcard = false;
-    /// What the editor shows beside an unconnected input: empty for none.
-    enum class EWidget : uint8
-    {
-        None,
-        CheckBox,
-        TextBox,
-        DropDown,
-    } Widget = EWidget::None;
-    FString WidgetText;
-    bool bChecked = false;
-};
-
-/// The text of the registered default, else of the type's default, as the pin's inline editor
-/// shows it.
-void SetDefaultWidget(const UFunction* Function, FDrawnPin& Pin)
-{
-    const FProperty* Property = Pin.Property;
-    const FString* Default = FindPinDefault(Function, Property);
-    if (Property->IsA<FBoolProperty>())
-    {
-        Pin.Widget = FDrawnPin::EWidget::CheckBox;
-        Pin.bChecked = Default && Default->Equals(TEXT("true"));
-        return;
-    }
-    if (const UEnum* Enum = EnumOf(Property))
-    {
-        Pin.Widget = FDrawnPin::EWidget::DropDown;
-        const int32 Index = Default ? Enum->GetIndexByName(FName(**Default)) : 0;
-        Pin.WidgetText = Enum->NumEnums() > 0
-                             ? Enum->GetDisplayNameTextByIndex(std::max(Index, 0)).ToString()
-                             : FString();
-        return;
-    }
-    if (Property->IsA<FNumericProperty>())
-    {
-        Pin.Widget = FDrawnPin::EWidget::TextBox;
-        Pin.WidgetText = Default ? *Default
-                         : Property->IsA<FFloatProperty>() || Property->IsA<FDoubleProperty>()
-                             ? FString(TEXT("0.0"))
-                             : FString(TEXT("0"));
-        return;
-    }
-    if (Property->IsA<FStrProperty>() || Property->IsA<FNameProperty>() ||
-        Property->IsA<FTextProperty>())
-    {
-        Pin.Widget = FDrawnPin::EWidget::TextBox;
-        Pin.WidgetText = Default ? *Default : FString();
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The node picture
-
-constexpr int32 TitleHeight = 30;
-constexpr int32 RowHeight = 24;
-constexpr int32 CharWidth = 7;
-constexpr int32 PinInset = 14;
-
-int32 TextWidth(const FString& Text)
-{
-    return Text.Len() * CharWidth;
-}
-
-int32 WidgetWidth(const FDrawnPin& Pin)
-{
-    switch (Pin.Widget)
-    {
-        case FDrawnPin::EWidget::CheckBox:
-            return 22;
-        case FDrawnPin::EWidget::TextBox:
-            return std::max(40, TextWidth(Pin.WidgetText) + 12) + 8;
-        case FDrawnPin::EWidget::DropDown:
-            return TextWidth(Pin.WidgetText) + 30;
-        default:
-            return 0;
-    }
-}
-
-/// A pin's icon at (X, Y): a circle for a value, a grid for an array, dots for a set, a key half
-/// and a value half for a map, an arrow for execution.
-void AppendPinIcon(FString& Svg, const FProperty* Property, bool bWildcard, int32 X, int32 Y)
-{
-    if (!Property)
-    {
-        Svg.Appendf(TEXT("<path d=\"M%d %d h6 l5 6 l-5 6 h-6 z\" fill=\"none\" stroke=\"#fff\" "
-                         "stroke-width=\"1.5\"/>"),
-                    X - 5, Y - 6);
-        return;
-    }
-    if (const FArrayProperty* Array = CastField<FArrayProperty>(Property))
-    {
-        for (int32 Cell = 0; Cell < 9; ++Cell)
-        {
-            Svg.Appendf(TEXT("<rect x=\"%d\" y=\"%d\" width=\"3\" height=\"3\" fill=\"%s\"/>"),
-                        X - 5 + (Cell % 3) * 4, Y - 5 + (Cell / 3) * 4, ColourOf(Array->Inner));
-        }
-        return;
-    }
-    if (const FSetProperty* Set = CastField<FSetProperty>(Property))
-    {
-        const int32 Offsets[4][2] = {{0, -4}, {4, 0}, {0, 4}, {-4, 0}};
-        for (const auto& Offset : Offsets)
-        {
-            Svg.Appendf(TEXT("<circle cx=\"%d\" cy=\"%d\" r=\"2\" fill=\"%s\"/>"), X + Offset[0],
-                        Y + Offset[1], ColourOf(Set->ElementProp));
-        }
-        return;
-    }
-    if (const FMapProperty* Map = CastField<FMapProperty>(Property))
-    {
-        Svg.Appendf(TEXT("<rect x=\"%d\" y=\"%d\" width=\"5\" height=\"11\" fill=\"%s\"/>"), X - 6,
-                    Y - 5, ColourOf(Map->KeyProp));
-        for (int32 Cell = 0; Cell < 6; ++Cell)
-        {
-            Svg.Appendf(TEXT("<rect x=\"%d\" y=\"%d\" width=\"3\" height=\"3\" fill=\"%s\"/>"),
-                        X + (Cell % 2) * 4, Y - 5 + (Cell / 2) * 4, ColourOf(Map->ValueProp));
-        }
-        return;
-    }
-    Svg.Appendf(TEXT("<circle cx=\"%d\" cy=\"%d\" r=\"5\" fill=\"none\" stroke=\"%s\" "
-                     "stroke-width=\"2\"/>"),
-                X, Y, bWildcard ? TEXT("#8c8c8c") : ColourOf(Property));
-}
-
-void AppendWidget(FString& Svg, const FDrawnPin& Pin, int32 X, int32 Y)
-{
-    switch (Pin.Widget)
-    {
-        case FDrawnPin::EWidget::CheckBox:
-            Svg.Appendf(TEXT("<rect x=\"%d\" y=\"%d\" width=\"12\" height=\"12\" rx=\"2\" "
-                             "fill=\"#0f0f0f\" stroke=\"#777\"/>"),
-                        X, Y - 6);
-            if (Pin.bChecked)
-            {
-                Svg.Appendf(TEXT("<path d=\"M%d %d l3 3 l6 -7\" fill=\"none\" stroke=\"#ddd\" "
-                                 "stroke-width=\"2\"/>"),
-                            X + 2, Y);
-            }
-            break;
-        case FDrawnPin::EWidget::TextBox:
-        case FDrawnPin::EWidget::DropDown:
-        {
-            // A drop-down is a lighter box with an arrow after its text.
-            const bool bDropDown = Pin.Widget == FDrawnPin::EWidget::DropDown;
-            Svg.Appendf(TEXT("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"16\" rx=\"3\" "
-                             "fill=\"%s\" stroke=\"#555\"/><text x=\"%d\" y=\"%d\" "
-                             "class=\"value\">%s%s</text>"),
-                        X, Y - 8, WidgetWidth(Pin) - 8,
-                        bDropDown ? TEXT("#2a2a2a") : TEXT("#0f0f0f"), X + 6, Y + 4,
-                        *Escape(Pin.WidgetText), bDropDown ? TEXT(" \u25BE") : TEXT(""));
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-/// The node as the graph editor draws it: a title bar (blue for a callable function, green for a
-/// pure one, grey for one with no node), execution pins on a callable node's first row, inputs
-/// with their inline editors on the left, outputs (the return value first) on the right.
-FString DrawNode(const UFunction* Function)
-{
-    const bool bPure = Function->HasAnyFunctionFlags(FUNC_BlueprintPure);
-    const bool bCallable = !bPure && Function->HasAnyFunctionFlags(FUNC_BlueprintCallable);
-    TArray<FDrawnPin> Inputs;
-    TArray<FDrawnPin> Outputs;
-    for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
-    {
-        FDrawnPin Pin;
-        Pin.Property = *It;
-        Pin.bWildcard = FScriptFunctionBuilder::IsWildcard(Function, *It);
-        Pin.Label = ToDisplayName(It->GetName());
-        if (!IsOutputPin(*It))
-        {
-            if (!Pin.bWildcard)
-            {
-                SetDefaultWidget(Function, Pin);
-            }
-            Inputs.Add(MoveTemp(Pin));
-        }
-        else if (It->HasAnyPropertyFlags(CPF_ReturnParm))
-        {
-            Outputs.Insert(MoveTemp(Pin), 0);
-        }
-        else
-        {
-            Outputs.Add(MoveTemp(Pin));
-        }
-    }
-    int32 LeftWidth = 0;
-    for (const FDrawnPin& Pin : Inputs)
-    {
-        LeftWidth =
-            std::max(LeftWidth, PinInset + 12 + TextWidth(Pin.Label) + 8 + WidgetWidth(Pin));
-    }
-    int32 RightWidth = 0;
-    for (const FDrawnPin& Pin : Outputs)
-    {
-        RightWidth = std::max(RightWidth, PinInset + 12 + TextWidth(Pin.Label));
-    }
-    const FString Title = ToDisplayName(Function->GetName());
-    const int32 Width = std::max(TextWidth(Title) + 48, LeftWidth + RightWidth + 24);
-    const int32 FirstRow = bCallable ? 1 : 0;
-    const int32 Rows = FirstRow + std::max(std::max(Inputs.Num(), Outputs.Num()), 1);
-    const int32 Height = TitleHeight + Rows * RowHeight + 8;
-    const TCHAR* TitleColour = bPure ? TEXT("#3d7a3a") : bCallable ? TEXT("#2f5d8f") : TEXT("#555");
-
-    FString Svg;
-    Svg.Appendf(TEXT("<svg class=\"node\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" "
-                     "height=\"%d\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"%s node\">"),
-                Width + 4, Height + 4, Width + 4, Height + 4, *Escape(Title));
-    Svg.Appendf(TEXT("<rect x=\"2\" y=\"2\" width=\"%d\" height=\"%d\" rx=\"8\" fill=\"#1d1d1d\" "
-                     "fill-opacity=\"0.92\" stroke=\"#000\" stroke-width=\"1.5\"/>"),
-                Width, Height);
-    Svg.Appendf(TEXT("<path d=\"M2 %d v-%d a8 8 0 0 1 8 -8 h%d a8 8 0 0 1 8 8 v%d z\" "
-                     "fill=\"%s\"/>"),
-                TitleHeight + 2, TitleHeight - 8, Width - 16, TitleHeight - 8, TitleColour);
-    Svg.Appendf(TEXT("<text x=\"12\" y=\"21\" class=\"icon\">f</text><text x=\"28\" y=\"21\" "
-                     "class=\"title\">%s</text>"),
-                *Escape(Title));
-    auto RowY = [](int32 Row) { return TitleHeight + 2 + Row * RowHeight + RowHeight / 2 + 4; };
-    if (bCallable)
-    {
-        AppendPinIcon(Svg, nullptr, false, PinInset, RowY(0));
-        AppendPinIcon(Svg, nullptr, false, Width - PinInset, RowY(0));
-    }
-    for (int32 Index = 0; Index < Inputs.Num(); ++Index)
-    {
-        const FDrawnPin& Pin = Inputs[Index];
-        const int32 Y = RowY(FirstRow + Index);
-        AppendPinIcon(Svg, Pin.Property, Pin.bWildcard, PinInset, Y);
-        Svg.Appendf(TEXT("<text x=\"%d\" y=\"%d\" class=\"pin\">%s</text>"), PinInset + 12, Y + 4,
-                    *Escape(Pin.Label));
-        AppendWidget(Svg, Pin, PinInset + 12 + TextWidth(Pin.Label) + 8, Y);
-    }
-    for (int32 Index = 0; Index < Outputs.Num(); ++Index)
-    {
-        const FDrawnPin& Pin = Outputs[Index];
-        const int32 Y = RowY(FirstRow + Index);
-        AppendPinIcon(Svg, Pin.Property, Pin.bWildcard, Width - PinInset, Y);
-        Svg.Appendf(TEXT("<text x=\"%d\" y=\"%d\" class=\"pin\" text-anchor=\"end\">%s</text>"),
-                    Width - PinInset - 12, Y + 4, *Escape(Pin.Label));
-    }
-    Svg += TEXT("</svg>");
-    return Svg;
-}
-
-// ---------------------------------------------------------------------------------------------
 // The page
 
+/// The pin's default as the node shows it: the registered default, else its type's default value.
 FString DescribePinDefault(const UFunction* Function, const FProperty* Pin)
 {
     if (IsOutputPin(Pin))
@@ -614,7 +259,75 @@ FString DescribePinDefault(const UFunction* Function, const FProperty* Pin)
     {
         return TEXT("<code>") + Escape(*Default) + TEXT("</code>");
     }
-    return TEXT("(the type's default)");
+    const UEnum* Enum = EnumOf(Pin);
+    const FString Value =
+        Pin->IsA<FBoolProperty>()                                   ? FString(TEXT("false"))
+        : Enum && Enum->NumEnums() > 0                              ? Enum->GetNameStringByIndex(0)
+        : Pin->IsA<FFloatProperty>() || Pin->IsA<FDoubleProperty>() ? FString(TEXT("0.0"))
+        : Pin->IsA<FNumericProperty>()                              ? FString(TEXT("0"))
+        : Pin->IsA<FStrProperty>() || Pin->IsA<FNameProperty>() || Pin->IsA<FTextProperty>()
+            ? FString(TEXT("\"\""))
+            : FString();
+    if (!Value.IsEmpty())
+    {
+        return TEXT("<code>") + Escape(Value) + TEXT("</code>");
+    }
+    return Pin->IsA<FArrayProperty>() || Pin->IsA<FSetProperty>() || Pin->IsA<FMapProperty>()
+               ? TEXT("empty")
+               : TEXT("every member at its default");
+}
+
+/// A tooltip split as the graph editor splits it: the text before its first "@param" or
+/// "@return" line is the node's; each "@param NAME text" is the pin's, "@return text" the return
+/// value's.
+struct FTooltipParts
+{
+    FString Node;
+    TMap<FString, FString> Pins;
+};
+
+FTooltipParts SplitTooltip(const FString& Tooltip)
+{
+    FTooltipParts Parts;
+    TArray<FString> Lines;
+    Tooltip.ParseIntoArray(Lines, TEXT("\n"), false);
+    bool bInTags = false;
+    for (const FString& Line : Lines)
+    {
+        FString Pin;
+        FString Text;
+        if (Line.StartsWith(TEXT("@param"), ESearchCase::CaseSensitive))
+        {
+            bInTags = true;
+            if (!Line.Mid(6).TrimStartAndEnd().Split(TEXT(" "), &Pin, &Text))
+            {
+                Pin = Line.Mid(6).TrimStartAndEnd();
+            }
+            Parts.Pins.Add(Pin, Text.TrimStartAndEnd());
+        }
+        else if (Line.StartsWith(TEXT("@return"), ESearchCase::CaseSensitive))
+        {
+            bInTags = true;
+            Parts.Pins.Add(TEXT("ReturnValue"), Line.Mid(7).TrimStartAndEnd());
+        }
+        else if (!bInTags)
+        {
+            Parts.Node += (Parts.Node.IsEmpty() ? TEXT("") : TEXT("\n")) + Line;
+        }
+    }
+    return Parts;
+}
+
+/// The pin's type, linked to its section when the reference describes the type.
+FString DescribePinType(const FProperty* Pin)
+{
+    const UEnum* Enum = EnumOf(Pin);
+    const FStructProperty* Struct = CastField<FStructProperty>(Pin);
+    return Enum || Struct ? FString::Printf(TEXT("<a href=\"#%s\"><code>%s</code></a>"),
+                                            *AnchorOf(Enum ? Enum->GetName()
+                                                           : Struct->Struct->GetStructCPPName()),
+                                            *Escape(Pin->GetCPPType()))
+                          : TEXT("<code>") + Escape(Pin->GetCPPType()) + TEXT("</code>");
 }
 
 FString DescribeFunction(const UFunction* Function)
@@ -631,23 +344,22 @@ FString DescribeFunction(const UFunction* Function)
                  Category ? *(TEXT("<code>") + Escape(*Category) + TEXT("</code>"))
                           : TEXT("none (the graph editor offers no node for it)"));
     Html += TEXT("<figure>") + DrawNode(Function) + TEXT("</figure>\n");
-    const FString& Tooltip = Function->GetMetaData(TEXT("ToolTip"));
-    if (!Tooltip.IsEmpty())
+    const FTooltipParts Tooltip = SplitTooltip(Function->GetMetaData(TEXT("ToolTip")));
+    if (!Tooltip.Node.IsEmpty())
     {
-        Html += TEXT("<pre class=\"tooltip\">") + Escape(Tooltip) + TEXT("</pre>\n");
+        Html += TEXT("<pre class=\"tooltip\">") + Escape(Tooltip.Node) + TEXT("</pre>\n");
     }
-    Html += TEXT("<table><tr><th>pin</th><th>type</th><th>direction</th><th>default</th></tr>\n");
+    Html += TEXT("<table><tr><th>pin</th><th>type</th><th>direction</th><th>default</th>"
+                 "<th>description</th></tr>\n");
     for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
     {
-        const UEnum* Enum = EnumOf(*It);
-        const FString Type =
-            Enum ? FString::Printf(TEXT("<a href=\"#%s\"><code>%s</code></a>"),
-                                   *AnchorOf(Enum->GetName()), *Escape(It->GetCPPType()))
-                 : TEXT("<code>") + Escape(It->GetCPPType()) + TEXT("</code>");
-        Html.Appendf(TEXT("<tr><td><code>%s</code></td><td>%s%s</td><td>%s</td><td>%s</td></tr>\n"),
-                     *Escape(It->GetName()), *Type,
+        const FString* PinText = Tooltip.Pins.Find(It->GetName());
+        Html.Appendf(TEXT("<tr><td><code>%s</code></td><td>%s%s</td><td>%s</td><td>%s</td>"
+                          "<td>%s</td></tr>\n"),
+                     *Escape(It->GetName()), *DescribePinType(*It),
                      It->HasAnyPropertyFlags(CPF_ConstParm) ? TEXT(" (const)") : TEXT(""),
-                     GetPinDirectionName(*It), *DescribePinDefault(Function, *It));
+                     GetPinDirectionName(*It), *DescribePinDefault(Function, *It),
+                     PinText ? *Escape(*PinText) : TEXT(""));
     }
     Html += TEXT("</table>\n");
     const FFailureNote* Note = FindFailureNote(Function);
@@ -670,21 +382,11 @@ FString DescribeFunction(const UFunction* Function)
     return Html;
 }
 
-FString DescribeEnums(const TArray<const UFunction*>& Functions)
+FString DescribeTypes(const TArray<const UFunction*>& Functions)
 {
-    TArray<const UEnum*> Enums;
-    for (const UFunction* Function : Functions)
-    {
-        for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
-        {
-            if (const UEnum* Enum = EnumOf(*It))
-            {
-                Enums.AddUnique(Enum);
-            }
-        }
-    }
+    const FCatalogueTypes Types = GetCatalogueTypes(Functions);
     FString Html = TEXT("<h2>Enums</h2>\n");
-    for (const UEnum* Enum : Enums)
+    for (const UEnum* Enum : Types.Enums)
     {
         Html.Appendf(TEXT("<section class=\"enum\" id=\"%s\"><h3>%s</h3>\n<table><tr><th>"
                           "enumerator</th><th>value</th><th>display name</th></tr>\n"),
@@ -695,6 +397,25 @@ FString DescribeEnums(const TArray<const UFunction*>& Functions)
                          *Escape(Enum->GetNameStringByIndex(Index)),
                          static_cast<long long>(Enum->GetValueByIndex(Index)),
                          *Escape(Enum->GetDisplayNameTextByIndex(Index).ToString()));
+        }
+        Html += TEXT("</table></section>\n");
+    }
+    Html += TEXT("<h2>Structs</h2>\n");
+    for (const UScriptStruct* Struct : Types.Structs)
+    {
+        const FString Name = Struct->GetStructCPPName();
+        Html.Appendf(TEXT("<section class=\"struct\" id=\"%s\"><h3>%s</h3>\n"), *AnchorOf(Name),
+                     *Escape(Name));
+        if (!TFieldIterator<FProperty>(Struct))
+        {
+            Html += TEXT("<p>No members a graph reads or writes one by one.</p></section>\n");
+            continue;
+        }
+        Html += TEXT("<table><tr><th>member</th><th>type</th></tr>\n");
+        for (TFieldIterator<FProperty> It(Struct); It; ++It)
+        {
+            Html.Appendf(TEXT("<tr><td><code>%s</code></td><td>%s</td></tr>\n"),
+                         *Escape(It->GetName()), *DescribePinType(*It));
         }
         Html += TEXT("</table></section>\n");
     }
@@ -727,22 +448,42 @@ const TCHAR* const PageHead =
          "table { border-collapse: collapse; margin: 0.5em 0; }\n"
          "td, th { border: 1px solid #ddd; padding: 2px 8px; text-align: left; }\n"
          "pre.tooltip { background: #f4f4f4; padding: 6px; white-space: pre-wrap; }\n"
-         "#page-check { color: #777; font-size: 12px; }\n"
+         "p.search input { width: 100%; max-width: 30em; padding: 4px; }\n"
+         "[hidden] { display: none !important; }\n"
          "</style>\n</head>\n");
 
-/// Counts the node pictures the browser drew with a size, so a test reading the page back can
-/// tell a drawn reference from a broken one.
-const TCHAR* const PageCheck =
+/// Shown above each category, so that the view of one category leads back to the whole page.
+const TCHAR* const BackLink =
+    TEXT("<p class=\"back\"><a href=\"#\">\u2190 All categories</a></p>\n");
+
+/// index.html#CATEGORY shows that category alone; the search box (or ?q=TEXT) shows the functions
+/// whose name or text holds the words. The script also counts, for a test reading the page back,
+/// the node pictures the browser drew with a size, into attributes of a hidden element.
+const TCHAR* const PageScript =
     TEXT("<script>\n"
          "(function () {\n"
-         "  // index.html#CATEGORY shows that category alone.\n"
-         "  var only = document.getElementById(decodeURIComponent(location.hash.slice(1)));\n"
-         "  if (only && only.classList.contains('category')) {\n"
-         "    document.querySelectorAll('div.category, body > h1, body > p, nav').forEach(function "
-         "(part) {\n"
-         "      if (part !== only) { part.style.display = 'none'; }\n"
+         "  var search = document.getElementById('search');\n"
+         "  function show() {\n"
+         "    var only = document.getElementById(decodeURIComponent(location.hash.slice(1)));\n"
+         "    var single = only && only.classList.contains('category');\n"
+         "    document.querySelectorAll('div.category, body > h1, body > p.intro, nav')"
+         ".forEach(function (part) {\n"
+         "      part.hidden = single && part !== only;\n"
+         "    });\n"
+         "    document.querySelectorAll('p.back').forEach(function (back) {\n"
+         "      back.hidden = !single;\n"
+         "    });\n"
+         "    var words = search.value.toLowerCase().split(/\\s+/).filter(Boolean);\n"
+         "    document.querySelectorAll('section.function').forEach(function (section) {\n"
+         "      var text = (section.id + ' ' + section.textContent).toLowerCase();\n"
+         "      section.hidden = !words.every(function (word) { return text.indexOf(word) >= 0; "
+         "});\n"
          "    });\n"
          "  }\n"
+         "  search.value = new URLSearchParams(location.search).get('q') || '';\n"
+         "  search.addEventListener('input', show);\n"
+         "  window.addEventListener('hashchange', show);\n"
+         "  show();\n"
          "  var listed = document.querySelectorAll('section.function').length;\n"
          "  var drawn = 0;\n"
          "  document.querySelectorAll('section.function svg.node').forEach(function (svg) {\n"
@@ -752,7 +493,6 @@ const TCHAR* const PageCheck =
          "  var check = document.getElementById('page-check');\n"
          "  check.setAttribute('data-listed', String(listed));\n"
          "  check.setAttribute('data-drawn', String(drawn));\n"
-         "  check.textContent = drawn + ' of ' + listed + ' node pictures drawn';\n"
          "})();\n"
          "</script>\n");
 
@@ -767,8 +507,10 @@ FString MakePage(const FTesselPlugin& Plugin)
                      Escape(Class->GetName()) + TEXT("</code>");
     }
     FString Html = PageHead;
-    Html.Appendf(TEXT("<body data-functions=\"%d\">\n<h1>Tessel node reference</h1>\n<p>The %d "
-                      "Blueprint functions of %s, as the graph editor shows them, by category. "
+    Html.Appendf(TEXT("<body data-functions=\"%d\">\n<h1>Tessel node reference</h1>\n<p "
+                      "class=\"intro\">The %d "
+                      "Blueprint functions of %s, as the graph editor shows them, by category, and "
+                      "the types of their pins. "
                       "Written by <code>tessel docs</code> from the registered functions.</p>\n"
                       "<nav>"),
                  Functions.Num(), Functions.Num(), *Libraries);
@@ -776,11 +518,13 @@ FString MakePage(const FTesselPlugin& Plugin)
     {
         Html.Appendf(TEXT("<a href=\"#%s\">%s</a>"), *AnchorOf(Category), *Escape(Category));
     }
-    Html += TEXT("<a href=\"#no-category\">(no category)</a><a href=\"#enums\">Enums</a></nav>\n");
+    Html += TEXT("<a href=\"#no-category\">(no category)</a><a href=\"#types\">Types</a></nav>\n"
+                 "<p class=\"search\"><input type=\"search\" id=\"search\" placeholder=\"Search "
+                 "functions by name or text\" aria-label=\"Search functions\"></p>\n");
     for (const FString& Category : Categories)
     {
-        Html.Appendf(TEXT("<div class=\"category\" id=\"%s\">\n<h2>%s</h2>\n"), *AnchorOf(Category),
-                     *Escape(Category));
+        Html.Appendf(TEXT("<div class=\"category\" id=\"%s\">\n<h2>%s</h2>\n%s"),
+                     *AnchorOf(Category), *Escape(Category), BackLink);
         for (const UFunction* Function : Functions)
         {
             const FString* Own = FindCategory(Function);
@@ -793,6 +537,7 @@ FString MakePage(const FTesselPlugin& Plugin)
     }
     Html += TEXT("<div class=\"category\" id=\"no-category\">\n<h2>No category: not offered "
                  "to graphs</h2>\n");
+    Html += BackLink;
     for (const UFunction* Function : Functions)
     {
         if (!FindCategory(Function))
@@ -800,11 +545,12 @@ FString MakePage(const FTesselPlugin& Plugin)
             Html += DescribeFunction(Function);
         }
     }
-    Html += TEXT("</div>\n<div class=\"category\" id=\"enums\">\n");
-    Html += DescribeEnums(Functions);
+    Html += TEXT("</div>\n<div class=\"category\" id=\"types\">\n");
+    Html += BackLink;
+    Html += DescribeTypes(Functions);
     Html += TEXT("</div>\n");
-    Html += TEXT("<p id=\"page-check\"></p>\n");
-    Html += PageCheck;
+    Html += TEXT("<p id=\"page-check\" hidden></p>\n");
+    Html += PageScript;
     Html += TEXT("</body>\n</html>\n");
     return Html;
 }
@@ -815,21 +561,24 @@ bool WriteDocs(const FTesselPlugin& Plugin, const FString& OutputDir, FString& O
     const std::filesystem::path Dir(TCHAR_TO_UTF8(*OutputDir));
     std::error_code FileError;
     std::filesystem::create_directories(Dir, FileError);
-    if (!std::filesystem::is_directory(Dir, FileError))
+    if (FileError || !std::filesystem::is_directory(Dir, FileError))
     {
-        OutError = FString::Printf(TEXT("cannot make the directory '%s'"), *OutputDir);
+        OutError = FString::Printf(
+            TEXT("cannot make the directory '%s': %s"), *OutputDir,
+            UTF8_TO_TCHAR((FileError ? FileError : std::make_error_code(std::errc::not_a_directory))
+                              .message()
+                              .c_str()));
         return false;
     }
-    const FString Page = MakePage(Plugin);
-    std::string Bytes;
-    StringConv::AppendAsUTF8(Bytes, *Page, Page.Len());
-    const std::filesystem::path File = Dir / "index.html";
-    std::ofstream Stream(File, std::ios::binary | std::ios::trunc);
-    Stream.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    Stream.close();
-    if (!Stream)
+    // Saved as the plug-in saves a text file: replaced whole, never left half written.
+    const FString File = UTF8_TO_TCHAR((Dir / "index.html").string().c_str());
+    if (!FFileHelper::SaveStringToFile(MakePage(Plugin), *File,
+                                       FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
     {
-        OutError = FString::Printf(TEXT("cannot write '%s'"), UTF8_TO_TCHAR(File.string().c_str()));
+        // The file helper gives no reason; the folder's permission is the usual one.
+        const int Reason = access(Dir.c_str(), W_OK) == 0 ? EIO : errno;
+        OutError = FString::Printf(TEXT("cannot write '%s': %s"), *File,
+                                   UTF8_TO_TCHAR(std::strerror(Reason)));
         return false;
     }
     return true;

@@ -4,7 +4,9 @@
 #include "GraphValues.h"
 
 #include "Dom/JsonObject.h"
+#include "Engine/UserDefinedStruct.h"
 #include "HAL/UnrealMemory.h"
+#include "Serialization/JsonTypes.h"
 #include "TesselBPLibrary.h"
 #include "UObject/Class.h"
 #include "UObject/EnumProperty.h"
@@ -533,6 +535,20 @@ TSharedPtr<FJsonValue> FGraphValues::Render(const FProperty* Property, const voi
     return MakeShared<FJsonValueNull>();
 }
 
+TSharedPtr<FJsonValue> FGraphValues::RenderOutput(const FProperty* Property,
+                                                  const void* Value) const
+{
+    // An output document holds a value two levels down, inside {"outputs": {NAME: ...}}.
+    const TSharedPtr<FJsonValue> Rendered = Render(Property, Value, JsonMaxNestingDepth - 2);
+    if (!Rendered.IsValid())
+    {
+        return MakeShared<FJsonValueString>(FString::Printf(
+            TEXT("(not rendered: the value nests deeper than the %d levels a JSON reader takes)"),
+            JsonMaxNestingDepth));
+    }
+    return Rendered;
+}
+
 TSharedPtr<FJsonValue> FGraphValues::RenderJsonValueStruct(const void* Value, int32 Levels) const
 {
     const FSJsonObject& JsonValue = *static_cast<const FSJsonObject*>(Value);
@@ -667,9 +683,12 @@ bool FGraphValues::ReadStruct(const UScriptStruct* Struct, const FJsonValue& Jso
         const FProperty* Member = FindMemberByAuthoredName(Struct, Field.Key);
         if (!Member)
         {
+            // Named as a type text names it: FVector, or a graph's own Item.
+            const FString TypeName =
+                Struct->IsA<UUserDefinedStruct>() ? Struct->GetName() : Struct->GetStructCPPName();
             OutError =
                 FString::Printf(TEXT("%s is not a member of %s"), *QuoteInputForMessage(Field.Key),
-                                *QuoteInputForMessage(Struct->GetName(), TEXT("")));
+                                *QuoteInputForMessage(TypeName, TEXT("")));
             return false;
         }
         FString MemberError;

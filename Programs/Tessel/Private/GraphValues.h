@@ -56,6 +56,10 @@ public:
     /// (1 for a struct of numbers).
     TSharedPtr<FJsonValue> Render(const FProperty* Property, const void* Value, int32 Levels) const;
 
+    /// The value as a graph's output document holds it: one nested deeper than the document
+    /// can hold becomes a string saying so.
+    TSharedPtr<FJsonValue> RenderOutput(const FProperty* Property, const void* Value) const;
+
     /// Reads Json into the live value at Value. On false, OutError says what was wrong, starting
     /// with where inside the value it was ("[2]: ...", ".Name: ..." or just the message).
     bool Read(const FProperty* Property, const FJsonValue& Json, void* Value,

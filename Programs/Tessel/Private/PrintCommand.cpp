@@ -3,10 +3,10 @@
 // goes to standard output as it is made instead of being held whole.
 #include "PrintCommand.h"
 
+#include "CommandInput.h"
 #include "CommandOutput.h"
 #include "Containers/StringConv.h"
 #include "Serialization/JsonReader.h"
-#include "Serialization/JsonTypes.h"
 #include "TesselBPLibrary.h"
 #include "TesselText.h"
 
@@ -22,6 +22,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -44,21 +46,10 @@ ETesselExitCode Refuse(const FString& Name, const FString& Message)
     return ETesselExitCode::Unreadable;
 }
 
+/// " why" after the input's name and a colon.
 FString DescribeErrno(int Error)
 {
-    switch (Error)
-    {
-        case ENOENT:
-        case ENOTDIR:
-            return TEXT(" no such file");
-        case EACCES:
-        case EPERM:
-            return TEXT(" permission denied, the file cannot be read");
-        case EISDIR:
-            return TEXT(" is a directory, not a file");
-        default:
-            return FString(TEXT(" cannot be read: ")) + FString(std::strerror(Error));
-    }
+    return TEXT(" ") + DescribeFileError(Error);
 }
 
 bool IsStandardInput(const FString& File)
@@ -120,51 +111,6 @@ size_t CompleteBytes(const uint8* Bytes, size_t Length, int32 Utf16Order)
     }
     return Length;
 }
-
-/// Follows the brackets of text as it is decoded, outside strings, to tell when it opens more
-/// containers than a reader accepts. Until then the count is the reader's depth, or the reader
-/// has met a fault first: either way the text does not parse, and the reader says why from the
-/// text decoded so far, without the rest. Only the start of a text is scanned, where a run of
-/// brackets that no document needs shows at once; past it the scan would cost every document a
-/// share of its reading time, and a deep document is refused by the parse, held once.
-struct FDepthScan
-{
-    static constexpr int32 ScannedLength = 1 << 20;
-
-    int32 Depth = 0;
-    bool bInString = false;
-    bool bEscaped = false;
-
-    /// True when these characters, following those scanned before, go past the reader's limit.
-    bool GoesTooDeep(const TCHAR* Chars, int32 Length)
-    {
-        for (int32 Index = 0; Index < Length; ++Index)
-        {
-            const TCHAR Char = Chars[Index];
-            if (bInString)
-            {
-                bInString = bEscaped || Char != TEXT('"');
-                bEscaped = !bEscaped && Char == TEXT('\\');
-            }
-            else if (Char == TEXT('"'))
-            {
-                bInString = true;
-            }
-            else if (Char == TEXT('[') || Char == TEXT('{'))
-            {
-                if (++Depth > JsonMaxNestingDepth)
-                {
-                    return true;
-                }
-            }
-            else if (Char == TEXT(']') || Char == TEXT('}'))
-            {
-                --Depth;
-            }
-        }
-        return false;
-    }
-};
 
 /// Appends decoded UTF-8 to Out as StringConv::AppendUTF8 does, ASCII sixteen bytes per step: the
 /// text is mostly ASCII, and the decoding treats an ASCII byte where a sequence wanted more as it
@@ -294,32 +240,69 @@ private:
     int32 Utf16Order = 0; // 1 big-endian, -1 little-endian, 0 UTF-8
 };
 
-/// Reads the input to its end and decodes it in the same pass. With a Scan, stops early
-/// (bOutTooDeep) once the text goes past the reader's depth limit. False with an errno value when
-/// reading fails.
-bool ReadText(const FInput& Input, FDepthScan* Scan, FString& OutText, bool& bOutTooDeep,
-              int& OutError)
+/// Copies the input to an unnamed temporary file and reads that instead; false with an errno
+/// value when that fails.
+bool SpoolInput(FInput& Input, int& OutError)
 {
-    bOutTooDeep = false;
-    FInputDecoder Decoder(Input.Descriptor);
-    OutText.Reset(Input.bRegular ? static_cast<int32>(std::min<off_t>(Input.Size, MAX_int32 - 1))
-                                 : 0);
+    std::error_code FileError;
+    const std::string Folder = std::filesystem::temp_directory_path(FileError).string();
+    const int Spool = open(Folder.c_str(), O_TMPFILE | O_RDWR, S_IRUSR | S_IWUSR);
+    if (FileError || Spool < 0)
+    {
+        OutError = FileError ? FileError.value() : errno;
+        return false;
+    }
+    std::vector<uint8> Buffer(1 << 20);
     for (;;)
     {
-        const int32 Decoded = OutText.Len();
-        if (!Decoder.DecodeMore(OutText))
+        const ssize_t Count = read(Input.Descriptor, Buffer.data(), Buffer.size());
+        if (Count < 0 && errno == EINTR)
         {
-            OutError = Decoder.Error;
-            return Decoder.Error == 0;
+            continue;
         }
-        if (Scan && Decoded < FDepthScan::ScannedLength &&
-            Scan->GoesTooDeep(*OutText + Decoded,
-                              std::min(OutText.Len(), FDepthScan::ScannedLength) - Decoded))
+        if (Count <= 0)
         {
-            bOutTooDeep = true;
-            return true;
+            OutError = Count < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t Written = 0; Written < Count && OutError == 0;)
+        {
+            const ssize_t Step = write(Spool, Buffer.data() + Written, size_t(Count - Written));
+            OutError = Step < 0 && errno != EINTR ? errno : 0;
+            Written += Step > 0 ? Step : 0;
+        }
+        if (OutError != 0)
+        {
+            break;
         }
     }
+    struct stat Status = {};
+    if (OutError == 0 && (fstat(Spool, &Status) != 0 || lseek(Spool, 0, SEEK_SET) != 0))
+    {
+        OutError = errno;
+    }
+    if (OutError != 0)
+    {
+        close(Spool);
+        return false;
+    }
+    Input.Descriptor = Spool;
+    Input.bRegular = true;
+    Input.Size = Status.st_size;
+    return true;
+}
+
+/// Reads the input to its end and decodes it in the same pass. False with an errno value when
+/// reading fails.
+bool ReadText(const FInput& Input, FString& OutText, int& OutError)
+{
+    FInputDecoder Decoder(Input.Descriptor);
+    OutText.Reset(static_cast<int32>(std::min<off_t>(Input.Size, MAX_int32 - 1)));
+    while (Decoder.DecodeMore(OutText))
+    {
+    }
+    OutError = Decoder.Error;
+    return Decoder.Error == 0;
 }
 
 /// The input's text as an archive of TCHAR units, decoded a chunk at a time as the reader asks
@@ -423,11 +406,42 @@ void ReleaseAtExit(FSJsonObject&& Value)
 #endif
 }
 
+/// The plug-in's round trip of an array root keeps its objects, strings, booleans and numbers (in
+/// that order) and drops its nulls and nested arrays.
+int32 CountDroppedElements(const FSJsonObject& Value)
+{
+    int32 Dropped = 0;
+    for (const TSharedPtr<FJsonValue>& Element : Value.JsonArray)
+    {
+        Dropped += Element->Type == EJson::Null || Element->Type == EJson::Array ? 1 : 0;
+    }
+    return Dropped;
+}
+
 ETesselExitCode PrintValue(const FTesselArguments& Arguments, const FInput& Input,
                            FSJsonObject&& Value)
 {
     FStdoutTextArchive Output;
-    if (!TesselText::WriteJsonObject(Output, Value, Arguments.bCompact, Arguments.bPadding))
+    const bool bArrayRoot = !Value.JsonObject.IsValid();
+    if (bArrayRoot && Arguments.bAsGraph)
+    {
+        WriteToStderr(FString::Printf(TEXT("tessel print: %s: the round trip dropped %d of the %d "
+                                           "elements of the root array\n"),
+                                      *Input.Name, CountDroppedElements(Value),
+                                      Value.JsonArray.Num()));
+    }
+    else if (bArrayRoot)
+    {
+        // The plug-in prints the elements of a value whose object has no fields as they are, in
+        // order; only an empty array has nothing to print that way.
+        Value.JsonObject = MakeShared<FJsonObject>();
+    }
+    if (bArrayRoot && !Arguments.bAsGraph && Value.JsonArray.IsEmpty())
+    {
+        TCHAR EmptyArray[] = {TEXT('['), TEXT(']')};
+        Output.Serialize(EmptyArray, sizeof(EmptyArray));
+    }
+    else if (!TesselText::WriteJsonObject(Output, Value, Arguments.bCompact, Arguments.bPadding))
     {
         WriteToStderr(Input.Name + TEXT(": parsed but could not be printed\n"));
         return ETesselExitCode::InternalFailure;
@@ -476,7 +490,7 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
 {
     if (Arguments.File.IsEmpty() && isatty(STDIN_FILENO))
     {
-        WriteToStderr(TEXT("tessel: tessel print needs a file, or input on standard input\n"));
+        WriteToStderr(TEXT("tessel print: needs a FILE, or input on standard input\n"));
         return ETesselExitCode::BadInput;
     }
     FInput Input;
@@ -485,31 +499,21 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
     {
         return Refuse(Input.Name, DescribeErrno(Error));
     }
-    // Padding is cut at the last closing brace, which only the whole text shows; other input
-    // than a file cannot be read again to describe a fault, so it is held.
-    if (Input.bRegular && !Arguments.bPadding)
+    // A pipe cannot be read a second time to say where a fault is: its bytes go to a temporary
+    // file first, which costs the page cache rather than a second copy of the text in memory.
+    if (!Input.bRegular && !SpoolInput(Input, Error))
+    {
+        return Refuse(Input.Name, DescribeErrno(Error));
+    }
+    // Padding is cut at the last closing brace, which only the whole text shows.
+    if (!Arguments.bPadding)
     {
         return PrintStreamed(Arguments, Input);
     }
     FString Text;
-    FDepthScan Scan;
-    bool bTooDeep = false;
-    if (!ReadText(Input, Arguments.bPadding ? nullptr : &Scan, Text, bTooDeep, Error))
+    if (!ReadText(Input, Text, Error))
     {
         return Refuse(Input.Name, DescribeErrno(Error));
-    }
-    if (bTooDeep)
-    {
-        return Refuse(
-            Input.Name,
-            DescribeParseError(TJsonReaderFactory<TCHAR>::Create(MoveTemp(Text)), FString()));
-    }
-
-    // A regular file can be read again should the text not parse; anything else is kept.
-    FString Kept;
-    if (!Input.bRegular)
-    {
-        Kept = Text;
     }
     bool bParsed = false;
     FSJsonObject Value =
@@ -518,11 +522,12 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
     {
         return PrintValue(Arguments, Input, MoveTemp(Value));
     }
-    if (Input.bRegular && lseek(Input.Descriptor, 0, SEEK_SET) != 0)
+    if (lseek(Input.Descriptor, 0, SEEK_SET) != 0)
     {
         return Refuse(Input.Name, DescribeErrno(errno));
     }
-    if (Input.bRegular && !ReadText(Input, nullptr, Kept, bTooDeep, Error))
+    FString Kept;
+    if (!ReadText(Input, Kept, Error))
     {
         return Refuse(Input.Name, DescribeErrno(Error));
     }

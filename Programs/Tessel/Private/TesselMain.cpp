@@ -1,6 +1,7 @@
 // The tessel command: runs graphs of the plug-in's reflected functions headless, lists the
 // catalogue and reformats JSON files, loading the plug-in by name the way the engine does.
 #include "Catalogue.h"
+#include "CommandInput.h"
 #include "CommandLine.h"
 #include "CommandOutput.h"
 #include "Containers/StringConv.h"
@@ -139,19 +140,48 @@ ETesselExitCode RunGraphFile(const FTesselPlugin& Plugin, const FTesselArguments
                                       *Arguments.ProjectDir));
     }
     FString Text;
-    if (!FFileHelper::LoadFileToString(Text, *Arguments.File))
+    FString ReadError;
+    if (!ReadInputText(Arguments.File, Text, ReadError))
     {
         return Report(ETesselExitCode::BadInput,
-                      FString::Printf(TEXT("cannot read the graph file '%s'"), *Arguments.File));
+                      FString::Printf(TEXT("cannot read the graph file '%s': %s"), *Arguments.File,
+                                      *ReadError));
     }
     TSharedPtr<FJsonObject> Document;
     FString Error;
     if (!ParseGraph(Text, Document, Error))
     {
-        return Report(ETesselExitCode::BadInput,
-                      FString::Printf(TEXT("%s is not a graph: %s"), *Arguments.File, *Error));
+        return Report(
+            ETesselExitCode::BadInput,
+            FString::Printf(TEXT("%s is not a graph: %s"),
+                            Arguments.File.Equals(TEXT("-")) ? TEXT("<stdin>") : *Arguments.File,
+                            *Error));
     }
     return RunGraph(Plugin, *Document, Arguments.ProjectDir, Arguments.bTrace);
+}
+
+ETesselExitCode ListFunctions(const FTesselPlugin& Plugin, const FTesselArguments& Arguments)
+{
+    FString Listing;
+    if (!DescribeCatalogue(Plugin.LibraryClasses, Arguments.FunctionName, Arguments.bJson, Listing))
+    {
+        return Report(ETesselExitCode::BadInput, Listing);
+    }
+    WriteToStdout(Listing);
+    return ETesselExitCode::Success;
+}
+
+ETesselExitCode PrintFile(const FTesselPlugin&, const FTesselArguments& Arguments)
+{
+    return PrintJson(Arguments);
+}
+
+ETesselExitCode WriteReference(const FTesselPlugin& Plugin, const FTesselArguments& Arguments)
+{
+    FString Error;
+    return WriteDocs(Plugin, Arguments.OutputDir, Error)
+               ? ETesselExitCode::Success
+               : Report(ETesselExitCode::Unreadable, Error);
 }
 
 ETesselExitCode RunExample(const FTesselPlugin& Plugin)
@@ -164,7 +194,21 @@ ETesselExitCode RunExample(const FTesselPlugin& Plugin)
                       TEXT("the built-in example graph does not parse: ") + Error);
     }
     const ETesselExitCode Result = RunGraph(Plugin, *Document, FString(), false);
-    if (Result == ETesselExitCode::Success)
+    // An installed tessel has its copy of the example beside it, under share/.
+    std::error_code FileError;
+    const std::filesystem::path Installed =
+        std::filesystem::read_symlink("/proc/self/exe", FileError).parent_path().parent_path() /
+        "share/tessel/Examples/RoundTrip.json";
+    if (Result == ETesselExitCode::Success &&
+        std::filesystem::is_regular_file(Installed, FileError))
+    {
+        WriteToStderr(FString::Printf(
+            TEXT("tessel: ran the built-in example graph, the same as %s,\n"
+                 "in a temporary project directory (now removed). Run it yourself with\n"
+                 "'tessel run %s --trace'; 'tessel help' lists the commands.\n"),
+            UTF8_TO_TCHAR(Installed.c_str()), UTF8_TO_TCHAR(Installed.c_str())));
+    }
+    else if (Result == ETesselExitCode::Success)
     {
         WriteToStderr(TEXT(
             "tessel: ran the built-in example graph, Examples/RoundTrip.json of the Tessel\n"
@@ -188,21 +232,120 @@ void ExitThreeOnOutOfMemory()
         });
 }
 
+/// The commands, in the order the usage lists them.
+const TArray<FTesselCommand>& GetCommands()
+{
+    static const TArray<FTesselCommand> Commands = {
+        {TEXT("run"),
+         TEXT("GRAPH.json"),
+         &FTesselArguments::File,
+         true,
+         {{TEXT("--project"), nullptr, &FTesselArguments::ProjectDir, TEXT("DIR"),
+           TEXT("a directory")},
+          {TEXT("--trace"), &FTesselArguments::bTrace, nullptr, nullptr, nullptr}},
+         TEXT("run a graph file (- reads it from standard input)"),
+         TEXT("Checks the whole graph file (standard input for -), then runs its nodes in order\n"
+              "through the plug-in's Blueprint functions, and prints\n"
+              "{\"outputs\": {...}, \"log\": [...]} to standard output.\n"
+              "Log lines also go to standard error as they happen.\n"
+              "\n"
+              "  --project DIR  the project directory that game-directory paths start from; it "
+              "must\n"
+              "                 exist (default: a fresh temporary directory, removed "
+              "afterwards)\n"
+              "  --trace        write each node to standard error as it runs, with its inputs\n"
+              "                 before the call and its outputs after it\n"
+              "\n"
+              "Exit codes: 0 the graph ran, 2 a bad command line or a bad graph (nothing was "
+              "run),\n"
+              "3 an internal failure.\n"),
+         &RunGraphFile},
+        {TEXT("functions"),
+         TEXT("NAME"),
+         &FTesselArguments::FunctionName,
+         false,
+         {{TEXT("--json"), &FTesselArguments::bJson, nullptr, nullptr, nullptr}},
+         TEXT("list the plug-in's functions, or one of them"),
+         TEXT("Lists the plug-in's functions by category, each with its kind, pins and tooltip;\n"
+              "with NAME, only that function.\n"
+              "\n"
+              "  --json  one JSON document: {\"functions\": [{\"name\", \"library\", "
+              "\"category\",\n"
+              "          \"pure\", \"callable\", \"flags\", \"params\", \"metadata\"}]} in "
+              "registration order\n"
+              "\n"
+              "Exit codes: 0 listed, 2 a bad command line or an unknown NAME, 3 an internal "
+              "failure.\n"),
+         &ListFunctions},
+        {TEXT("print"),
+         TEXT("FILE"),
+         &FTesselArguments::File,
+         false,
+         {{TEXT("--compact"), &FTesselArguments::bCompact, nullptr, nullptr, nullptr},
+          {TEXT("--padding"), &FTesselArguments::bPadding, nullptr, nullptr, nullptr},
+          {TEXT("--as-graph"), &FTesselArguments::bAsGraph, nullptr, nullptr, nullptr}},
+         TEXT("parse a JSON file (or standard input) and print it again"),
+         TEXT("Reads FILE (standard input when FILE is - or missing and input is piped), parses "
+              "it\n"
+              "as JSON and prints the document it read to standard output, every element of an\n"
+              "array root in order, in the layout of the plug-in's JsonObjectToString: a line\n"
+              "feed and one tab per level, one space after a colon and between numbers,\n"
+              "booleans and nulls in an array, numbers as printf's %.17g. The root must be an\n"
+              "object or an array: a lone string, number, boolean or null is refused. A file is\n"
+              "UTF-8 (a byte order mark is skipped) or UTF-16 after its byte order mark.\n"
+              "\n"
+              "  --compact   remove line breaks and tabs from the printed text\n"
+              "  --padding   cut the text around the outermost braces off before parsing and "
+              "put\n"
+              "              it back around the printed text (JSON with padding)\n"
+              "  --as-graph  print what a graph's JsonStringToObject and JsonObjectToString "
+              "give:\n"
+              "              an array root keeps its objects, strings, booleans and numbers (as\n"
+              "              floats), in that order, and loses its nulls and arrays, which\n"
+              "              standard error counts\n"
+              "\n"
+              "Errors are one line on standard error: FILE: message, or FILE:LINE:COLUMN: "
+              "message\n"
+              "where the text does not parse.\n"
+              "\n"
+              "Exit codes: 0 it parsed, 1 the file could not be read or did not parse (or the\n"
+              "output could not be written), 2 a bad command line, 3 an internal failure.\n"),
+         &PrintFile},
+        {TEXT("docs"),
+         TEXT("OUTDIR"),
+         &FTesselArguments::OutputDir,
+         true,
+         {},
+         TEXT("write an HTML reference of the functions"),
+         TEXT("Writes OUTDIR/index.html, a reference of every registered function: a picture of "
+              "its\n"
+              "Blueprint node, its category, tooltip and pins, what it gives on failure and the "
+              "log\n"
+              "lines it can write, and the types of its pins. OUTDIR is made when missing.\n"
+              "\n"
+              "Exit codes: 0 written, 1 the reference could not be written, 2 a bad command "
+              "line,\n"
+              "3 an internal failure.\n"),
+         &WriteReference},
+    };
+    return Commands;
+}
+
 ETesselExitCode Main(const TArray<FString>& Args)
 {
     FTesselArguments Arguments;
     FString Error;
-    if (!ParseTesselArguments(Args, Arguments, Error))
+    if (!ParseTesselArguments(GetCommands(), Args, Arguments, Error))
     {
-        WriteToStderr(Error + TEXT("\nRun 'tessel help' for the usage.\n"));
+        WriteToStderr(Error + TEXT("\n"));
         return ETesselExitCode::BadInput;
     }
     if (Arguments.bHelp)
     {
-        WriteToStdout(GetTesselUsage(Arguments.Command));
+        WriteToStdout(GetTesselUsage(GetCommands(), Arguments.Command));
         return ETesselExitCode::Success;
     }
-    if (Arguments.Command == ETesselCommand::Version)
+    if (Arguments.bVersion)
     {
         WriteToStdout(GetTesselVersion());
         return ETesselExitCode::Success;
@@ -212,30 +355,7 @@ ETesselExitCode Main(const TArray<FString>& Args)
     {
         return Report(ETesselExitCode::InternalFailure, Error);
     }
-    switch (Arguments.Command)
-    {
-        case ETesselCommand::Run:
-            return RunGraphFile(Plugin, Arguments);
-        case ETesselCommand::Functions:
-        {
-            FString Listing;
-            if (!DescribeCatalogue(Plugin.LibraryClasses, Arguments.FunctionName, Arguments.bJson,
-                                   Listing))
-            {
-                return Report(ETesselExitCode::BadInput, Listing);
-            }
-            WriteToStdout(Listing);
-            return ETesselExitCode::Success;
-        }
-        case ETesselCommand::Print:
-            return PrintJson(Arguments);
-        case ETesselCommand::Docs:
-            return WriteDocs(Plugin, Arguments.OutputDir, Error)
-                       ? ETesselExitCode::Success
-                       : Report(ETesselExitCode::InternalFailure, Error);
-        default:
-            return RunExample(Plugin);
-    }
+    return Arguments.Command ? Arguments.Command->Run(Plugin, Arguments) : RunExample(Plugin);
 }
 } // namespace
 

@@ -72,7 +72,7 @@ TEST(CommandLineTest, OptionsTakeTheirValueAfterAnEqualsSignAndDoubleDashEndsThe
     // After "--", --help is an operand too: the file of that name.
     const FCommandResult NotHelp = RunTessel({"run", "--", "--help"}, Dir.Path());
     EXPECT_EQ(NotHelp.ExitCode, 2);
-    EXPECT_EQ(NotHelp.Stderr, "tessel: cannot read the graph file '--help'\n");
+    EXPECT_EQ(NotHelp.Stderr, "tessel: cannot read the graph file '--help': no such file\n");
 }
 
 TEST(CommandLineTest, FunctionsNameShowsOneFunction)
@@ -102,7 +102,8 @@ TEST(CommandLineTest, FunctionsNameShowsOneFunction)
     const FCommandResult Unknown = RunTessel({"functions", "MakeBools"}, Dir.Path());
     EXPECT_EQ(Unknown.ExitCode, 2);
     EXPECT_EQ(Unknown.Stdout, "");
-    EXPECT_EQ(Unknown.Stderr, "tessel: no function is named 'MakeBools'\n");
+    EXPECT_EQ(Unknown.Stderr,
+              "tessel: no function is named 'MakeBools' (did you mean `MakeBool`?)\n");
 }
 
 TEST(CommandLineTest, BadCommandLinesExitWithTwoAndSayWhyOnOneLine)
@@ -137,11 +138,10 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwoAndSayWhyOnOneLine)
     {
         const FCommandResult Result = RunTessel(Case.Args, Dir.Path());
         EXPECT_EQ(Result.ExitCode, 2) << Case.Message;
-        EXPECT_EQ(Result.Stderr,
-                  std::string(Case.Message) + "\nRun 'tessel help' for the usage.\n");
+        EXPECT_EQ(Result.Stderr, std::string(Case.Message) + "\n");
         EXPECT_EQ(Result.Stdout, "");
     }
     const FCommandResult Missing = RunTessel({"run", "missing.json"}, Dir.Path());
     EXPECT_EQ(Missing.ExitCode, 2);
-    EXPECT_EQ(Missing.Stderr, "tessel: cannot read the graph file 'missing.json'\n");
+    EXPECT_EQ(Missing.Stderr, "tessel: cannot read the graph file 'missing.json': no such file\n");
 }

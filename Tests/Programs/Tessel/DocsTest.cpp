@@ -100,8 +100,22 @@ TEST(DocsTest, TheReferenceShowsEveryRegisteredFunctionEnumAndFailure)
         "<code>JSON|Make</code></p>",
         "<td><code>removeLineBreaks</code></td><td><code>bool</code></td><td>in</td><td><code>"
         "true</code></td>",
-        "<pre class=\"tooltip\">Create a JSON String from a JSON Object.\n@param mainObject JSON "
-        "Object\n",
+        // The tooltip's text for the node, each @param line beside its pin.
+        "<pre class=\"tooltip\">Create a JSON String from a JSON Object.</pre>",
+        "<tr><td><code>mainObject</code></td><td><a "
+        "href=\"#FSJsonObject\"><code>FSJsonObject</code>"
+        "</a></td><td>in</td><td>every member at its default</td><td>JSON Object</td></tr>",
+        // A default the registration leaves to the type shows the type's value, as the node does.
+        "<tr><td><code>addPadding</code></td><td><code>bool</code></td><td>in</td><td><code>"
+        "false</code></td>",
+        // The extras' types, enums reached through a struct's members included.
+        "<section class=\"enum\" id=\"EJsonFieldAction\">",
+        "<section class=\"enum\" id=\"EJsonFillPolicy\">",
+        "<section class=\"enum\" id=\"EJsonValueKind\">",
+        "<section class=\"struct\" id=\"FSJsonFieldReport\">",
+        "<input type=\"search\" id=\"search\"",
+        "<p class=\"back\"><a href=\"#\">",
+        "<p id=\"page-check\" hidden></p>",
         "<tr><td><code>E_ad</code></td><td>1</td><td>Absolute directory</td></tr>",
         "<tr><td><code>E_Object</code></td><td>3</td><td>Object</td></tr>",
         "<li><code>LogTemp: Error: Tessel: File not found: &lt;resolved path&gt;</code></li>",
@@ -111,15 +125,39 @@ TEST(DocsTest, TheReferenceShowsEveryRegisteredFunctionEnumAndFailure)
     {
         EXPECT_NE(Page.find(Part), std::string::npos) << Part;
     }
+    EXPECT_EQ(Page.find("(the type's default)"), std::string::npos);
+    EXPECT_EQ(Page.find("@param"), std::string::npos);
     // The editor's inline editors: a ticked check box for removeLineBreaks, a drop-down with the
     // display name of an enum pin's first enumerator.
     EXPECT_NE(Page.find("Game directory \xE2\x96\xBE</text>"), std::string::npos);
 
-    // A file where the folder should be.
+    // A folder that cannot be made, or a file where the folder should be: exit 1 with the
+    // system's reason.
     std::ofstream(Dir.Path() / "file") << "x";
-    const FCommandResult Blocked = RunTessel({"docs", "file/reference"}, Dir.Path());
-    EXPECT_EQ(Blocked.ExitCode, 3);
-    EXPECT_EQ(Blocked.Stderr, "tessel: cannot make the directory 'file/reference'\n");
+    const struct
+    {
+        const char* OutputDir;
+        const char* Message;
+    } Refused[] = {
+        {"file", "tessel: cannot make the directory 'file': Not a directory\n"},
+        {"file/reference", "tessel: cannot make the directory 'file/reference': Not a directory\n"},
+        {"/proc/nope",
+         "tessel: cannot make the directory '/proc/nope': No such file or directory\n"},
+    };
+    for (const auto& Case : Refused)
+    {
+        const FCommandResult Blocked = RunTessel({"docs", Case.OutputDir}, Dir.Path());
+        EXPECT_EQ(Blocked.ExitCode, 1);
+        EXPECT_EQ(Blocked.Stderr, Case.Message);
+        EXPECT_EQ(Blocked.Stdout, "");
+    }
+    // A page where a folder is cannot be replaced, and is left alone.
+    std::filesystem::create_directories(Dir.Path() / "taken" / "index.html" / "inside");
+    const FCommandResult Taken = RunTessel({"docs", "taken"}, Dir.Path());
+    EXPECT_EQ(Taken.ExitCode, 1);
+    EXPECT_EQ(Taken.Stderr.rfind("tessel: cannot write 'taken/index.html': ", 0), 0u)
+        << Taken.Stderr;
+    EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / "taken" / "index.html" / "inside"));
 }
 
 TEST(DocsTest, ABrowserDrawsEveryNodePictureWithoutAScriptError)
@@ -143,10 +181,29 @@ TEST(DocsTest, ABrowserDrawsEveryNodePictureWithoutAScriptError)
     EXPECT_EQ(Dom.Stdout.find("data-script-error=\""), std::string::npos) << Dom.Stdout;
     const int Registered = CountRegisteredFunctions();
     EXPECT_GE(Registered, 37);
-    const std::string Check = "<p id=\"page-check\" data-listed=\"" + std::to_string(Registered) +
-                              "\" data-drawn=\"" + std::to_string(Registered) + "\">";
+    // The figures are for tests, on an element nobody sees.
+    const std::string Check = "<p id=\"page-check\" hidden=\"\" data-listed=\"" +
+                              std::to_string(Registered) + "\" data-drawn=\"" +
+                              std::to_string(Registered) + "\">";
     EXPECT_NE(Dom.Stdout.find(Check), std::string::npos)
         << Dom.Stdout.substr(std::min(Dom.Stdout.find("<p id=\"page-check\""), Dom.Stdout.size()));
+
+    // One category alone, with its way back to the whole page.
+    const FCommandResult Category = RunChromium(Chromium, Dir, {"--dump-dom", Url + "#JSON-File"});
+    ASSERT_EQ(Category.ExitCode, 0) << Category.Stderr;
+    EXPECT_NE(Category.Stdout.find("<nav hidden=\"\">"), std::string::npos);
+    const size_t Shown = Category.Stdout.find("<div class=\"category\" id=\"JSON-File\">");
+    ASSERT_NE(Shown, std::string::npos);
+    EXPECT_EQ(Category.Stdout.find("<p class=\"back\"><a href=\"#\">", Shown),
+              Category.Stdout.find("<p class=\"back\">", Shown));
+    // A search shows the functions whose name or text holds the words.
+    const FCommandResult Search = RunChromium(Chromium, Dir, {"--dump-dom", Url + "?q=makebool"});
+    ASSERT_EQ(Search.ExitCode, 0) << Search.Stderr;
+    EXPECT_NE(Search.Stdout.find("id=\"MakeBool\" data-library=\"TesselBPLibrary\">"),
+              std::string::npos);
+    EXPECT_NE(Search.Stdout.find("id=\"MakeString\" data-library=\"TesselBPLibrary\" hidden=\"\">"),
+              std::string::npos);
+    EXPECT_EQ(Search.Stdout.find("data-script-error=\""), std::string::npos);
 
     // One category alone, as the README shows it.
     const std::filesystem::path Shot = Dir.Path() / "category.png";

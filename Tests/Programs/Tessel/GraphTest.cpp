@@ -81,6 +81,8 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
         {R"({"structs": {"Item": {"Name": "FString"}},
              "variables": {"i": {"type": "Item", "value": {"Nmae": "x"}}}})",
          "variable 'i': 'Nmae' is not a member of Item"},
+        {R"({"variables": {"v": {"type": "FVector", "value": {"W": 1}}}})",
+         "variable 'v': 'W' is not a member of FVector\n"},
         {R"({"outputs": ["missing"]})", "outputs[0]: unknown variable 'missing'"},
         {R"({"node": []})",
          "graph: unknown key 'node' (expected structs, variables, nodes, outputs)"},
@@ -111,6 +113,16 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
          "before)"},
         {R"({"structs": {"int32": {"x": "bool"}}})",
          "struct 'int32': the name is taken by another type\n"},
+        // An output bound to a refused declaration is refused with it, not made again.
+        {R"({"variables": {"z": {"type": "bool", "value": "true"}},
+             "nodes": [{"call": "MakeBool", "out": {"ReturnValue": "z"}}], "outputs": ["z"]})",
+         "variable 'z': expected a boolean, got a string\n"},
+        {R"({"nodes": [{"call": "MakeString", "from": {"Value": "s"}},
+                       {"call": "MakeString", "out": {"ReturnValue": "s"}}]})",
+         "node 0 (MakeString), pin Value: variable 's' is used before node 1 sets it\n"},
+        {R"({"variables": {"p": {"type": "EJsonFillPolicie"}}})",
+         "variable 'p': unknown type 'EJsonFillPolicie' at character 17 of 'EJsonFillPolicie' "
+         "(did you mean `EJsonFillPolicy`?)\n"},
     };
     for (const auto& Case : Cases)
     {
@@ -122,6 +134,27 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
             << Result.Stderr;
         EXPECT_EQ(Result.Stdout, "");
     }
+}
+
+TEST(GraphTest, AGraphIsReadFromStandardInputForADash)
+{
+    TesselTest::FTempDir Dir;
+    const std::string Graph = (Dir.Path() / "graph.json").string();
+    std::ofstream(Graph)
+        << R"({"nodes": [{"call": "MakeBool", "in": {"Value": true}, "out": {"ReturnValue": "b"}}],
+               "outputs": ["b"]})";
+    for (const FCommandResult& Result :
+         {RunTessel({"run", "-"}, Dir.Path(), {}, TESSEL_COMMAND, {Graph, ""}),
+          RunTessel({"-c", "cat graph.json | '" TESSEL_COMMAND "' run -"}, Dir.Path(), {},
+                    "/bin/sh")})
+    {
+        EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+        EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"b", "true"}}));
+    }
+    std::ofstream(Graph) << "{";
+    const FCommandResult Bad = RunTessel({"run", "-"}, Dir.Path(), {}, TESSEL_COMMAND, {Graph, ""});
+    EXPECT_EQ(Bad.ExitCode, 2);
+    EXPECT_EQ(Bad.Stderr.rfind("tessel: <stdin> is not a graph: ", 0), 0u) << Bad.Stderr;
 }
 
 TEST(GraphTest, EveryErrorOfAGraphIsReported)

@@ -147,7 +147,7 @@ TEST(GraphValuesTest, LiteralsOfTheWrongFormAreRefused)
          "boolean"},
         {{"TArray<int32>", "[1, \"2\"]", nullptr}, "[1]: expected an integer, got a string"},
         {{"TMap<FString, bool>", "[]", nullptr}, "expected an object, got an array"},
-        {{"FVector", "{\"W\": 1}", nullptr}, "'W' is not a member of Vector"},
+        {{"FVector", "{\"W\": 1}", nullptr}, "'W' is not a member of FVector"},
         {{"FSJsonObject", "{\"JsonObject\": [1]}", nullptr},
          ".JsonObject: expected an object, got an array"},
         {{"FSJsonObject", "{\"ObjectArray\": [{\"BoolArray\": [0]}]}", nullptr},

@@ -148,9 +148,13 @@ TEST(TesselMainTest, PrintReformatsWhatParses)
         {"{\"a\":[1,2],\"b\":\"x\"}", {"--compact"}, "{\"a\": [ 1, 2 ],\"b\": \"x\"}\n"},
         {" cb({\"a\":1}); ", {"--padding"}, " cb({\n\t\"a\": 1\n}); \n"},
         {"cb(\n{\"a\":1});", {"--compact", "--padding"}, "cb({\"a\": 1});\n"},
+        // An array root is printed whole, in order, in the plug-in's layout of an array.
         {"[1,\"s\",{\"b\":true},null,[2],false]",
          {"--compact"},
-         "[{\"b\": true},\"s\",false, 1 ]\n"},
+         "[ 1,\"s\",{\"b\": true},null,[ 2 ],false ]\n"},
+        {"[[1,2],[3,4]]", {}, "[\n\t[ 1, 2 ],\n\t[ 3, 4 ]\n]\n"},
+        {"[]", {}, "[]\n"},
+        {"[0.1]", {"--compact"}, "[ 0.10000000000000001 ]\n"},
         {"\xEF\xBB\xBF{\"\xC3\xA9\":0.1}", {"--compact"}, "{\"\xC3\xA9\": 0.10000000000000001}\n"},
     };
     for (const auto& Case : Cases)
@@ -159,6 +163,33 @@ TEST(TesselMainTest, PrintReformatsWhatParses)
         EXPECT_EQ(Result.ExitCode, 0) << Case.Content << Result.Stderr;
         EXPECT_EQ(Result.Stdout, Case.Printed) << Case.Content;
         EXPECT_EQ(Result.Stderr, "");
+    }
+}
+
+TEST(TesselMainTest, PrintAsGraphGivesThePlugInsRoundTripAndCountsWhatItDropped)
+{
+    const struct
+    {
+        const char* Content;
+        const char* Printed;
+        const char* Said;
+    } Cases[] = {
+        {"[1,\"s\",{\"b\":true},null,[2],false]", "[{\"b\": true},\"s\",false, 1 ]\n",
+         "tessel print: in.json: the round trip dropped 2 of the 6 elements of the root array\n"},
+        {"[[1,2],[3,4]]", "{}\n",
+         "tessel print: in.json: the round trip dropped 2 of the 2 elements of the root array\n"},
+        {"[]", "{}\n",
+         "tessel print: in.json: the round trip dropped 0 of the 0 elements of the root array\n"},
+        {"[0.1]", "[ 0.10000000149011612 ]\n",
+         "tessel print: in.json: the round trip dropped 0 of the 1 elements of the root array\n"},
+        {"{\"a\":[null]}", "{\"a\": [ null ]}\n", ""},
+    };
+    for (const auto& Case : Cases)
+    {
+        const FCommandResult Result = RunPrint(Case.Content, {"--compact", "--as-graph"});
+        EXPECT_EQ(Result.ExitCode, 0) << Case.Content;
+        EXPECT_EQ(Result.Stdout, Case.Printed) << Case.Content;
+        EXPECT_EQ(Result.Stderr, Case.Said) << Case.Content;
     }
 }
 
@@ -251,6 +282,32 @@ TEST(TesselMainTest, PrintReadsStandardInputLikeAFilter)
     EXPECT_EQ(Bad.Stderr, "<stdin>:2:5: Expected ':' after the field name\n");
 }
 
+// A pipe cannot be read twice, yet costs no more memory than the same file named.
+TEST(TesselMainTest, APipedPrintPeaksNoHigherThanTheFileNamed)
+{
+    TesselTest::FTempDir Dir;
+    constexpr size_t Size = 16 << 20;
+    {
+        std::ofstream Big(Dir.Path() / "big.json", std::ios::binary);
+        Big << "[";
+        const std::string Piece = "{\"name\": \"a piece of text\", \"values\": [1.5, 2, 3]},";
+        for (size_t Written = 1; Written < Size; Written += Piece.size())
+        {
+            Big << Piece;
+        }
+        Big << "{}]";
+    }
+    const FCommandResult Named =
+        RunTessel({"print", "big.json"}, Dir.Path(), {}, TESSEL_COMMAND, {"", "/dev/null"});
+    const FCommandResult Piped = RunTessel(
+        {"-c", "cat big.json | '" TESSEL_COMMAND "' print > /dev/null"}, Dir.Path(), {}, "/bin/sh");
+    EXPECT_EQ(Named.ExitCode, 0);
+    EXPECT_EQ(Piped.ExitCode, 0) << Piped.Stderr;
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's own memory would dwarf the difference
+    EXPECT_LT(Piped.PeakKiB, Named.PeakKiB + static_cast<long>(Size / 1024 / 4)) << Named.PeakKiB;
+#endif
+}
+
 TEST(TesselMainTest, PrintWithoutAFileRefusesATerminal)
 {
     TesselTest::FTempDir Dir;
@@ -262,7 +319,7 @@ TEST(TesselMainTest, PrintWithoutAFileRefusesATerminal)
         RunTessel({"print"}, Dir.Path(), {}, TESSEL_COMMAND, {ptsname(Terminal), ""});
     close(Terminal);
     EXPECT_EQ(Result.ExitCode, 2);
-    EXPECT_EQ(Result.Stderr, "tessel: tessel print needs a file, or input on standard input\n");
+    EXPECT_EQ(Result.Stderr, "tessel print: needs a FILE, or input on standard input\n");
 }
 
 TEST(TesselMainTest, PrintTellsAMissingFileADirectoryAndAnUnreadableFileApart)

@@ -1,7 +1,8 @@
-// Tracing a graph's run: for the run, every function the graph calls has its thunk replaced by
-// one that writes the node's inputs, calls the real thunk and writes its outputs. The graph runs
-// as one script function, so this is the one place between its nodes; log lines that a call
-// writes come out between its inputs and its outputs.
+// Running a graph: for the run, every function the graph calls has its thunk replaced by one that
+// calls the real thunk and then releases the variables no later node uses; traced, it writes the
+// node's inputs before the call and its outputs after it. The graph runs as one script function,
+// so this is the one place between its nodes; log lines that a call writes come out between its
+// inputs and its outputs.
 #include "CommandOutput.h"
 #include "Containers/Map.h"
 #include "Graph.h"
@@ -15,14 +16,14 @@
 
 namespace
 {
-/// The run being traced: one at a time, since thunks are plain function pointers.
-struct FTraceRun
+/// The run going on: one at a time, since thunks are plain function pointers.
+struct FRun
 {
     const FTesselGraph* Graph = nullptr;
     int32 NextCall = 0;
     TMap<UFunction*, FNativeFuncPtr> Thunks;
 };
-FTraceRun* CurrentRun = nullptr;
+FRun* CurrentRun = nullptr;
 
 FString Condense(const TSharedPtr<FJsonValue>& Value)
 {
@@ -35,17 +36,17 @@ FString Condense(const TSharedPtr<FJsonValue>& Value)
 }
 } // namespace
 
-void FTesselGraph::RunTraced()
+void FTesselGraph::Run()
 {
-    check(!CurrentRun);
-    FTraceRun Run;
+    check(GraphFunction && Locals && !CurrentRun);
+    FRun Run;
     Run.Graph = this;
-    for (const FTracedCall& Call : TracedCalls)
+    for (const FCall& Call : Calls)
     {
         if (!Run.Thunks.Contains(Call.Function))
         {
             Run.Thunks.Add(Call.Function, Call.Function->GetNativeFunc());
-            Call.Function->SetNativeFunc(&FTesselGraph::TraceThunk);
+            Call.Function->SetNativeFunc(&FTesselGraph::CallThunk);
         }
     }
     CurrentRun = &Run;
@@ -57,18 +58,30 @@ void FTesselGraph::RunTraced()
     }
 }
 
-void FTesselGraph::TraceThunk(UObject* Context, FFrame& Stack, RESULT_DECL)
+void FTesselGraph::CallThunk(UObject* Context, FFrame& Stack, RESULT_DECL)
 {
-    check(CurrentRun && CurrentRun->NextCall < CurrentRun->Graph->TracedCalls.Num());
+    check(CurrentRun && CurrentRun->NextCall < CurrentRun->Graph->Calls.Num());
     const FTesselGraph& Graph = *CurrentRun->Graph;
-    const FTracedCall& Call = Graph.TracedCalls[CurrentRun->NextCall++];
-    WriteToStderr(FString::Printf(TEXT("node %d: %s\n"), Call.Index, *Call.Function->GetName()));
-    Graph.WriteTracedPins(Call, false, nullptr);
+    const FCall& Call = Graph.Calls[CurrentRun->NextCall++];
+    if (Graph.bTrace)
+    {
+        WriteToStderr(
+            FString::Printf(TEXT("node %d: %s\n"), Call.Index, *Call.Function->GetName()));
+        Graph.WriteTracedPins(Call, false, nullptr);
+    }
     (*CurrentRun->Thunks.FindChecked(Call.Function))(Context, Stack, RESULT_PARAM);
-    Graph.WriteTracedPins(Call, true, RESULT_PARAM);
+    if (Graph.bTrace)
+    {
+        Graph.WriteTracedPins(Call, true, RESULT_PARAM);
+    }
+    for (const FProperty* Variable : Call.Released)
+    {
+        Variable->ClearValue(
+            Variable->ContainerPtrToValuePtr<void>(Graph.Locals->GetStructMemory()));
+    }
 }
 
-void FTesselGraph::WriteTracedPins(const FTracedCall& Call, bool bOutputs, const void* Result) const
+void FTesselGraph::WriteTracedPins(const FCall& Call, bool bOutputs, const void* Result) const
 {
     FString Text;
     for (const FTracedPin& Pin : Call.Pins)
@@ -80,13 +93,12 @@ void FTesselGraph::WriteTracedPins(const FTracedCall& Call, bool bOutputs, const
         TSharedPtr<FJsonValue> Value = Pin.Literal;
         if (Pin.Variable)
         {
-            Value =
-                RenderValue(Pin.Variable,
-                            Pin.Variable->ContainerPtrToValuePtr<void>(Locals->GetStructMemory()));
+            Value = Values.RenderOutput(Pin.Variable, Pin.Variable->ContainerPtrToValuePtr<void>(
+                                                          Locals->GetStructMemory()));
         }
         else if (!Value.IsValid())
         {
-            Value = RenderValue(Call.Function->GetReturnProperty(), Result);
+            Value = Values.RenderOutput(Call.Function->GetReturnProperty(), Result);
         }
         Text.Appendf(TEXT("  %-3s %s = %s\n"), bOutputs ? TEXT("out") : TEXT("in"), *Pin.Name,
                      *Condense(Value));
