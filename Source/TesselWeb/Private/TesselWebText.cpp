@@ -122,33 +122,28 @@ int32 LeadingNumber(const FString& Text)
 /// "... Line: L Ch: C" in the engine; "L:C: message" either way.
 FString PositionFirst(const FString& Message)
 {
-    FString Text;
-    FString Position;
-    int32 Line = 0;
-    int32 Column = 0;
-    if (Message.Split(TEXT(" (line "), &Text, &Position, ESearchCase::CaseSensitive,
-                      ESearchDir::FromEnd))
+    struct FSpelling
     {
+        const TCHAR* Line;
+        const TCHAR* Column;
+    };
+    static const FSpelling Spellings[] = {{TEXT(" (line "), TEXT(", column ")},
+                                          {TEXT(" Line: "), TEXT(" Ch: ")}};
+    for (const FSpelling& Spelling : Spellings)
+    {
+        FString Text;
+        FString Position;
         FString LinePart;
         FString ColumnPart;
-        Position.Split(TEXT(", column "), &LinePart, &ColumnPart);
-        Line = LeadingNumber(LinePart);
-        Column = LeadingNumber(ColumnPart);
+        if (Message.Split(Spelling.Line, &Text, &Position, ESearchCase::CaseSensitive,
+                          ESearchDir::FromEnd) &&
+            Position.Split(Spelling.Column, &LinePart, &ColumnPart))
+        {
+            return FString::Printf(TEXT("%d:%d: %s"), LeadingNumber(LinePart),
+                                   LeadingNumber(ColumnPart), *Text);
+        }
     }
-    else if (Message.Split(TEXT(" Line: "), &Text, &Position, ESearchCase::CaseSensitive,
-                           ESearchDir::FromEnd))
-    {
-        FString LinePart;
-        FString ColumnPart;
-        Position.Split(TEXT(" Ch: "), &LinePart, &ColumnPart);
-        Line = LeadingNumber(LinePart);
-        Column = LeadingNumber(ColumnPart);
-    }
-    else
-    {
-        return Message;
-    }
-    return FString::Printf(TEXT("%d:%d: %s"), Line, Column, *Text);
+    return Message;
 }
 } // namespace
 
