@@ -97,6 +97,14 @@ TEST_F(WebActions, EachVerbSendsItsBodyAndHeadersBothWays)
     EXPECT_EQ(Received[3].Header("X-Test"), "sent");
 }
 
+TEST_F(WebActions, AGetSendsNoBody)
+{
+    Request(Wide(Server.URL("/echo")), EJsonRequestVerb::E_GET, {}, Parse(TEXT("{\"a\":1}")));
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(Server.Received().at(0).Body, "");
+    EXPECT_EQ(Server.Received().at(0).Header("Content-Type"), "");
+}
+
 TEST_F(WebActions, AHeaderSetsTheContentType)
 {
     TMap<FString, FString> Headers;

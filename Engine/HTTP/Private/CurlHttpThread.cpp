@@ -76,15 +76,13 @@ CURL* MakeEasy(FCurlTransfer& Transfer, curl_slist*& Headers)
     {
         curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L);
     }
-    else if (Transfer.Verb != "GET" || !Transfer.Body.empty())
+    else if (Transfer.Verb != "GET")
     {
+        // A GET goes without content, as the engine's does.
         curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, Transfer.Verb.c_str());
-        if (Transfer.Verb != "GET")
-        {
-            curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Transfer.Body.data());
-            curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(Transfer.Body.size()));
-        }
+        curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Transfer.Body.data());
+        curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(Transfer.Body.size()));
     }
     Headers = nullptr;
     for (const std::string& Header : Transfer.Headers)

@@ -83,7 +83,9 @@ void UTesselJsonRequest::Activate()
         Request->SetHeader(Header.Key, Header.Value);
         bHasContentType = bHasContentType || Header.Key.Equals(TEXT("Content-Type"));
     }
-    const FString BodyText = TesselWebText::BodyText(Body);
+    // The engine sends no content with a GET, so none is made for one.
+    const FString BodyText =
+        Verb == EJsonRequestVerb::E_GET ? FString() : TesselWebText::BodyText(Body);
     if (BodyText.Len() > 0)
     {
         Request->SetContentAsString(BodyText);
