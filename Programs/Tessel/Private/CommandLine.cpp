@@ -109,7 +109,7 @@ bool ParseOption(const FTesselCommand& Info, const TArray<FString>& Args, int32&
         return Fail(OutError,
                     FString::Printf(TEXT("'%s' is not an option of this command"), *Name));
     }
-    if (Seen.Contains(Name))
+    if (Seen.Contains(Name) && !Option->List)
     {
         return Fail(OutError, FString::Printf(TEXT("%s is given twice"), *Name));
     }
@@ -132,7 +132,14 @@ bool ParseOption(const FTesselCommand& Info, const TArray<FString>& Args, int32&
         return Fail(OutError,
                     FString::Printf(TEXT("%s needs %s"), *Name, Option->ValueDescription));
     }
-    Out.*(Option->Value) = Value;
+    if (Option->List)
+    {
+        (Out.*(Option->List)).Add(Value);
+    }
+    else
+    {
+        Out.*(Option->Value) = Value;
+    }
     return true;
 }
 

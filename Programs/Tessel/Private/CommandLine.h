@@ -36,6 +36,10 @@ struct FTesselArguments
     FString ProjectDir;
     /// run --trace.
     bool bTrace = false;
+    /// run --timeout: seconds to wait for asynchronous nodes after the main list (empty: 60).
+    FString Timeout;
+    /// run --allow-host, each time it is given: the hosts web requests may reach.
+    TArray<FString> AllowedHosts;
     /// functions NAME; empty lists them all.
     FString FunctionName;
     /// functions --json.
@@ -57,6 +61,8 @@ struct FTesselOption
     FString FTesselArguments::*Value;
     const TCHAR* ValueName;
     const TCHAR* ValueDescription;
+    /// Instead of Value, for an option that may be given again: each value is added.
+    TArray<FString> FTesselArguments::*List = nullptr;
 };
 
 /// A row of the command table: how the command is written, what the usage says of it, and the

@@ -7,9 +7,23 @@
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
 
+namespace
+{
+/// The modules and classes of the asynchronous nodes.
+const FCatalogueLibrary AsyncActionClasses[] = {
+    {TEXT("TesselWeb"), TEXT("/Script/TesselWeb.TesselJsonRequest")},
+    {TEXT("TesselWeb"), TEXT("/Script/TesselWeb.TesselJsonAsyncTask")},
+};
+} // namespace
+
 bool FTesselPlugin::Load(FString& OutError)
 {
-    for (const FCatalogueLibrary& Library : GetCatalogueLibraries())
+    TArray<FCatalogueLibrary> Classes = GetCatalogueLibraries();
+    for (const FCatalogueLibrary& Action : AsyncActionClasses)
+    {
+        Classes.Add(Action);
+    }
+    for (const FCatalogueLibrary& Library : Classes)
     {
         if (!FModuleManager::Get().LoadModule(FName(Library.Module)))
         {
@@ -24,7 +38,8 @@ bool FTesselPlugin::Load(FString& OutError)
                                        Library.Module, Library.ClassPath);
             return false;
         }
-        LibraryClasses.Add(Class);
+        (LibraryClasses.Num() < GetCatalogueLibraries().Num() ? LibraryClasses : ActionClasses)
+            .Add(Class);
     }
     LibraryClass = LibraryClasses[0];
     JsonValueStruct = FindObject<UScriptStruct>(nullptr, TEXT("/Script/Tessel.SJsonObject"));
@@ -45,12 +60,15 @@ bool FTesselPlugin::Load(FString& OutError)
 
 UFunction* FTesselPlugin::FindFunction(const FString& Name) const
 {
-    for (UClass* Class : LibraryClasses)
+    for (const TArray<UClass*>* Classes : {&LibraryClasses, &ActionClasses})
     {
-        UFunction* Function = Class->FindFunctionByName(FName(*Name));
-        if (Function && Function->GetOuterUClass() == Class)
+        for (UClass* Class : *Classes)
         {
-            return Function;
+            UFunction* Function = Class->FindFunctionByName(FName(*Name));
+            if (Function && Function->GetOuterUClass() == Class)
+            {
+                return Function;
+            }
         }
     }
     return nullptr;

@@ -55,7 +55,7 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
         {R"({"nodes": [{"call": "MakeString", "out": {"ReturnValue": 7}}]})",
          "node 0 (MakeString), pin ReturnValue: expected a variable name, not a number"},
         {R"({"nodes": [{"call": "MakeString", "with": {}}]})",
-         "node 0: unknown key 'with' (expected call, in, from, out)"},
+         "node 0: unknown key 'with' (expected call, in, from, out, on)"},
         {R"({"nodes": [{"call": "BreakMixedJSONArray", "in": {"index": 1.5}}]})",
          "node 0 (BreakMixedJSONArray), pin index: expected an integer, got 1.5"},
         {R"({"nodes": [{"call": "MakeMixedJSONArray", "in": {"ChooseOneType": "E_Text"}}]})",
@@ -177,7 +177,7 @@ TEST(GraphTest, EveryErrorOfAGraphIsReported)
               "variable 'n': expected an integer, got 1.5\n"
               "node 0: unknown function 'MakeNothing' (did you mean `MakeString`?)\n"
               "node 1 (MakeString), pin Valu: no such pin (did you mean `Value`?)\n"
-              "node 3: unknown key 'with' (expected call, in, from, out)\n"
+              "node 3: unknown key 'with' (expected call, in, from, out, on)\n"
               "node 3 (MakeNumber), pin Value: expected a number, got a boolean\n"
               "outputs[2]: unknown variable 'missing'\n");
     EXPECT_EQ(Result.Stdout, "");

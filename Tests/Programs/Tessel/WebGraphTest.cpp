@@ -1,0 +1,148 @@
+// Graphs with asynchronous nodes, run by the built command against a server the test starts on
+// 127.0.0.1: events bound by "on" with their outputs, the pumping after the main list and its
+// timeout, the allowed hosts, the trace of events, and the checker's errors for events.
+
+#include "TesselCommandTestSupport.h"
+#include "TestHttpServer.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace TesselCommandTest;
+
+namespace
+{
+/// A graph that requests URL and, on either delegate, prints the reply into "text".
+std::string FetchGraph(const std::string& URL, const std::string& Timeout = "30")
+{
+    return R"({"nodes": [{"call": "RequestJSON",
+        "in": {"URL": ")" +
+           URL + R"(", "Verb": "E_GET", "TimeoutSeconds": )" + Timeout + R"(},
+        "out": {"Response": "reply", "StatusCode": "status", "Error": "error"},
+        "on": {"OnSuccess": [{"call": "JsonObjectToString", "from": {"mainObject": "reply"},
+                              "out": {"ReturnValue": "text"}}],
+               "OnFailure": [{"call": "MakeString", "in": {"Value": "failed"},
+                              "out": {"ReturnValue": "text"}}]}}],
+      "outputs": ["status", "error", "text"]})";
+}
+
+FCommandResult RunWebGraph(const TesselTest::FTempDir& Dir, const std::string& Graph,
+                           std::vector<std::string> Options)
+{
+    {
+        std::ofstream(Dir.Path() / "graph.json") << Graph;
+    }
+    std::vector<std::string> Args{"run", "graph.json"};
+    Args.insert(Args.end(), Options.begin(), Options.end());
+    return RunTessel(Args, Dir.Path());
+}
+} // namespace
+
+TEST(WebGraphTest, AnEventRunsItsNodesWithTheDelegatesOutputs)
+{
+    TesselWebTest::FTestHttpServer Server;
+    TesselTest::FTempDir Dir;
+    const std::string Host = "127.0.0.1:" + std::to_string(Server.Port());
+    const FCommandResult Result =
+        RunWebGraph(Dir, FetchGraph(Server.URL("/status/204")), {"--allow-host", Host});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    const std::vector<std::pair<std::string, std::string>> Expected{
+        {"status", "204"}, {"error", "\"\""}, {"text", "\"{}\""}};
+    EXPECT_EQ(CondensedOutputs(Result), Expected);
+
+    const FCommandResult Failed =
+        RunWebGraph(Dir, FetchGraph(Server.URL("/status/404")), {"--allow-host=" + Host});
+    const std::vector<std::pair<std::string, std::string>> FailedOutputs{
+        {"status", "404"}, {"error", "\"HTTP 404\""}, {"text", "\"failed\""}};
+    EXPECT_EQ(CondensedOutputs(Failed), FailedOutputs);
+}
+
+TEST(WebGraphTest, OnlyTheAllowedHostsAreReached)
+{
+    TesselWebTest::FTestHttpServer Server;
+    TesselTest::FTempDir Dir;
+    const std::string Host = "127.0.0.1:" + std::to_string(Server.Port());
+    const FCommandResult Result = RunWebGraph(Dir, FetchGraph(Server.URL("/echo")), {});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    const std::vector<std::pair<std::string, std::string>> Expected{
+        {"status", "0"},
+        {"error", "\"network access to " + Host + " is not allowed (tessel run --allow-host " +
+                      Host + ")\""},
+        {"text", "\"failed\""}};
+    EXPECT_EQ(CondensedOutputs(Result), Expected);
+    EXPECT_TRUE(Server.Received().empty());
+}
+
+TEST(WebGraphTest, ARunThatTimesOutNamesThePendingNodes)
+{
+    TesselWebTest::FTestHttpServer Server;
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunWebGraph(Dir, FetchGraph(Server.URL("/slow")),
+                                              {"--allow-host", "127.0.0.1", "--timeout", "0.3"});
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_EQ(Result.Stderr,
+              "tessel: timed out after 0.3 s with nodes still pending: node 0 (RequestJSON)\n");
+    EXPECT_EQ(Result.Stdout, "");
+}
+
+TEST(WebGraphTest, TheTraceShowsEachEventWithItsOutputs)
+{
+    TesselWebTest::FTestHttpServer Server;
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunWebGraph(Dir, FetchGraph(Server.URL("/status/500")),
+                                              {"--allow-host", "127.0.0.1", "--trace"});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    EXPECT_NE(Result.Stderr.find("event: node 0 OnFailure\n"
+                                 "  out Response = {\"JsonObject\":{\"status\":500}}\n"
+                                 "  out StatusCode = 500\n"
+                                 "  out Error = \"HTTP 500\"\n"
+                                 "node 0.OnFailure.0: MakeString\n"),
+              std::string::npos)
+        << Result.Stderr;
+}
+
+TEST(WebGraphTest, ParsingOffTheGameThreadRunsItsEventToo)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunWebGraph(Dir, R"({"nodes": [
+        {"call": "ParseJsonAsync", "in": {"JSON": "[1, 2]", "removeAndSavePadding": false},
+         "out": {"Result": "parsed", "successful": "ok"},
+         "on": {"Completed": [{"call": "JsonObjectToString", "from": {"mainObject": "parsed"},
+                               "out": {"ReturnValue": "text"}}]}}],
+      "outputs": ["ok", "text"]})",
+                                              {});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    const std::vector<std::pair<std::string, std::string>> Expected{{"ok", "true"},
+                                                                    {"text", "\"[ 1, 2 ]\""}};
+    EXPECT_EQ(CondensedOutputs(Result), Expected);
+}
+
+TEST(WebGraphTest, BadEventsAreRefusedWithWhereAndWhy)
+{
+    const struct
+    {
+        const char* Graph;
+        const char* Message;
+    } Cases[] = {
+        {R"({"nodes": [{"call": "MakeString", "on": {"OnSuccess": []}}]})",
+         "node 0 (MakeString): \"on\" is for asynchronous nodes, and this one is not\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Complete": []}}]})",
+         "node 0 (ParseJsonAsync): 'Complete' is not a delegate of the node (did you mean "
+         "`Completed`?)\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Completed": {}}}]})",
+         "node 0 (ParseJsonAsync), on Completed: expected a list of nodes, not an object\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Completed": [{"call": "MakeNothing"}]}}]})",
+         "node 0.Completed.0: unknown function 'MakeNothing' (did you mean `MakeString`?)\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "out": {"Resul": "r"}}]})",
+         "node 0 (ParseJsonAsync), pin Resul: no such pin"},
+    };
+    for (const auto& Case : Cases)
+    {
+        TesselTest::FTempDir Dir;
+        const FCommandResult Result = RunGraph(Dir, Case.Graph);
+        EXPECT_EQ(Result.ExitCode, 2) << Case.Graph;
+        EXPECT_EQ(Result.Stderr.rfind(std::string("tessel: ") + Case.Message, 0), 0u)
+            << Case.Graph << "\n"
+            << Result.Stderr;
+    }
+}
