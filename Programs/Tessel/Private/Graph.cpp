@@ -2,6 +2,7 @@
 // becomes one call statement whose arguments are the function's variables or script literals.
 #include "Graph.h"
 
+#include "Catalogue.h"
 #include "Dom/JsonObject.h"
 #include "GraphChecker.h"
 #include "GraphPlan.h"
@@ -50,6 +51,7 @@ bool FTesselGraph::EmitCall(FScriptFunctionBuilder& Builder, const FGraphNode& N
     Call.Index = Node.Index;
     Call.Label = Node.Label;
     Call.Function = Node.Function;
+    Call.bAsync = GetAsyncActionClass(Node.Function) != nullptr;
     for (const int32 Released : Node.Released)
     {
         Call.Released.Add(Variables[Released]);

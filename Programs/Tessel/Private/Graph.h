@@ -82,6 +82,8 @@ private:
     {
         int32 Index = 0;
         FString Label;
+        /// An asynchronous node: its call makes an action, which the run activates.
+        bool bAsync = false;
         TArray<FEventBinding> Events;
         UFunction* Function = nullptr;
         /// Only when traced.

@@ -145,32 +145,6 @@ bool IsCallableFromGraphs(const UFunction* Function)
     return Function->HasAnyFunctionFlags(FUNC_BlueprintCallable);
 }
 
-/// The action class an asynchronous node's factory makes, or null for another function.
-const UClass* AsyncActionClassOf(const UFunction* Function)
-{
-    const FObjectPropertyBase* Result =
-        CastField<FObjectPropertyBase>(Function->GetReturnProperty());
-    return Result && Result->PropertyClass &&
-                   Result->PropertyClass->IsChildOf(UBlueprintAsyncActionBase::StaticClass())
-               ? Result->PropertyClass
-               : nullptr;
-}
-
-/// The action's BlueprintAssignable delegates, in declaration order.
-TArray<const FMulticastDelegateProperty*> GetDelegates(const UClass* ActionClass)
-{
-    TArray<const FMulticastDelegateProperty*> Delegates;
-    for (TFieldIterator<FProperty> It(ActionClass); It; ++It)
-    {
-        if (const FMulticastDelegateProperty* Delegate = CastField<FMulticastDelegateProperty>(*It);
-            Delegate && Delegate->HasAnyPropertyFlags(CPF_BlueprintAssignable))
-        {
-            Delegates.Add(Delegate);
-        }
-    }
-    return Delegates;
-}
-
 TArray<FString> GetDelegateNames(const UClass* ActionClass)
 {
     TArray<FString> Names;
@@ -898,7 +872,7 @@ bool FGraphChecker::CheckNode(int32 Index, const FString& Label, int32 List,
     }
     // An asynchronous node's "out" also binds its delegates' parameters; the function's own
     // pins are checked apart from those.
-    const UClass* ActionClass = AsyncActionClassOf(Function);
+    const UClass* ActionClass = GetAsyncActionClass(Function);
     FJsonObject PinOut;
     FJsonObject EventOut;
     for (const auto& Field : Out ? Out->Values : TMap<FString, TSharedPtr<FJsonValue>>())

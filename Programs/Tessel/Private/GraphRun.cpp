@@ -133,7 +133,7 @@ void FTesselGraph::CallThunk(UObject* Context, FFrame& Stack, RESULT_DECL)
         Variable->ClearValue(
             Variable->ContainerPtrToValuePtr<void>(Graph.Locals->GetStructMemory()));
     }
-    if (Call.Events.Num() > 0)
+    if (Call.bAsync)
     {
         Graph.StartAction(Call, *static_cast<UObject**>(RESULT_PARAM));
     }

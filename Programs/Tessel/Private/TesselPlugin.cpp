@@ -7,23 +7,9 @@
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
 
-namespace
-{
-/// The modules and classes of the asynchronous nodes.
-const FCatalogueLibrary AsyncActionClasses[] = {
-    {TEXT("TesselWeb"), TEXT("/Script/TesselWeb.TesselJsonRequest")},
-    {TEXT("TesselWeb"), TEXT("/Script/TesselWeb.TesselJsonAsyncTask")},
-};
-} // namespace
-
 bool FTesselPlugin::Load(FString& OutError)
 {
-    TArray<FCatalogueLibrary> Classes = GetCatalogueLibraries();
-    for (const FCatalogueLibrary& Action : AsyncActionClasses)
-    {
-        Classes.Add(Action);
-    }
-    for (const FCatalogueLibrary& Library : Classes)
+    for (const FCatalogueLibrary& Library : GetCatalogueLibraries())
     {
         if (!FModuleManager::Get().LoadModule(FName(Library.Module)))
         {
@@ -38,8 +24,7 @@ bool FTesselPlugin::Load(FString& OutError)
                                        Library.Module, Library.ClassPath);
             return false;
         }
-        (LibraryClasses.Num() < GetCatalogueLibraries().Num() ? LibraryClasses : ActionClasses)
-            .Add(Class);
+        LibraryClasses.Add(Class);
     }
     LibraryClass = LibraryClasses[0];
     JsonValueStruct = FindObject<UScriptStruct>(nullptr, TEXT("/Script/Tessel.SJsonObject"));
@@ -60,15 +45,12 @@ bool FTesselPlugin::Load(FString& OutError)
 
 UFunction* FTesselPlugin::FindFunction(const FString& Name) const
 {
-    for (const TArray<UClass*>* Classes : {&LibraryClasses, &ActionClasses})
+    for (UClass* Class : LibraryClasses)
     {
-        for (UClass* Class : *Classes)
+        UFunction* Function = Class->FindFunctionByName(FName(*Name));
+        if (Function && Function->GetOuterUClass() == Class)
         {
-            UFunction* Function = Class->FindFunctionByName(FName(*Name));
-            if (Function && Function->GetOuterUClass() == Class)
-            {
-                return Function;
-            }
+            return Function;
         }
     }
     return nullptr;

@@ -14,9 +14,6 @@ struct FTesselPlugin
 {
     /// The Blueprint function libraries of the catalogue, in its order (GetCatalogueLibraries).
     TArray<UClass*> LibraryClasses;
-    /// The classes of the asynchronous nodes (GetAsyncActionClasses), whose factories graphs
-    /// call too.
-    TArray<UClass*> ActionClasses;
     /// The plug-in's own library, the first of them, that graphs run on.
     UClass* LibraryClass = nullptr;
     /// The descriptor of the plug-in's JSON value, FSJsonObject.
@@ -25,7 +22,6 @@ struct FTesselPlugin
     /// Loads the modules and finds their types; false, with a message, when that fails.
     bool Load(FString& OutError);
 
-    /// The reflected function of that name declared by one of the library or action classes,
-    /// or null.
+    /// The reflected function of that name declared by one of the library classes, or null.
     UFunction* FindFunction(const FString& Name) const;
 };

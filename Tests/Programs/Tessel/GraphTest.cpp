@@ -395,12 +395,14 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
     std::string Nodes;
     int NumFunctions = 0;
     int NumExtras = 0;
+    int NumAsync = 0;
     int NumCallable = 0;
     for (const TSharedPtr<FJsonValue>& Value : Catalogue->GetArrayField(TEXT("functions")))
     {
         const FJsonObject& Function = *Value->AsObject();
         ++NumFunctions;
         NumExtras += Function.GetStringField(TEXT("library")) == TEXT("TesselExtrasBPLibrary");
+        NumAsync += Function.GetStringField(TEXT("library")).StartsWith(TEXT("TesselJson"));
         // Graphs refuse the others.
         if (!Function.GetBoolField(TEXT("callable")))
         {
@@ -416,8 +418,9 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
                             ": \"spot\"}") +
                  "}";
     }
-    EXPECT_EQ(NumFunctions - NumExtras, 37);
+    EXPECT_EQ(NumFunctions - NumExtras - NumAsync, 37);
     EXPECT_EQ(NumExtras, 16);
+    EXPECT_EQ(NumAsync, 4);
     // All but getTesselBPLibrary.
     EXPECT_EQ(NumCallable, NumFunctions - 1);
     const FCommandResult Result =
@@ -425,7 +428,8 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
                           "], \"outputs\": [\"spot\"]}");
     EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
     EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"spot", R"({"X":0,"Y":0,"Z":0})"}}));
-    // Each file helper, given no path, says so once; so do the checked fill, given no prepared
-    // struct, and the five pointer changes, given the empty pointer.
-    EXPECT_EQ(LogLines(Result).size(), 12u);
+    // Each file helper, given no path, says so once (the asynchronous load and save too); so do
+    // the checked fill, given no prepared struct, and the five pointer changes, given the empty
+    // pointer.
+    EXPECT_EQ(LogLines(Result).size(), 14u);
 }

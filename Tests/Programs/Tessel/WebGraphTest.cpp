@@ -4,6 +4,7 @@
 
 #include "TesselCommandTestSupport.h"
 #include "TestHttpServer.h"
+#include "TestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -145,4 +146,29 @@ TEST(WebGraphTest, BadEventsAreRefusedWithWhereAndWhy)
             << Case.Graph << "\n"
             << Result.Stderr;
     }
+}
+
+TEST(WebGraphTest, TheReferenceDrawsAnExecutionOutputPerDelegate)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunTessel({"docs", "out"}, Dir.Path());
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    const std::string Page = TesselTest::ReadFileBytes(Dir.Path() / "out" / "index.html");
+    const size_t Start = Page.find("aria-label=\"Request JSON node\">");
+    ASSERT_NE(Start, std::string::npos);
+    const std::string Node = Page.substr(Start, Page.find("</svg>", Start) - Start);
+    // In, then, and one for each delegate.
+    size_t Arrows = 0;
+    for (size_t At = Node.find("h6 l5 6 l-5 6 h-6 z"); At != std::string::npos;
+         At = Node.find("h6 l5 6 l-5 6 h-6 z", At + 1))
+    {
+        ++Arrows;
+    }
+    EXPECT_EQ(Arrows, 4u);
+    for (const char* Label : {">On Success<", ">On Failure<", ">Response Headers<", ">Error<"})
+    {
+        EXPECT_NE(Node.find(Label), std::string::npos) << Label;
+    }
+    EXPECT_EQ(Node.find("World Context"), std::string::npos);
+    EXPECT_EQ(Node.find("Return Value"), std::string::npos);
 }
