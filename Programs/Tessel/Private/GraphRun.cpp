@@ -35,6 +35,9 @@ struct FRun
     TMap<UFunction*, FNativeFuncPtr> Thunks;
     /// The node that made each action, for the timeout's message.
     TMap<const UObject*, FString> Actions;
+    /// What the events are bound to; they go quiet when the run ends, so that an action still
+    /// pending then cannot reach a graph that is gone.
+    TArray<UGraphEventSink*> Sinks;
 };
 FRun* CurrentRun = nullptr;
 
@@ -104,6 +107,10 @@ bool FTesselGraph::Run(double TimeoutSeconds, FString& OutError)
         OutError = FString::Printf(TEXT("timed out after %s s with nodes still pending: %s"),
                                    *FString::Printf(TEXT("%g"), TimeoutSeconds), *Pending);
     }
+    for (UGraphEventSink* Sink : Run.Sinks)
+    {
+        Sink->Handler = nullptr;
+    }
     CurrentRun = nullptr;
     for (const auto& Entry : Run.Thunks)
     {
@@ -154,6 +161,7 @@ void FTesselGraph::StartAction(const FCall& Call, UObject* Action) const
         check(Property);
         UGraphEventSink* Sink = NewObject<UGraphEventSink>();
         Sink->Handler = [this, &Call, &Event](void* Parms) { RunEvent(Call, Event, Parms); };
+        CurrentRun->Sinks.Add(Sink);
         FScriptDelegate Binding;
         Binding.BindUFunction(Sink, FName(TEXT("Fire")));
         Property->ContainerPtrToValuePtr<FMulticastScriptDelegate>(Action)->AddUnique(Binding);

@@ -196,10 +196,10 @@ ETesselExitCode RunGraphFile(const FTesselPlugin& Plugin, const FTesselArguments
                       TEXT("--timeout needs a number of seconds above 0, not ") +
                           Arguments.Timeout);
     }
-    // Web requests reach only the hosts named; ".invalid" is a domain no host has.
-    FHttpModule::Get().SetAllowedDomains(Arguments.AllowedHosts.Num() > 0
-                                             ? Arguments.AllowedHosts
-                                             : TArray<FString>{TEXT("invalid")});
+    // Web requests reach only the hosts named. An empty list would admit every host, so without
+    // one the list holds "[]", which names no host a request can reach.
+    FHttpModule::Get().SetAllowedDomains(
+        Arguments.AllowedHosts.Num() > 0 ? Arguments.AllowedHosts : TArray<FString>{TEXT("[]")});
     return RunGraph(Plugin, *Document, Arguments.ProjectDir, Arguments.bTrace, TimeoutSeconds);
 }
 
