@@ -56,6 +56,18 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
          "node 0 (MakeString), pin ReturnValue: expected a variable name, not a number"},
         {R"({"nodes": [{"call": "MakeString", "with": {}}]})",
          "node 0: unknown key 'with' (expected call, in, from, out, on)"},
+        // Events of asynchronous nodes.
+        {R"({"nodes": [{"call": "MakeString", "on": {"OnSuccess": []}}]})",
+         "node 0 (MakeString): \"on\" is for asynchronous nodes, and this one is not\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Complete": []}}]})",
+         "node 0 (ParseJsonAsync): 'Complete' is not a delegate of the node (did you mean "
+         "`Completed`?)\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Completed": {}}}]})",
+         "node 0 (ParseJsonAsync), on Completed: expected a list of nodes, not an object\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Completed": [{"call": "MakeNothing"}]}}]})",
+         "node 0.Completed.0: unknown function 'MakeNothing' (did you mean `MakeString`?)\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "out": {"Resul": "r"}}]})",
+         "node 0 (ParseJsonAsync), pin Resul: no such pin"},
         {R"({"nodes": [{"call": "BreakMixedJSONArray", "in": {"index": 1.5}}]})",
          "node 0 (BreakMixedJSONArray), pin index: expected an integer, got 1.5"},
         {R"({"nodes": [{"call": "MakeMixedJSONArray", "in": {"ChooseOneType": "E_Text"}}]})",

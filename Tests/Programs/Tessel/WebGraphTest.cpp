@@ -1,6 +1,6 @@
 // Graphs with asynchronous nodes, run by the built command against a server the test starts on
 // 127.0.0.1: events bound by "on" with their outputs, the pumping after the main list and its
-// timeout, the allowed hosts, the trace of events, and the checker's errors for events.
+// timeout, the allowed hosts, the trace of events, and the node reference.
 
 #include "TesselCommandTestSupport.h"
 #include "TestHttpServer.h"
@@ -116,36 +116,6 @@ TEST(WebGraphTest, ParsingOffTheGameThreadRunsItsEventToo)
     const std::vector<std::pair<std::string, std::string>> Expected{{"ok", "true"},
                                                                     {"text", "\"[ 1, 2 ]\""}};
     EXPECT_EQ(CondensedOutputs(Result), Expected);
-}
-
-TEST(WebGraphTest, BadEventsAreRefusedWithWhereAndWhy)
-{
-    const struct
-    {
-        const char* Graph;
-        const char* Message;
-    } Cases[] = {
-        {R"({"nodes": [{"call": "MakeString", "on": {"OnSuccess": []}}]})",
-         "node 0 (MakeString): \"on\" is for asynchronous nodes, and this one is not\n"},
-        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Complete": []}}]})",
-         "node 0 (ParseJsonAsync): 'Complete' is not a delegate of the node (did you mean "
-         "`Completed`?)\n"},
-        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Completed": {}}}]})",
-         "node 0 (ParseJsonAsync), on Completed: expected a list of nodes, not an object\n"},
-        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Completed": [{"call": "MakeNothing"}]}}]})",
-         "node 0.Completed.0: unknown function 'MakeNothing' (did you mean `MakeString`?)\n"},
-        {R"({"nodes": [{"call": "ParseJsonAsync", "out": {"Resul": "r"}}]})",
-         "node 0 (ParseJsonAsync), pin Resul: no such pin"},
-    };
-    for (const auto& Case : Cases)
-    {
-        TesselTest::FTempDir Dir;
-        const FCommandResult Result = RunGraph(Dir, Case.Graph);
-        EXPECT_EQ(Result.ExitCode, 2) << Case.Graph;
-        EXPECT_EQ(Result.Stderr.rfind(std::string("tessel: ") + Case.Message, 0), 0u)
-            << Case.Graph << "\n"
-            << Result.Stderr;
-    }
 }
 
 TEST(WebGraphTest, TheReferenceDrawsAnExecutionOutputPerDelegate)
