@@ -935,38 +935,46 @@ bool FGraphChecker::CheckEvents(int32 Position, const FString& Place, const UCla
         }
     }
     const TArray<FString> Delegates = GetDelegateNames(ActionClass);
-    const FString Label = Plan.Nodes[Position].Label;
     for (const auto& Field : On.Values)
     {
-        const FString* Delegate = Delegates.FindByPredicate([&Field](const FString& Name)
-                                                            { return Name.Equals(Field.Key); });
-        if (!Delegate)
+        if (!Delegates.ContainsByPredicate([&Field](const FString& Name)
+                                           { return Name.Equals(Field.Key); }))
         {
             AddError(FString::Printf(TEXT("%s: %s is not a delegate of the node%s"), *Place,
                                      *Quote(Field.Key), *Suggest(Field.Key, Delegates)));
             bGood = false;
-            continue;
         }
-        if (Field.Value->Type != EJson::Array)
+    }
+    // Every delegate sets the outputs when it fires, whether or not it runs nodes.
+    const FString Label = Plan.Nodes[Position].Label;
+    const int32 Owner = Plan.Nodes[Position].Index;
+    for (const FString& Delegate : Delegates)
+    {
+        const TSharedPtr<FJsonValue> Listed = On.TryGetField(Delegate);
+        if (Listed.IsValid() && Listed->Type != EJson::Array)
         {
             AddError(FString::Printf(TEXT("%s, on %s: expected a list of nodes, not %s"), *Place,
-                                     **Delegate, FGraphValues::DescribeKind(*Field.Value)));
+                                     *Delegate, FGraphValues::DescribeKind(*Listed)));
             bGood = false;
+            continue;
+        }
+        if (!Listed.IsValid() && Outputs.Num() == 0)
+        {
             continue;
         }
         FGraphEvent Event;
         Event.Node = Position;
-        Event.Delegate = FName(**Delegate);
+        Event.Delegate = FName(*Delegate);
         Event.List = Plan.NumLists++;
         Event.Outputs = Outputs;
-        const int32 Owner = Plan.Nodes[Position].Index;
-        const TArray<TSharedPtr<FJsonValue>>& Nodes = Field.Value->AsArray();
         Plan.Events.Add(MoveTemp(Event));
         const int32 List = Plan.Events.Last().List;
+        const TArray<TSharedPtr<FJsonValue>> Nodes =
+            Listed.IsValid() ? Listed->AsArray() : TArray<TSharedPtr<FJsonValue>>();
         for (int32 Index = 0; Index < Nodes.Num(); ++Index)
         {
-            if (!CheckNode(Owner, FString::Printf(TEXT("%s.%s.%d"), *Label, **Delegate, Index),
-                           List, *Nodes[Index], OutError))
+            if (!CheckNode(Owner, FString::Printf(TEXT("%s.%s.%d"), *Label, *Delegate, Index), List,
+                           *Nodes[Index], OutError))
             {
                 return false;
             }

@@ -142,3 +142,17 @@ TEST(WebGraphTest, TheReferenceDrawsAnExecutionOutputPerDelegate)
     EXPECT_EQ(Node.find("World Context"), std::string::npos);
     EXPECT_EQ(Node.find("Return Value"), std::string::npos);
 }
+
+TEST(WebGraphTest, ADelegateWithoutNodesStillSetsTheOutputs)
+{
+    TesselTest::FTempDir Dir;
+    const FCommandResult Result = RunWebGraph(Dir, R"({"nodes": [
+        {"call": "ParseJsonAsync", "in": {"JSON": "{\"a\": 1}", "removeAndSavePadding": false},
+         "out": {"Result": "parsed", "successful": "ok"}}],
+      "outputs": ["ok", "parsed"]})",
+                                              {});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
+    const std::vector<std::pair<std::string, std::string>> Expected{
+        {"ok", "true"}, {"parsed", R"({"JsonObject":{"a":1}})"}};
+    EXPECT_EQ(CondensedOutputs(Result), Expected);
+}
