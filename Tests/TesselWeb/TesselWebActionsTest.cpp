@@ -217,6 +217,22 @@ TEST_F(WebActions, HostsOutsideTheAllowedDomainsAreRefused)
     EXPECT_TRUE(Server.Received().empty());
 }
 
+TEST_F(WebActions, ARedirectIsHeldToTheAllowedDomains)
+{
+    FHttpModule::Get().SetAllowedDomains({TEXT("127.0.0.1")});
+    UWebTestListener* Refused = Request(Wide(Server.URL("/redirect-far")));
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_FALSE(Refused->bSuccess);
+    EXPECT_EQ(Server.Received().size(), 1u);
+
+    FHttpModule::Get().SetAllowedDomains({TEXT("127.0.0.1"), TEXT("localhost")});
+    UWebTestListener* Followed = Request(Wide(Server.URL("/redirect-far")));
+    FHttpModule::Get().SetAllowedDomains({});
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_TRUE(Followed->bSuccess) << TCHAR_TO_UTF8(*Followed->ErrorText);
+    EXPECT_EQ(Server.Received().size(), 3u);
+}
+
 TEST_F(WebActions, FiftyRequestsRunAtOnce)
 {
     TArray<UWebTestListener*> Listeners;

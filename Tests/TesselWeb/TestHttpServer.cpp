@@ -218,6 +218,12 @@ void FTestHttpServer::Serve(int Socket)
     {
         SendAll(Socket, Answer(302, "", "Location: /echo\r\n"));
     }
+    else if (Path == "/redirect-far")
+    {
+        SendAll(Socket,
+                Answer(302, "",
+                       "Location: http://localhost:" + std::to_string(ListenPort) + "/echo\r\n"));
+    }
     else if (Path == "/redirect-file")
     {
         SendAll(Socket, Answer(302, "", "Location: file:///etc/hostname\r\n"));

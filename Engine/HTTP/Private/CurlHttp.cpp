@@ -167,10 +167,12 @@ bool FCurlHttpRequest::ProcessRequest()
     bCancelled = false;
     ElapsedTime = 0.0f;
     Module.GetHttpManager().AddRequest(AsShared());
-    if (URL.Len() == 0 || !Module.IsURLAllowed(URL))
+    if (!FHttpModule::IsURLAllowed(URL, Module.GetAllowedDomains()))
     {
         UE_LOG(LogTemp, Warning,
-               TEXT("HTTP: request to '%s' refused: the host is not an allowed domain"), *URL);
+               TEXT("HTTP: request to '%s' refused: not http or https, or the host is not an "
+                    "allowed domain"),
+               *URL);
         // Finished by the next tick, as a failed transfer would be.
         return false;
     }
@@ -193,6 +195,8 @@ bool FCurlHttpRequest::ProcessRequest()
     Transfer->CertificateAuthorityFile = ToUTF8(Module.GetCertificateAuthorityFile());
     Transfer->InactivitySeconds = static_cast<long>(Module.GetHttpTimeout());
     Transfer->BufferSize = Module.GetMaxReadBufferSize();
+    Transfer->IsRedirectAllowed = [Domains = Module.GetAllowedDomains()](const std::string& Target)
+    { return FHttpModule::IsURLAllowed(FromUTF8(Target), Domains); };
     FCurlHttpThread::Get().Start(Transfer);
     return true;
 }

@@ -52,10 +52,9 @@ CURL* MakeEasy(FCurlTransfer& Transfer, curl_slist*& Headers)
     CURL* Easy = curl_easy_init();
     curl_easy_setopt(Easy, CURLOPT_URL, Transfer.URL.c_str());
     curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 1L);
-    // Redirects stay on the web: never to file:// or another protocol curl speaks.
+    // Only the web: never file:// or another protocol curl speaks. Redirects are followed by
+    // the thread (FollowRedirect), not by curl.
     curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!Transfer.CertificateAuthorityFile.empty())
@@ -200,9 +199,13 @@ void FCurlHttpThread::CollectDone()
         const auto Entry = std::find_if(Active.begin(), Active.end(),
                                         [Easy](const auto& Item) { return Item.second == Easy; });
         FCurlTransfer* Transfer = Entry->first;
-        Active.erase(Entry);
         Transfer->Result = Result;
         curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Transfer->ResponseCode);
+        if (Result == CURLE_OK && FollowRedirect(*Transfer, Easy))
+        {
+            continue;
+        }
+        Active.erase(Entry);
         char* Effective = nullptr;
         curl_easy_getinfo(Easy, CURLINFO_EFFECTIVE_URL, &Effective);
         Transfer->EffectiveURL = Effective ? Effective : "";
@@ -211,6 +214,42 @@ void FCurlHttpThread::CollectDone()
         const std::lock_guard<std::mutex> Lock(Mutex);
         Finished.push_back(Transfer);
     }
+}
+
+bool FCurlHttpThread::FollowRedirect(FCurlTransfer& Transfer, CURL* Easy)
+{
+    const long Code = Transfer.ResponseCode;
+    char* Target = nullptr;
+    curl_easy_getinfo(Easy, CURLINFO_REDIRECT_URL, &Target);
+    if (Code < 300 || Code > 399 || Target == nullptr)
+    {
+        return false;
+    }
+    const std::string URL = Target;
+    if (Transfer.Redirects >= 10)
+    {
+        Transfer.Result = CURLE_TOO_MANY_REDIRECTS;
+        return false;
+    }
+    if (!Transfer.IsRedirectAllowed || !Transfer.IsRedirectAllowed(URL))
+    {
+        Transfer.Result = CURLE_UNSUPPORTED_PROTOCOL;
+        return false;
+    }
+    ++Transfer.Redirects;
+    curl_multi_remove_handle(Multi, Easy);
+    curl_easy_setopt(Easy, CURLOPT_URL, URL.c_str());
+    // See Other, and a moved POST, continue as a GET, as browsers do.
+    if (Code == 303 || ((Code == 301 || Code == 302) && Transfer.Verb == "POST"))
+    {
+        curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(Easy, CURLOPT_HTTPGET, 1L);
+    }
+    Transfer.ResponseBody.clear();
+    Transfer.ResponseHeaders.clear();
+    Transfer.ResponseCode = 0;
+    curl_multi_add_handle(Multi, Easy);
+    return true;
 }
 
 void FCurlHttpThread::Run()

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <curl/curl.h>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -21,6 +22,10 @@ struct FCurlTransfer
     std::string CertificateAuthorityFile;
     long InactivitySeconds = 0;
     long BufferSize = 0;
+    /// Whether a redirect may go to the URL: the HTTP thread follows redirects itself, so that
+    /// each one is held to the allowed domains and to http and https.
+    std::function<bool(const std::string& URL)> IsRedirectAllowed;
+    int Redirects = 0;
 
     // Written by the HTTP thread while it owns the transfer.
     std::string ResponseBody;
@@ -52,6 +57,9 @@ private:
     void AddPending();
     void DropCancelled();
     void CollectDone();
+    /// Sends the transfer on to the URL its answer redirects to; false when it does not redirect
+    /// (or may not, which sets its result).
+    bool FollowRedirect(FCurlTransfer& Transfer, CURL* Easy);
 
     CURLM* Multi = nullptr;
     std::mutex Mutex;

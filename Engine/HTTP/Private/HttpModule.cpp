@@ -52,9 +52,13 @@ void FHttpModule::AddDefaultHeader(const FString& HeaderName, const FString& Hea
     DefaultHeaders.Add(HeaderName, HeaderValue);
 }
 
-bool FHttpModule::IsURLAllowed(const FString& URL) const
+bool FHttpModule::IsURLAllowed(const FString& URL, const TArray<FString>& Domains)
 {
-    if (AllowedDomains.Num() == 0)
+    if (!URL.StartsWith(TEXT("http://")) && !URL.StartsWith(TEXT("https://")))
+    {
+        return false;
+    }
+    if (Domains.Num() == 0)
     {
         return true;
     }
@@ -65,7 +69,7 @@ bool FHttpModule::IsURLAllowed(const FString& URL) const
     {
         Authority.Split(TEXT(":"), &Host, &Port, ESearchCase::CaseSensitive, ESearchDir::FromEnd);
     }
-    for (const FString& Allowed : AllowedDomains)
+    for (const FString& Allowed : Domains)
     {
         const FString Domain = Allowed.ToLower();
         // "host:port" admits that port only; "host" any port, and its subdomains.

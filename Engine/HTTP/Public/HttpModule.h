@@ -37,13 +37,13 @@ public:
     {
         CertificateAuthorityFile = Path;
     }
-#endif
     const FString& GetCertificateAuthorityFile() const
     {
         return CertificateAuthorityFile;
     }
-    /// Whether URL's host (and port) is one the allowed domains admit.
-    bool IsURLAllowed(const FString& URL) const;
+    /// Whether URL is http or https and its host (and port) one that Domains admit.
+    static bool IsURLAllowed(const FString& URL, const TArray<FString>& Domains);
+#endif
 
 private:
     FHttpModule();
