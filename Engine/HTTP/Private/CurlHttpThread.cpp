@@ -47,7 +47,7 @@ int Progress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t UploadNo
     return Transfer->bCancelled.load() ? 1 : 0;
 }
 
-CURL* MakeEasy(FCurlTransfer& Transfer, curl_slist*& Headers)
+CURL* MakeEasy(FCurlTransfer& Transfer)
 {
     CURL* Easy = curl_easy_init();
     curl_easy_setopt(Easy, CURLOPT_URL, Transfer.URL.c_str());
@@ -83,7 +83,8 @@ CURL* MakeEasy(FCurlTransfer& Transfer, curl_slist*& Headers)
         curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(Transfer.Body.size()));
     }
-    Headers = nullptr;
+    // The list lives as long as the handle: ReleaseEasy frees it.
+    curl_slist* Headers = nullptr;
     for (const std::string& Header : Transfer.Headers)
     {
         Headers = curl_slist_append(Headers, Header.c_str());
@@ -155,8 +156,7 @@ void FCurlHttpThread::AddPending()
     }
     for (FCurlTransfer* Transfer : Taken)
     {
-        curl_slist* Headers = nullptr;
-        CURL* Easy = MakeEasy(*Transfer, Headers);
+        CURL* Easy = MakeEasy(*Transfer);
         curl_multi_add_handle(Multi, Easy);
         Active.emplace_back(Transfer, Easy);
     }
