@@ -8,6 +8,7 @@
 #include "Engine/UserDefinedStruct.h"
 #include "FuzzSupport.h"
 #include "Graph.h"
+#include "HttpModule.h"
 #include "Misc/Paths.h"
 #include "SandboxFileManager.h"
 #include "Serialization/JsonReader.h"
@@ -45,6 +46,8 @@ public:
                                 std::string(FTCHARToUTF8(*Error).Get()));
         }
         Files = std::make_unique<FSandboxFileManager>(Sandbox);
+        // No web request leaves the process: "[]" names no host a request can reach.
+        FHttpModule::Get().SetAllowedDomains({TEXT("[]")});
     }
     ~FGraphLoader() { std::filesystem::remove_all(Sandbox); }
     FGraphLoader(const FGraphLoader&) = delete;
@@ -59,8 +62,11 @@ public:
             const ETesselExitCode Code = Graph.Compile(Document, Error);
             if (Code == ETesselExitCode::Success)
             {
-                Graph.Run();
-                PrintJsonDocument(Graph.RenderOutputs());
+                // Asynchronous nodes get a moment; one still pending then is left behind.
+                if (Graph.Run(1.0, Error))
+                {
+                    PrintJsonDocument(Graph.RenderOutputs());
+                }
             }
             else if (Code != ETesselExitCode::BadInput || Error.IsEmpty())
             {

@@ -17,3 +17,6 @@ CORE_API FOutputDevice* GetGlobalLogConsole();
 #define GLogConsole GetGlobalLogConsole()
 
 CORE_API DECLARE_LOG_CATEGORY_EXTERN(LogTemp, Log, All);
+
+/// Whether the caller runs on the game thread: the thread that loaded Core.
+CORE_API bool IsInGameThread();

@@ -2,6 +2,8 @@
 // the listing shows is exactly what a graph can bind to.
 #include "Catalogue.h"
 
+#include "Kismet/BlueprintAsyncActionBase.h"
+
 #include "CommandOutput.h"
 #include "Dom/JsonObject.h"
 #include "Suggestion.h"
@@ -162,6 +164,9 @@ const TArray<FCatalogueLibrary>& GetCatalogueLibraries()
     static const TArray<FCatalogueLibrary> Libraries = {
         {TEXT("Tessel"), TEXT("/Script/Tessel.TesselBPLibrary")},
         {TEXT("TesselExtras"), TEXT("/Script/TesselExtras.TesselExtrasBPLibrary")},
+        // The asynchronous nodes: each class has its factories as its functions.
+        {TEXT("TesselWeb"), TEXT("/Script/TesselWeb.TesselJsonRequest")},
+        {TEXT("TesselWeb"), TEXT("/Script/TesselWeb.TesselJsonAsyncTask")},
     };
     return Libraries;
 }
@@ -317,4 +322,28 @@ bool DescribeCatalogue(const TArray<UClass*>& LibraryClasses, const FString& Fun
     }
     OutText = MoveTemp(Text);
     return true;
+}
+
+const UClass* GetAsyncActionClass(const UFunction* Function)
+{
+    const FObjectPropertyBase* Result =
+        CastField<FObjectPropertyBase>(Function->GetReturnProperty());
+    return Result && Result->PropertyClass &&
+                   Result->PropertyClass->IsChildOf(UBlueprintAsyncActionBase::StaticClass())
+               ? Result->PropertyClass
+               : nullptr;
+}
+
+TArray<const FMulticastDelegateProperty*> GetDelegates(const UClass* ActionClass)
+{
+    TArray<const FMulticastDelegateProperty*> Delegates;
+    for (TFieldIterator<FProperty> It(ActionClass); It; ++It)
+    {
+        if (const FMulticastDelegateProperty* Delegate = CastField<FMulticastDelegateProperty>(*It);
+            Delegate && Delegate->HasAnyPropertyFlags(CPF_BlueprintAssignable))
+        {
+            Delegates.Add(Delegate);
+        }
+    }
+    return Delegates;
 }

@@ -6,6 +6,7 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 
+class FMulticastDelegateProperty;
 class FProperty;
 class UClass;
 class UEnum;
@@ -60,3 +61,9 @@ const FString* FindPinDefault(const UFunction* Function, const FProperty* Parame
 /// FunctionName is not empty. False, with a message in OutText, when no function has that name.
 bool DescribeCatalogue(const TArray<UClass*>& LibraryClasses, const FString& FunctionName,
                        bool bJson, FString& OutText);
+
+/// The action class an asynchronous node's factory makes, or null for another function.
+const UClass* GetAsyncActionClass(const UFunction* Function);
+
+/// The action's BlueprintAssignable delegates, in declaration order: one exec output each.
+TArray<const FMulticastDelegateProperty*> GetDelegates(const UClass* ActionClass);

@@ -36,6 +36,10 @@ struct FTesselArguments
     FString ProjectDir;
     /// run --trace.
     bool bTrace = false;
+    /// run --timeout: seconds to wait for asynchronous nodes after the main list (empty: 60).
+    FString Timeout;
+    /// run --allow-host, each time it is given: the hosts web requests may reach.
+    TArray<FString> AllowedHosts;
     /// functions NAME; empty lists them all.
     FString FunctionName;
     /// functions --json.

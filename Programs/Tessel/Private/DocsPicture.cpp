@@ -274,8 +274,37 @@ FString DrawNode(const UFunction* Function)
     const bool bCallable = !bPure && Function->HasAnyFunctionFlags(FUNC_BlueprintCallable);
     TArray<FDrawnPin> Inputs;
     TArray<FDrawnPin> Outputs;
+    // An asynchronous node hides its world context and its action, and has an execution output
+    // for each delegate, then the delegates' parameters as its data outputs.
+    const UClass* ActionClass = GetAsyncActionClass(Function);
+    const FString WorldContext =
+        ActionClass ? Function->GetMetaData(TEXT("WorldContext")) : FString();
+    if (ActionClass)
+    {
+        const TArray<const FMulticastDelegateProperty*> Delegates = GetDelegates(ActionClass);
+        for (const FMulticastDelegateProperty* Delegate : Delegates)
+        {
+            FDrawnPin Pin;
+            Pin.Label = ToDisplayName(Delegate->GetName());
+            Outputs.Add(MoveTemp(Pin));
+        }
+        for (TFieldIterator<FProperty> It(Delegates.Num() > 0 ? Delegates[0]->SignatureFunction
+                                                              : nullptr);
+             It; ++It)
+        {
+            FDrawnPin Pin;
+            Pin.Property = *It;
+            Pin.Label = ToDisplayName(It->GetName());
+            Outputs.Add(MoveTemp(Pin));
+        }
+    }
     for (TFieldIterator<FProperty> It(Function); It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
     {
+        if (ActionClass &&
+            (It->HasAnyPropertyFlags(CPF_ReturnParm) || It->GetName() == WorldContext))
+        {
+            continue;
+        }
         FDrawnPin Pin;
         Pin.Property = *It;
         Pin.bWildcard = FScriptFunctionBuilder::IsWildcard(Function, *It);

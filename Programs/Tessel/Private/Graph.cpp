@@ -2,6 +2,7 @@
 // becomes one call statement whose arguments are the function's variables or script literals.
 #include "Graph.h"
 
+#include "Catalogue.h"
 #include "Dom/JsonObject.h"
 #include "GraphChecker.h"
 #include "GraphPlan.h"
@@ -28,81 +29,125 @@ ETesselExitCode FTesselGraph::Compile(const FJsonObject& Document, FString& OutE
     return Checked == ETesselExitCode::Success ? Emit(Plan, OutError) : Checked;
 }
 
-ETesselExitCode FTesselGraph::Emit(const FGraphPlan& Plan, FString& OutError)
+bool FTesselGraph::EmitCall(FScriptFunctionBuilder& Builder, const FGraphNode& Node,
+                            const TArray<FProperty*>& Variables, FCall& Call,
+                            FString& OutError) const
 {
-    FScriptFunctionBuilder Builder(nullptr, NAME_None);
-    TArray<FProperty*> Variables;
-    for (const FGraphVariable& Variable : Plan.Variables)
+    auto VariableOf = [&Variables](int32 Index)
+    { return Index == INDEX_NONE ? nullptr : Variables[Index]; };
+    Builder.BeginCall(Node.Function);
+    for (const FGraphArgument& Argument : Node.Arguments)
     {
-        Variables.Add(Builder.AddVariable(FName(*Variable.Name), Variable.TypeText));
+        if (Argument.Variable != INDEX_NONE)
+        {
+            Builder.AddVariableArgument(Variables[Argument.Variable]);
+        }
+        else
+        {
+            Builder.AddLiteralArgument(Argument.Literal);
+        }
     }
-    for (const FGraphNode& Node : Plan.Nodes)
+    Builder.EndCall(VariableOf(Node.Result));
+    Call.Index = Node.Index;
+    Call.Label = Node.Label;
+    Call.Function = Node.Function;
+    Call.bAsync = GetAsyncActionClass(Node.Function) != nullptr;
+    for (const int32 Released : Node.Released)
     {
-        auto VariableOf = [&Variables](int32 Index)
-        { return Index == INDEX_NONE ? nullptr : Variables[Index]; };
-        Builder.BeginCall(Node.Function);
+        Call.Released.Add(Variables[Released]);
+    }
+    if (Node.Function->GetName().Equals(TEXT("JsonStringToObject")))
+    {
         for (const FGraphArgument& Argument : Node.Arguments)
         {
-            if (Argument.Variable != INDEX_NONE)
+            if (Argument.Pin.Equals(TEXT("JSON")))
             {
-                Builder.AddVariableArgument(Variables[Argument.Variable]);
+                Call.ParsedText = VariableOf(Argument.Variable);
+                Call.ParsedLiteral = Argument.Literal;
             }
-            else
+            else if (Argument.Pin.Equals(TEXT("removeAndSavePadding")))
             {
-                Builder.AddLiteralArgument(Argument.Literal);
+                Call.ParsePadding = VariableOf(Argument.Variable);
+                Call.bParsePadding = Argument.Literal.Equals(TEXT("true"));
             }
-        }
-        Builder.EndCall(VariableOf(Node.Result));
-        FCall& Call = Calls.AddDefaulted_GetRef();
-        Call.Index = Node.Index;
-        Call.Function = Node.Function;
-        for (const int32 Released : Node.Released)
-        {
-            Call.Released.Add(Variables[Released]);
-        }
-        if (Node.Function->GetName().Equals(TEXT("JsonStringToObject")))
-        {
-            for (const FGraphArgument& Argument : Node.Arguments)
+            else if (Argument.Pin.Equals(TEXT("successful")))
             {
-                if (Argument.Pin.Equals(TEXT("JSON")))
-                {
-                    Call.ParsedText = VariableOf(Argument.Variable);
-                    Call.ParsedLiteral = Argument.Literal;
-                }
-                else if (Argument.Pin.Equals(TEXT("removeAndSavePadding")))
-                {
-                    Call.ParsePadding = VariableOf(Argument.Variable);
-                    Call.bParsePadding = Argument.Literal.Equals(TEXT("true"));
-                }
-                else if (Argument.Pin.Equals(TEXT("successful")))
-                {
-                    Call.ParseSuccessful = VariableOf(Argument.Variable);
-                }
+                Call.ParseSuccessful = VariableOf(Argument.Variable);
             }
-        }
-        int32 ArgumentIndex = 0;
-        for (TFieldIterator<FProperty> It(Node.Function);
-             bTrace && It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
-        {
-            const FGraphArgument* Argument = It->HasAnyPropertyFlags(CPF_ReturnParm)
-                                                 ? nullptr
-                                                 : &Node.Arguments[ArgumentIndex++];
-            Call.Pins.Add(FTracedPin{It->GetName(), !Argument || Argument->bOutput,
-                                     Argument ? VariableOf(Argument->Variable) : nullptr,
-                                     Argument ? Argument->Traced : nullptr});
-        }
-        if (!Builder.GetError().IsEmpty())
-        {
-            OutError = FString::Printf(TEXT("node %d (%s): %s"), Node.Index,
-                                       *Node.Function->GetName(), *Builder.GetError());
-            return ETesselExitCode::InternalFailure;
         }
     }
-    GraphFunction = Builder.Finish();
-    if (!GraphFunction)
+    int32 ArgumentIndex = 0;
+    for (TFieldIterator<FProperty> It(Node.Function);
+         bTrace && It && It->HasAnyPropertyFlags(CPF_Parm); ++It)
     {
-        OutError = Builder.GetError();
-        return ETesselExitCode::InternalFailure;
+        const FGraphArgument* Argument =
+            It->HasAnyPropertyFlags(CPF_ReturnParm) ? nullptr : &Node.Arguments[ArgumentIndex++];
+        Call.Pins.Add(FTracedPin{It->GetName(), !Argument || Argument->bOutput,
+                                 Argument ? VariableOf(Argument->Variable) : nullptr,
+                                 Argument ? Argument->Traced : nullptr});
+    }
+    if (!Builder.GetError().IsEmpty())
+    {
+        OutError = FString::Printf(TEXT("node %s (%s): %s"), *Node.Label, *Node.Function->GetName(),
+                                   *Builder.GetError());
+        return false;
+    }
+    return true;
+}
+
+ETesselExitCode FTesselGraph::Emit(const FGraphPlan& Plan, FString& OutError)
+{
+    // One function per list of nodes, each with every variable in the same order, so that they
+    // share one layout and an event's function runs over the main function's variables.
+    TArray<TArray<FProperty*>> ListVariables;
+    TArray<TPair<int32, int32>> Placed; // plan position -> list and place in it
+    Placed.SetNum(Plan.Nodes.Num());
+    Calls.SetNum(Plan.NumLists);
+    for (int32 List = 0; List < Plan.NumLists; ++List)
+    {
+        FScriptFunctionBuilder Builder(nullptr, NAME_None);
+        TArray<FProperty*>& Variables = ListVariables.AddDefaulted_GetRef();
+        for (const FGraphVariable& Variable : Plan.Variables)
+        {
+            Variables.Add(Builder.AddVariable(FName(*Variable.Name), Variable.TypeText));
+        }
+        for (int32 Position = 0; Position < Plan.Nodes.Num(); ++Position)
+        {
+            const FGraphNode& Node = Plan.Nodes[Position];
+            if (Node.List != List)
+            {
+                continue;
+            }
+            Placed[Position] = TPair<int32, int32>(List, Calls[List].Num());
+            if (!EmitCall(Builder, Node, Variables, Calls[List].AddDefaulted_GetRef(), OutError))
+            {
+                return ETesselExitCode::InternalFailure;
+            }
+        }
+        UFunction* Function = Builder.Finish();
+        if (!Function)
+        {
+            OutError = Builder.GetError();
+            return ETesselExitCode::InternalFailure;
+        }
+        check(ListFunctions.Num() == 0 ||
+              Function->GetPropertiesSize() == ListFunctions[0]->GetPropertiesSize());
+        ListFunctions.Add(Function);
+    }
+    GraphFunction = ListFunctions[0];
+    const TArray<FProperty*>& Variables = ListVariables[0];
+    for (const FGraphEvent& Event : Plan.Events)
+    {
+        FEventBinding Binding;
+        Binding.Delegate = Event.Delegate;
+        Binding.List = Event.List;
+        for (const TPair<const FProperty*, int32>& Output : Event.Outputs)
+        {
+            Binding.Outputs.Add(
+                TPair<const FProperty*, const FProperty*>(Output.Key, Variables[Output.Value]));
+        }
+        const TPair<int32, int32>& Owner = Placed[Event.Node];
+        Calls[Owner.Key][Owner.Value].Events.Add(MoveTemp(Binding));
     }
     Locals = std::make_unique<FStructOnScope>(GraphFunction);
     for (int32 Index = 0; Index < Plan.Variables.Num(); ++Index)

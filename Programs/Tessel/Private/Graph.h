@@ -8,9 +8,11 @@
 
 #include "CommandLine.h"
 #include "Containers/Array.h"
+#include "Containers/Map.h"
 #include "Containers/UnrealString.h"
 #include "GraphValues.h"
 #include "Templates/SharedPointer.h"
+#include "UObject/NameTypes.h"
 #include "UObject/Script.h"
 
 #include <memory>
@@ -20,7 +22,9 @@ class FJsonValue;
 class FProperty;
 class FStructOnScope;
 struct FFrame;
+struct FGraphNode;
 struct FGraphPlan;
+class FScriptFunctionBuilder;
 class UFunction;
 class UObject;
 struct FTesselPlugin;
@@ -42,8 +46,11 @@ public:
     /// document keeps only the last, so the graph would not be what the text says.
     static bool CheckUniqueKeys(const FString& Text, FString& OutError);
 
-    /// Runs every node once, in order. Only after a successful Compile.
-    void Run();
+    /// Runs every node once, in order, then the game thread's frames (ticker, game-thread tasks,
+    /// the HTTP manager) until no asynchronous node is pending, running each event's nodes when
+    /// its delegate fires. False, with the pending nodes named in OutError, when TimeoutSeconds
+    /// pass first. Only after a successful Compile.
+    bool Run(double TimeoutSeconds, FString& OutError);
 
     /// Makes Run write each node to standard error as it runs: its inputs before the call, its
     /// outputs after it. Before Compile.
@@ -62,10 +69,22 @@ private:
         const FProperty* Variable = nullptr;
         TSharedPtr<FJsonValue> Literal;
     };
+    /// A delegate of an asynchronous node, bound when the node's call has made its action.
+    struct FEventBinding
+    {
+        FName Delegate;
+        int32 List = 0;
+        /// Each delegate parameter the node binds, with its variable.
+        TArray<TPair<const FProperty*, const FProperty*>> Outputs;
+    };
     /// What the run does around one node's call.
     struct FCall
     {
         int32 Index = 0;
+        FString Label;
+        /// An asynchronous node: its call makes an action, which the run activates.
+        bool bAsync = false;
+        TArray<FEventBinding> Events;
         UFunction* Function = nullptr;
         /// Only when traced.
         TArray<FTracedPin> Pins;
@@ -88,10 +107,18 @@ private:
     /// The second step: the script function of a clean plan, and its variables with the values
     /// they start with. InternalFailure when the builder refuses what the checker accepted.
     ETesselExitCode Emit(const FGraphPlan& Plan, FString& OutError);
+    /// One node's call statement and what the run does around it; false with OutError when the
+    /// builder refuses it.
+    bool EmitCall(FScriptFunctionBuilder& Builder, const FGraphNode& Node,
+                  const TArray<FProperty*>& Variables, FCall& Call, FString& OutError) const;
 
     /// For the run, every called function's thunk is replaced by CallThunk: the one place
     /// between the nodes of the script function.
     static void CallThunk(UObject* Context, FFrame& Stack, RESULT_DECL);
+    /// Binds the node's events to the action its call made, then activates it.
+    void StartAction(const FCall& Call, UObject* Action) const;
+    /// Runs an event's nodes with the delegate's parameters in their variables.
+    void RunEvent(const FCall& Call, const FEventBinding& Event, void* Parms) const;
     void WriteTracedPins(const FCall& Call, bool bOutputs, const void* Result) const;
     /// Writes why a JsonStringToObject node's text did not parse, when it did not.
     void WriteParseFailure(const FCall& Call) const;
@@ -100,8 +127,10 @@ private:
     FGraphValues Values;
     bool bTrace = false;
     UFunction* GraphFunction = nullptr;
+    /// The function of each list of nodes (the main one first), over the same variables.
+    TArray<UFunction*> ListFunctions;
     std::unique_ptr<FStructOnScope> Locals;
     TArray<FOutput> Outputs;
-    /// The nodes in order.
-    TArray<FCall> Calls;
+    /// The nodes of each list, in order.
+    TArray<TArray<FCall>> Calls;
 };

@@ -8,6 +8,7 @@
 #include "Dom/JsonObject.h"
 #include "Engine/UserDefinedStruct.h"
 #include "GraphValues.h"
+#include "Kismet/BlueprintAsyncActionBase.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Suggestion.h"
@@ -142,6 +143,34 @@ bool CheckMapKeys(const FProperty* Property)
 bool IsCallableFromGraphs(const UFunction* Function)
 {
     return Function->HasAnyFunctionFlags(FUNC_BlueprintCallable);
+}
+
+TArray<FString> GetDelegateNames(const UClass* ActionClass)
+{
+    TArray<FString> Names;
+    for (const FMulticastDelegateProperty* Delegate : GetDelegates(ActionClass))
+    {
+        Names.Add(Delegate->GetName());
+    }
+    return Names;
+}
+
+/// A parameter of the action's delegates (they share one signature, the first one's), or null.
+const FProperty* FindDelegateParameter(const UClass* ActionClass, const FString& Name)
+{
+    const TArray<const FMulticastDelegateProperty*> Delegates = GetDelegates(ActionClass);
+    if (Delegates.Num() == 0 || !Delegates[0]->SignatureFunction)
+    {
+        return nullptr;
+    }
+    for (TFieldIterator<FProperty> It(Delegates[0]->SignatureFunction); It; ++It)
+    {
+        if (It->GetName().Equals(Name))
+        {
+            return *It;
+        }
+    }
+    return nullptr;
 }
 
 TArray<FString> GetCallableFunctionNames(const TArray<UClass*>& LibraryClasses)
@@ -409,7 +438,7 @@ ETesselExitCode FGraphChecker::Check(const FJsonObject& Document, FGraphPlan& Ou
     }
     for (int32 Index = 0; Nodes && Index < Nodes->Num(); ++Index)
     {
-        if (!CheckNode(Index, *(*Nodes)[Index], OutError))
+        if (!CheckNode(Index, FString::Printf(TEXT("%d"), Index), 0, *(*Nodes)[Index], OutError))
         {
             return ETesselExitCode::InternalFailure;
         }
@@ -439,6 +468,11 @@ ETesselExitCode FGraphChecker::Check(const FJsonObject& Document, FGraphPlan& Ou
 
 void FGraphChecker::PlanReleases()
 {
+    if (Plan.Events.Num() > 0)
+    {
+        // Events run after the main list, so a variable's last use is not known ahead.
+        return;
+    }
     TArray<int32> LastUse;
     for (int32 Variable = 0; Variable < Plan.Variables.Num(); ++Variable)
     {
@@ -784,9 +818,10 @@ void FGraphChecker::RefuseOutputs(const FJsonObject& Node)
     }
 }
 
-bool FGraphChecker::CheckNode(int32 Index, const FJsonValue& NodeValue, FString& OutError)
+bool FGraphChecker::CheckNode(int32 Index, const FString& Label, int32 List,
+                              const FJsonValue& NodeValue, FString& OutError)
 {
-    const FString NodePlace = FString::Printf(TEXT("node %d"), Index);
+    const FString NodePlace = TEXT("node ") + Label;
     if (NodeValue.Type != EJson::Object || !NodeValue.AsObject().IsValid())
     {
         AddError(FString::Printf(TEXT("%s: expected an object, not %s"), *NodePlace,
@@ -794,8 +829,8 @@ bool FGraphChecker::CheckNode(int32 Index, const FJsonValue& NodeValue, FString&
         return true;
     }
     const FJsonObject& Node = *NodeValue.AsObject();
-    bool bGood =
-        CheckKeys(Node, {TEXT("call"), TEXT("in"), TEXT("from"), TEXT("out")}, NodePlace, Errors);
+    bool bGood = CheckKeys(Node, {TEXT("call"), TEXT("in"), TEXT("from"), TEXT("out"), TEXT("on")},
+                           NodePlace, Errors);
     if (!Node.HasTypedField<EJson::String>(TEXT("call")))
     {
         AddError(NodePlace + TEXT(": \"call\" must name a function"));
@@ -812,7 +847,7 @@ bool FGraphChecker::CheckNode(int32 Index, const FJsonValue& NodeValue, FString&
         RefuseOutputs(Node);
         return true;
     }
-    const FString Place = FString::Printf(TEXT("node %d (%s)"), Index, *Function->GetName());
+    const FString Place = FString::Printf(TEXT("%s (%s)"), *NodePlace, *Function->GetName());
     if (!IsCallableFromGraphs(Function))
     {
         AddError(Place + TEXT(": the function is not callable from graphs (it is not "
@@ -823,10 +858,11 @@ bool FGraphChecker::CheckNode(int32 Index, const FJsonValue& NodeValue, FString&
     const FJsonObject* In = nullptr;
     const FJsonObject* From = nullptr;
     const FJsonObject* Out = nullptr;
+    const FJsonObject* On = nullptr;
     FString Error;
     for (const auto& Section :
          {std::make_pair(TEXT("in"), &In), std::make_pair(TEXT("from"), &From),
-          std::make_pair(TEXT("out"), &Out)})
+          std::make_pair(TEXT("out"), &Out), std::make_pair(TEXT("on"), &On)})
     {
         if (!GetOptionalObject(Node, Section.first, Place, *Section.second, Error))
         {
@@ -834,10 +870,28 @@ bool FGraphChecker::CheckNode(int32 Index, const FJsonValue& NodeValue, FString&
             bGood = false;
         }
     }
-    bGood = CheckNodePins(Function, In, From, Out, Place, Errors) && bGood;
+    // An asynchronous node's "out" also binds its delegates' parameters; the function's own
+    // pins are checked apart from those.
+    const UClass* ActionClass = GetAsyncActionClass(Function);
+    FJsonObject PinOut;
+    FJsonObject EventOut;
+    for (const auto& Field : Out ? Out->Values : TMap<FString, TSharedPtr<FJsonValue>>())
+    {
+        const bool bEvent = ActionClass && !FindPin(Function, Field.Key) &&
+                            FindDelegateParameter(ActionClass, Field.Key);
+        (bEvent ? EventOut : PinOut).Values.Add(Field.Key, Field.Value);
+    }
+    if (On && !ActionClass)
+    {
+        AddError(Place + TEXT(": \"on\" is for asynchronous nodes, and this one is not"));
+        bGood = false;
+    }
+    bGood = CheckNodePins(Function, In, From, Out ? &PinOut : nullptr, Place, Errors) && bGood;
 
     FGraphNode NodePlan;
     NodePlan.Index = Index;
+    NodePlan.Label = Label;
+    NodePlan.List = List;
     NodePlan.Function = Function;
     // The inputs, all resolved before any output of this node creates a variable.
     bGood = CheckInputs(NodePlan, Place, In, From, bGood, OutError);
@@ -845,7 +899,7 @@ bool FGraphChecker::CheckNode(int32 Index, const FJsonValue& NodeValue, FString&
     {
         return false;
     }
-    bGood = CheckOutputs(NodePlan, Place, Out, bGood);
+    bGood = CheckOutputs(NodePlan, Place, Out ? &PinOut : nullptr, bGood);
     if (!bGood)
     {
         bRefusedWithoutError = true;
@@ -853,6 +907,83 @@ bool FGraphChecker::CheckNode(int32 Index, const FJsonValue& NodeValue, FString&
         return true;
     }
     Plan.Nodes.Add(MoveTemp(NodePlan));
+    return !ActionClass || CheckEvents(Plan.Nodes.Num() - 1, Place, ActionClass,
+                                       On ? *On : FJsonObject(), EventOut, OutError);
+}
+
+bool FGraphChecker::CheckEvents(int32 Position, const FString& Place, const UClass* ActionClass,
+                                const FJsonObject& On, const FJsonObject& EventOut,
+                                FString& OutError)
+{
+    bool bGood = true;
+    TArray<TPair<const FProperty*, int32>> Outputs;
+    for (const auto& Field : EventOut.Values)
+    {
+        const FProperty* Parameter = FindDelegateParameter(ActionClass, Field.Key);
+        const FString PinPlace = Place + TEXT(", pin ") + Parameter->GetName();
+        if (Field.Value->Type != EJson::String)
+        {
+            AddError(FString::Printf(TEXT("%s: expected a variable name, not %s"), *PinPlace,
+                                     FGraphValues::DescribeKind(*Field.Value)));
+            bGood = false;
+            continue;
+        }
+        const int32 Variable = BindOutput(PinPlace, Field.Value->AsString(), Parameter, bGood);
+        if (Variable != INDEX_NONE)
+        {
+            Outputs.Add(TPair<const FProperty*, int32>(Parameter, Variable));
+        }
+    }
+    const TArray<FString> Delegates = GetDelegateNames(ActionClass);
+    for (const auto& Field : On.Values)
+    {
+        if (!Delegates.ContainsByPredicate([&Field](const FString& Name)
+                                           { return Name.Equals(Field.Key); }))
+        {
+            AddError(FString::Printf(TEXT("%s: %s is not a delegate of the node%s"), *Place,
+                                     *Quote(Field.Key), *Suggest(Field.Key, Delegates)));
+            bGood = false;
+        }
+    }
+    // Every delegate sets the outputs when it fires, whether or not it runs nodes.
+    const FString Label = Plan.Nodes[Position].Label;
+    const int32 Owner = Plan.Nodes[Position].Index;
+    for (const FString& Delegate : Delegates)
+    {
+        const TSharedPtr<FJsonValue> Listed = On.TryGetField(Delegate);
+        if (Listed.IsValid() && Listed->Type != EJson::Array)
+        {
+            AddError(FString::Printf(TEXT("%s, on %s: expected a list of nodes, not %s"), *Place,
+                                     *Delegate, FGraphValues::DescribeKind(*Listed)));
+            bGood = false;
+            continue;
+        }
+        if (!Listed.IsValid() && Outputs.Num() == 0)
+        {
+            continue;
+        }
+        FGraphEvent Event;
+        Event.Node = Position;
+        Event.Delegate = FName(*Delegate);
+        Event.List = Plan.NumLists++;
+        Event.Outputs = Outputs;
+        Plan.Events.Add(MoveTemp(Event));
+        const int32 List = Plan.Events.Last().List;
+        const TArray<TSharedPtr<FJsonValue>> Nodes =
+            Listed.IsValid() ? Listed->AsArray() : TArray<TSharedPtr<FJsonValue>>();
+        for (int32 Index = 0; Index < Nodes.Num(); ++Index)
+        {
+            if (!CheckNode(Owner, FString::Printf(TEXT("%s.%s.%d"), *Label, *Delegate, Index), List,
+                           *Nodes[Index], OutError))
+            {
+                return false;
+            }
+        }
+    }
+    if (!bGood)
+    {
+        bRefusedWithoutError = true;
+    }
     return true;
 }
 
@@ -959,8 +1090,8 @@ bool FGraphChecker::CheckInputs(FGraphNode& NodePlan, const FString& Place, cons
         if (bGood && !GetScriptLiteral(Pin, Value->GetData(), Argument.Literal))
         {
             Argument.Kind = EGraphArgumentKind::Temporary;
-            Argument.Variable = AddVariable(
-                FString::Printf(TEXT("#%d.%s"), NodePlan.Index, *PinName), Pin->GetCPPType(), Pin);
+            Argument.Variable = AddVariable(TEXT("#") + NodePlan.Label + TEXT(".") + PinName,
+                                            Pin->GetCPPType(), Pin);
             Plan.Variables[Argument.Variable].Initial = MoveTemp(Value);
         }
     }
@@ -986,39 +1117,16 @@ bool FGraphChecker::CheckOutputs(FGraphNode& NodePlan, const FString& Place, con
         int32 Variable = INDEX_NONE;
         if (Out && Out->HasTypedField<EJson::String>(Pin->GetName()))
         {
-            const FString VariableName = Out->GetStringField(Pin->GetName());
-            Variable = Plan.Find(VariableName);
-            const FProperty* Type =
-                Variable == INDEX_NONE ? nullptr : Plan.Variables[Variable].Type;
-            if (Type && !Type->SameType(Pin))
+            const bool bWasGood = bGood;
+            Variable = BindOutput(PinPlace, Out->GetStringField(Pin->GetName()), Pin, bGood);
+            if (bWasGood && !bGood)
             {
-                AddError(FString::Printf(TEXT("%s: variable %s is %s, the pin gives %s"), *PinPlace,
-                                         *Quote(VariableName), *Cut(Type->GetCPPType()),
-                                         *Pin->GetCPPType()));
-                bGood = false;
                 continue;
-            }
-            if (!Type && !CheckVariableName(VariableName, Error))
-            {
-                AddError(FGraphValues::AppendDetail(PinPlace, Error));
-                bGood = false;
-                continue;
-            }
-            if (!Type && RefusedVariables.Contains(VariableName))
-            {
-                // Its declaration was refused, with an error of its own.
-                bGood = false;
-                continue;
-            }
-            if (!Type && bGood)
-            {
-                Variable = AddVariable(VariableName, Pin->GetCPPType(), Pin);
-                Plan.Named.Add(VariableName, Variable);
             }
         }
         else if (!bResult && bGood)
         {
-            Variable = AddVariable(FString::Printf(TEXT("#%d.%s"), NodePlan.Index, *Pin->GetName()),
+            Variable = AddVariable(TEXT("#") + NodePlan.Label + TEXT(".") + Pin->GetName(),
                                    Pin->GetCPPType(), Pin);
         }
         if (bResult)
@@ -1031,6 +1139,40 @@ bool FGraphChecker::CheckOutputs(FGraphNode& NodePlan, const FString& Place, con
         }
     }
     return bGood;
+}
+
+int32 FGraphChecker::BindOutput(const FString& PinPlace, const FString& VariableName,
+                                const FProperty* Pin, bool& bGood)
+{
+    int32 Variable = Plan.Find(VariableName);
+    const FProperty* Type = Variable == INDEX_NONE ? nullptr : Plan.Variables[Variable].Type;
+    FString Error;
+    if (Type && !Type->SameType(Pin))
+    {
+        AddError(FString::Printf(TEXT("%s: variable %s is %s, the pin gives %s"), *PinPlace,
+                                 *Quote(VariableName), *Cut(Type->GetCPPType()),
+                                 *Pin->GetCPPType()));
+        bGood = false;
+        return INDEX_NONE;
+    }
+    if (!Type && !CheckVariableName(VariableName, Error))
+    {
+        AddError(FGraphValues::AppendDetail(PinPlace, Error));
+        bGood = false;
+        return INDEX_NONE;
+    }
+    if (!Type && RefusedVariables.Contains(VariableName))
+    {
+        // Its declaration was refused, with an error of its own.
+        bGood = false;
+        return INDEX_NONE;
+    }
+    if (!Type && bGood)
+    {
+        Variable = AddVariable(VariableName, Pin->GetCPPType(), Pin);
+        Plan.Named.Add(VariableName, Variable);
+    }
+    return Variable;
 }
 
 void FGraphChecker::CheckOutputList(const FJsonObject& Document)

@@ -15,6 +15,7 @@ class FJsonObject;
 class FJsonValue;
 class FProperty;
 class UFunction;
+class UClass;
 class UStruct;
 struct FTesselPlugin;
 
@@ -41,7 +42,17 @@ private:
     void CheckStructs(const FJsonObject& Document);
     void CheckVariables(const FJsonObject& Document);
     /// The node's plan added, or errors added; false with OutError for an internal failure.
-    bool CheckNode(int32 Index, const FJsonValue& Node, FString& OutError);
+    bool CheckNode(int32 Index, const FString& Label, int32 List, const FJsonValue& Node,
+                   FString& OutError);
+    /// The events of the asynchronous node at Position in the plan: each "on" name a delegate of
+    /// its action, each list checked as a list of its own, and the delegate's parameters that
+    /// EventOut binds; false with OutError for an internal failure.
+    bool CheckEvents(int32 Position, const FString& Place, const UClass* ActionClass,
+                     const FJsonObject& On, const FJsonObject& EventOut, FString& OutError);
+    /// The variable an output pin (or a delegate's parameter) Pin is bound to under the name
+    /// VariableName, made when undeclared; INDEX_NONE (bGood false, errors added) when it cannot.
+    int32 BindOutput(const FString& PinPlace, const FString& VariableName, const FProperty* Pin,
+                     bool& bGood);
     /// The arguments of the node's inputs; false when one is bad (errors added), or for an
     /// internal failure (OutError set).
     bool CheckInputs(FGraphNode& Plan, const FString& Place, const FJsonObject* In,

@@ -10,6 +10,7 @@
 #include "Dom/JsonValue.h"
 #include "GraphValues.h"
 #include "Templates/SharedPointer.h"
+#include "UObject/NameTypes.h"
 
 #include <memory>
 
@@ -62,8 +63,13 @@ struct FGraphArgument
 /// One node: a call of a function of the catalogue.
 struct FGraphNode
 {
-    /// Its place in the document's "nodes".
+    /// Its place in the document's "nodes" (for a node of an event, its asynchronous node's).
     int32 Index = 0;
+    /// How messages and the trace name it: "3", or "3.OnSuccess.0" for the first node that
+    /// delegate OnSuccess of node 3 runs.
+    FString Label;
+    /// The list it belongs to: 0 for "nodes", else the event's (FGraphEvent::List).
+    int32 List = 0;
     UFunction* Function = nullptr;
     /// In parameter order.
     TArray<FGraphArgument> Arguments;
@@ -73,6 +79,18 @@ struct FGraphNode
     TArray<int32> Released;
 };
 
+/// A delegate of an asynchronous node and the nodes it runs when it fires.
+struct FGraphEvent
+{
+    /// The asynchronous node, a position in FGraphPlan::Nodes.
+    int32 Node = INDEX_NONE;
+    FName Delegate;
+    /// Its own list of nodes.
+    int32 List = 0;
+    /// The delegate's parameters that the node's "out" binds, with their variables.
+    TArray<TPair<const FProperty*, int32>> Outputs;
+};
+
 struct FGraphPlan
 {
     /// In the order they were made: the declared ones, then those of each node.
@@ -80,6 +98,9 @@ struct FGraphPlan
     /// The graph's named variables, by name (temporaries are not among them).
     TMap<FString, int32> Named;
     TArray<FGraphNode> Nodes;
+    TArray<FGraphEvent> Events;
+    /// Lists of nodes: the main one and one per event.
+    int32 NumLists = 1;
     /// The variables the document lists under "outputs", in order.
     TArray<int32> Outputs;
 

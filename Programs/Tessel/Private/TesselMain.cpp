@@ -9,6 +9,7 @@
 #include "Dom/JsonObject.h"
 #include "Graph.h"
 #include "HAL/UnrealMemory.h"
+#include "HttpModule.h"
 #include "LogCollector.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -69,10 +70,38 @@ private:
     std::string Path;
 };
 
+/// A positive number of seconds, as decimal digits with an optional fraction.
+bool ParseSeconds(const FString& Text, double& OutSeconds)
+{
+    double Value = 0.0;
+    double Scale = 0.0;
+    bool bDigits = false;
+    for (const TCHAR Unit : Text)
+    {
+        if (Unit == TEXT('.') && Scale == 0.0)
+        {
+            Scale = 1.0;
+        }
+        else if (Unit >= TEXT('0') && Unit <= TEXT('9') && Value < 1e9)
+        {
+            Scale *= Scale > 0.0 ? 0.1 : 1.0;
+            Value =
+                Scale > 0.0 ? Value + (Unit - TEXT('0')) * Scale : Value * 10 + (Unit - TEXT('0'));
+            bDigits = true;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    OutSeconds = Value;
+    return bDigits && Value > 0.0;
+}
+
 /// Checks and runs the graph with game-directory paths starting from ProjectDir (a fresh
 /// temporary directory when empty); prints {"outputs": ..., "log": [...]}.
 ETesselExitCode RunGraph(const FTesselPlugin& Plugin, const FJsonObject& Document,
-                         const FString& ProjectDir, bool bTrace)
+                         const FString& ProjectDir, bool bTrace, double TimeoutSeconds = 60.0)
 {
     FTesselGraph Graph(Plugin);
     if (bTrace)
@@ -102,7 +131,10 @@ ETesselExitCode RunGraph(const FTesselPlugin& Plugin, const FJsonObject& Documen
     TArray<TSharedPtr<FJsonValue>> Log;
     {
         FLogCollector Collector;
-        Graph.Run();
+        if (!Graph.Run(TimeoutSeconds, Error))
+        {
+            return Report(ETesselExitCode::Unreadable, Error);
+        }
         for (const FString& Line : Collector.GetLines())
         {
             Log.Add(MakeShared<FJsonValueString>(Line));
@@ -158,7 +190,18 @@ ETesselExitCode RunGraphFile(const FTesselPlugin& Plugin, const FTesselArguments
                             Arguments.File.Equals(TEXT("-")) ? TEXT("<stdin>") : *Arguments.File,
                             *Error));
     }
-    return RunGraph(Plugin, *Document, Arguments.ProjectDir, Arguments.bTrace);
+    double TimeoutSeconds = 60.0;
+    if (!Arguments.Timeout.IsEmpty() && !ParseSeconds(Arguments.Timeout, TimeoutSeconds))
+    {
+        return Report(ETesselExitCode::BadInput,
+                      TEXT("--timeout needs a number of seconds above 0, not ") +
+                          Arguments.Timeout);
+    }
+    // Web requests reach only the hosts named. An empty list would admit every host, so without
+    // one the list holds "[]", which names no host a request can reach.
+    FHttpModule::Get().SetAllowedDomains(
+        Arguments.AllowedHosts.Num() > 0 ? Arguments.AllowedHosts : TArray<FString>{TEXT("[]")});
+    return RunGraph(Plugin, *Document, Arguments.ProjectDir, Arguments.bTrace, TimeoutSeconds);
 }
 
 ETesselExitCode ListFunctions(const FTesselPlugin& Plugin, const FTesselArguments& Arguments)
@@ -243,7 +286,11 @@ const TArray<FTesselCommand>& GetCommands()
          true,
          {{TEXT("--project"), nullptr, &FTesselArguments::ProjectDir, TEXT("DIR"),
            TEXT("a directory")},
-          {TEXT("--trace"), &FTesselArguments::bTrace, nullptr, nullptr, nullptr}},
+          {TEXT("--trace"), &FTesselArguments::bTrace, nullptr, nullptr, nullptr},
+          {TEXT("--timeout"), nullptr, &FTesselArguments::Timeout, TEXT("SECONDS"),
+           TEXT("a number of seconds")},
+          {TEXT("--allow-host"), nullptr, nullptr, TEXT("HOST[:PORT]"), TEXT("a host"),
+           &FTesselArguments::AllowedHosts}},
          TEXT("run a graph file (- reads it from standard input)"),
          TEXT("Checks the whole graph file (standard input for -), then runs its nodes in order\n"
               "through the plug-in's Blueprint functions, and prints\n"
@@ -255,10 +302,16 @@ const TArray<FTesselCommand>& GetCommands()
               "                 exist (default: a fresh temporary directory, removed "
               "afterwards)\n"
               "  --trace        write each node to standard error as it runs, with its inputs\n"
-              "                 before the call and its outputs after it\n"
+              "                 before the call and its outputs after it, and each event\n"
+              "                 with the outputs it binds\n"
+              "  --timeout SECONDS\n"
+              "                 how long to wait, after the main list, for asynchronous nodes\n"
+              "                 still pending (default 60)\n"
+              "  --allow-host HOST[:PORT]\n"
+              "                 a host web requests may reach (again for more; none without)\n"
               "\n"
-              "Exit codes: 0 the graph ran, 2 a bad command line or a bad graph (nothing was "
-              "run),\n"
+              "Exit codes: 0 the graph ran, 1 asynchronous nodes were still pending at the\n"
+              "timeout, 2 a bad command line or a bad graph (nothing was run),\n"
               "3 an internal failure.\n"),
          &RunGraphFile},
         {TEXT("functions"),

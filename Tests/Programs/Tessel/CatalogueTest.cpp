@@ -174,10 +174,14 @@ TEST(CatalogueTest, TheExtrasFollowTheMainLibraryEachFunctionNamingItsLibrary)
             Extras[Text(Function->GetStringField(TEXT("name")))] = Function;
         }
     }
-    ASSERT_GT(Libraries.size(), 37u);
+    // The plug-in's 37, the extras, then the four asynchronous nodes.
+    ASSERT_GT(Libraries.size(), 41u);
     EXPECT_EQ(std::count(Libraries.begin(), Libraries.begin() + 37, "\"TesselBPLibrary\""), 37);
-    EXPECT_EQ(std::count(Libraries.begin() + 37, Libraries.end(), "\"TesselExtrasBPLibrary\""),
-              static_cast<std::ptrdiff_t>(Libraries.size() - 37));
+    EXPECT_EQ(std::count(Libraries.begin() + 37, Libraries.end() - 4, "\"TesselExtrasBPLibrary\""),
+              static_cast<std::ptrdiff_t>(Libraries.size() - 41));
+    EXPECT_EQ(std::vector<std::string>(Libraries.end() - 4, Libraries.end()),
+              (std::vector<std::string>{"\"TesselJsonRequest\"", "\"TesselJsonAsyncTask\"",
+                                        "\"TesselJsonAsyncTask\"", "\"TesselJsonAsyncTask\""}));
     EXPECT_EQ(Extras.size(), 22u);
     ASSERT_TRUE(Extras.count("\"FillStructWithJsonChecked\""));
     EXPECT_EQ(DescribeParams(*Extras["\"FillStructWithJsonChecked\""]),

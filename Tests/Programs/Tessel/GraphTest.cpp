@@ -55,7 +55,19 @@ TEST(GraphTest, BadGraphsExitWithTwoNamingNodeFunctionAndPin)
         {R"({"nodes": [{"call": "MakeString", "out": {"ReturnValue": 7}}]})",
          "node 0 (MakeString), pin ReturnValue: expected a variable name, not a number"},
         {R"({"nodes": [{"call": "MakeString", "with": {}}]})",
-         "node 0: unknown key 'with' (expected call, in, from, out)"},
+         "node 0: unknown key 'with' (expected call, in, from, out, on)"},
+        // Events of asynchronous nodes.
+        {R"({"nodes": [{"call": "MakeString", "on": {"OnSuccess": []}}]})",
+         "node 0 (MakeString): \"on\" is for asynchronous nodes, and this one is not\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Complete": []}}]})",
+         "node 0 (ParseJsonAsync): 'Complete' is not a delegate of the node (did you mean "
+         "`Completed`?)\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Completed": {}}}]})",
+         "node 0 (ParseJsonAsync), on Completed: expected a list of nodes, not an object\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "on": {"Completed": [{"call": "MakeNothing"}]}}]})",
+         "node 0.Completed.0: unknown function 'MakeNothing' (did you mean `MakeString`?)\n"},
+        {R"({"nodes": [{"call": "ParseJsonAsync", "out": {"Resul": "r"}}]})",
+         "node 0 (ParseJsonAsync), pin Resul: no such pin"},
         {R"({"nodes": [{"call": "BreakMixedJSONArray", "in": {"index": 1.5}}]})",
          "node 0 (BreakMixedJSONArray), pin index: expected an integer, got 1.5"},
         {R"({"nodes": [{"call": "MakeMixedJSONArray", "in": {"ChooseOneType": "E_Text"}}]})",
@@ -177,7 +189,7 @@ TEST(GraphTest, EveryErrorOfAGraphIsReported)
               "variable 'n': expected an integer, got 1.5\n"
               "node 0: unknown function 'MakeNothing' (did you mean `MakeString`?)\n"
               "node 1 (MakeString), pin Valu: no such pin (did you mean `Value`?)\n"
-              "node 3: unknown key 'with' (expected call, in, from, out)\n"
+              "node 3: unknown key 'with' (expected call, in, from, out, on)\n"
               "node 3 (MakeNumber), pin Value: expected a number, got a boolean\n"
               "outputs[2]: unknown variable 'missing'\n");
     EXPECT_EQ(Result.Stdout, "");
@@ -420,12 +432,14 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
     std::string Nodes;
     int NumFunctions = 0;
     int NumExtras = 0;
+    int NumAsync = 0;
     int NumCallable = 0;
     for (const TSharedPtr<FJsonValue>& Value : Catalogue->GetArrayField(TEXT("functions")))
     {
         const FJsonObject& Function = *Value->AsObject();
         ++NumFunctions;
         NumExtras += Function.GetStringField(TEXT("library")) == TEXT("TesselExtrasBPLibrary");
+        NumAsync += Function.GetStringField(TEXT("library")).StartsWith(TEXT("TesselJson"));
         // Graphs refuse the others.
         if (!Function.GetBoolField(TEXT("callable")))
         {
@@ -441,8 +455,9 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
                             ": \"spot\"}") +
                  "}";
     }
-    EXPECT_EQ(NumFunctions - NumExtras, 37);
+    EXPECT_EQ(NumFunctions - NumExtras - NumAsync, 37);
     EXPECT_EQ(NumExtras, 22);
+    EXPECT_EQ(NumAsync, 4);
     // All but getTesselBPLibrary.
     EXPECT_EQ(NumCallable, NumFunctions - 1);
     const FCommandResult Result =
@@ -450,8 +465,8 @@ TEST(GraphTest, EveryFunctionOfTheCatalogueCanBeCalled)
                           "], \"outputs\": [\"spot\"]}");
     EXPECT_EQ(Result.ExitCode, 0) << Result.Stderr;
     EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"spot", R"({"X":0,"Y":0,"Z":0})"}}));
-    // Each file helper, given no path, says so once; so do the checked fill, given no prepared
-    // struct, the five pointer changes, given the empty pointer, and the five schema nodes that
-    // take a text or a compiled handle, given none.
-    EXPECT_EQ(LogLines(Result).size(), 17u);
+    // Each file helper, given no path, says so once (the asynchronous load and save too); so do
+    // the checked fill, given no prepared struct, the five pointer changes, given the empty
+    // pointer, and the five schema nodes that take a text or a compiled handle, given none.
+    EXPECT_EQ(LogLines(Result).size(), 19u);
 }

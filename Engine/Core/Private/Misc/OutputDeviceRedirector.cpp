@@ -46,6 +46,13 @@ bool FOutputDeviceRedirector::IsRedirectingTo(FOutputDevice* Device) const
 void FOutputDeviceRedirector::Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity,
                                         const FName& Category)
 {
+    if (!IsInGameThread())
+    {
+        const std::lock_guard<std::mutex> Lock(BufferMutex);
+        BufferedLines.Add(FBufferedLine{FString(Message), Verbosity, Category});
+        return;
+    }
+    FlushThreadedLogs();
     // By index and re-reading the count: a device may detach itself or others while it handles a
     // line, and a detached device must not be called again.
     for (int32 Index = 0; Index < OutputDevices.Num(); ++Index)
@@ -54,8 +61,30 @@ void FOutputDeviceRedirector::Serialize(const TCHAR* Message, ELogVerbosity::Typ
     }
 }
 
+void FOutputDeviceRedirector::FlushThreadedLogs()
+{
+    if (!IsInGameThread())
+    {
+        return;
+    }
+    TArray<FBufferedLine> Lines;
+    {
+        const std::lock_guard<std::mutex> Lock(BufferMutex);
+        Lines = MoveTemp(BufferedLines);
+        BufferedLines.Empty();
+    }
+    for (const FBufferedLine& Line : Lines)
+    {
+        for (int32 Index = 0; Index < OutputDevices.Num(); ++Index)
+        {
+            OutputDevices[Index]->Serialize(*Line.Message, Line.Verbosity, Line.Category);
+        }
+    }
+}
+
 void FOutputDeviceRedirector::Flush()
 {
+    FlushThreadedLogs();
     for (int32 Index = 0; Index < OutputDevices.Num(); ++Index)
     {
         OutputDevices[Index]->Flush();

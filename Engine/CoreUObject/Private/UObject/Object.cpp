@@ -4,6 +4,7 @@
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 #include "UObject/SoftObjectPtr.h"
+#include "UObject/WeakObjectPtr.h"
 #include "UObjectArray.h"
 
 IMPLEMENT_INTRINSIC_CLASS(UObject, COREUOBJECT_API)
@@ -50,6 +51,7 @@ void FUObjectArray::Add(UObject* Object)
     else
     {
         Object->InternalIndex = Objects.Add(Object);
+        SerialNumbers.Add(1);
     }
     ObjectsByName.FindOrAdd(Object->GetFName()).Add(Object);
 }
@@ -58,6 +60,7 @@ void FUObjectArray::Remove(UObject* Object)
 {
     check(Objects.IsValidIndex(Object->InternalIndex) && Objects[Object->InternalIndex] == Object);
     Objects[Object->InternalIndex] = nullptr;
+    ++SerialNumbers[Object->InternalIndex];
     FreeIndices.Add(Object->InternalIndex);
     Object->InternalIndex = INDEX_NONE;
     TArray<UObject*>& Named = *ObjectsByName.Find(Object->GetFName());
@@ -66,6 +69,22 @@ void FUObjectArray::Remove(UObject* Object)
     {
         ObjectsByName.Remove(Object->GetFName());
     }
+}
+
+FWeakObjectPtr::FWeakObjectPtr(const UObject* Object)
+{
+    if (Object != nullptr && Object->GetUniqueID() != INDEX_NONE)
+    {
+        ObjectIndex = Object->GetUniqueID();
+        ObjectSerialNumber = FUObjectArray::Get().GetSerialNumber(ObjectIndex);
+    }
+}
+
+UObject* FWeakObjectPtr::Get() const
+{
+    return ObjectIndex == INDEX_NONE
+               ? nullptr
+               : FUObjectArray::Get().GetLive(ObjectIndex, ObjectSerialNumber);
 }
 
 // -------------------------------------------------------------------------------------------------

@@ -127,6 +127,11 @@ FProperty* NewPropertyOfKind(FFieldVariant Outer, FName Name, const FPropertyPar
             return new FStructProperty(
                 Outer, Name, Flags,
                 static_cast<const FStructPropertyParams&>(Params).ScriptStructFunc());
+        case EPropertyGenFlags::InlineMulticastDelegate:
+            return new FMulticastInlineDelegateProperty(
+                Outer, Name, Flags,
+                static_cast<const FMulticastDelegatePropertyParams&>(Params)
+                    .SignatureFunctionFunc());
         default:
             checkNoEntry();
     }

@@ -33,12 +33,22 @@ public:
         return nullptr;
     }
 
+    /// The object in slot Index if it is still the one made with that slot's SerialNumber.
+    UObject* GetLive(int32 Index, int32 SerialNumber) const
+    {
+        return Objects.IsValidIndex(Index) && SerialNumbers[Index] == SerialNumber ? Objects[Index]
+                                                                                   : nullptr;
+    }
+    int32 GetSerialNumber(int32 Index) const { return SerialNumbers[Index]; }
+
     static void SetClass(UObject* Object, UClass* Class) { Object->ClassPrivate = Class; }
     static void SetOuter(UObject* Object, UObject* Outer) { Object->OuterPrivate = Outer; }
 
 private:
     TArray<UObject*> Objects;
     TArray<int32> FreeIndices;
+    /// Per slot; a slot's number changes when its object goes, so weak pointers to it go null.
+    TArray<int32> SerialNumbers;
     /// Every live object under its name; objects keep their name for life.
     TMap<FName, TArray<UObject*>> ObjectsByName;
 };

@@ -26,6 +26,8 @@ IMPLEMENT_FIELD(FClassProperty)
 IMPLEMENT_FIELD(FSoftObjectProperty)
 IMPLEMENT_FIELD(FStructProperty)
 IMPLEMENT_FIELD(FEnumProperty)
+IMPLEMENT_FIELD(FMulticastDelegateProperty)
+IMPLEMENT_FIELD(FMulticastInlineDelegateProperty)
 
 // -------------------------------------------------------------------------------------------------
 // FProperty
@@ -195,6 +197,14 @@ FStructProperty::FStructProperty(FFieldVariant InOwner, const FName& InName,
 int32 FStructProperty::GetMinAlignment() const
 {
     return Struct->GetMinAlignment();
+}
+
+FString FMulticastDelegateProperty::GetCPPType() const
+{
+    // The signature is named after the delegate type without its F: "OnDone__DelegateSignature".
+    const FString Name = SignatureFunction ? SignatureFunction->GetName() : FString();
+    const int32 Suffix = Name.Find(TEXT("__DelegateSignature"));
+    return TEXT("F") + (Suffix == INDEX_NONE ? Name : Name.Left(Suffix));
 }
 
 FString FStructProperty::GetCPPType() const

@@ -81,6 +81,7 @@ enum class EPropertyGenFlags : uint8
     SoftObject = 0x13, // FSoftObjectPropertyParams (TSoftObjectPtr<T>)
     Enum = 0x14,   // FEnumPropertyParams (enum class); the next record is its underlying integer
     Struct = 0x15, // FStructPropertyParams
+    InlineMulticastDelegate = 0x16, // FMulticastDelegatePropertyParams
 
     NativeBool = 0x40,
 };
@@ -168,6 +169,12 @@ struct FEnumPropertyParams : FPropertyParamsBaseWithOffset
 struct FStructPropertyParams : FPropertyParamsBaseWithOffset
 {
     UScriptStruct* (*ScriptStructFunc)();
+};
+
+/// A BlueprintAssignable member: SignatureFunctionFunc builds the delegate's signature function.
+struct FMulticastDelegatePropertyParams : FPropertyParamsBaseWithOffset
+{
+    UFunction* (*SignatureFunctionFunc)();
 };
 
 /// A function. PropertyArray lists the parameters in declaration order, the return value last

@@ -120,6 +120,7 @@ enum EPropertyFlags : uint64
     CPF_ZeroConstructor = 0x0000000000000200,
     CPF_ReturnParm = 0x0000000000000400,
     CPF_Transient = 0x0000000000002000,
+    CPF_BlueprintAssignable = 0x0000000010000000,
     CPF_ReferenceParm = 0x0000000008000000,
     CPF_IsPlainOldData = 0x0000000040000000,
     CPF_NoDestructor = 0x0000001000000000,
@@ -167,6 +168,8 @@ enum EClassCastFlags : uint64
     CASTCLASS_FSoftObjectProperty = 1ull << 29,
     CASTCLASS_FEnumProperty = 1ull << 30,
     CASTCLASS_FStructProperty = 1ull << 31,
+    CASTCLASS_FMulticastDelegateProperty = 1ull << 32,
+    CASTCLASS_FMulticastInlineDelegateProperty = 1ull << 33,
 };
 ENUM_CLASS_FLAGS(EClassCastFlags)
 

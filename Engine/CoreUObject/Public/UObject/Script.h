@@ -22,6 +22,7 @@ enum EFunctionFlags : uint32
     FUNC_Native = 0x00000400,
     FUNC_Event = 0x00000800,
     FUNC_Static = 0x00002000,
+    FUNC_MulticastDelegate = 0x00010000,
     FUNC_Public = 0x00020000,
     FUNC_Private = 0x00040000,
     FUNC_Protected = 0x00080000,

@@ -14,7 +14,9 @@
 #include "UObject/Class.h"
 #include "UObject/Field.h"
 #include "UObject/NameTypes.h"
+#include "UObject/ScriptDelegates.h"
 #include "UObject/SoftObjectPtr.h"
+#include "UObject/WeakObjectPtr.h"
 
 #include <cmath>
 #include <limits>
@@ -629,6 +631,40 @@ protected:
     void DestroyValueInternal(void* Dest) const override;
     void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override;
     uint32 GetValueTypeHashInternal(const void* Src) const override;
+};
+
+// =================================================================================================
+// Delegates
+
+/// A dynamic multicast delegate member (UPROPERTY(BlueprintAssignable)). SignatureFunction holds
+/// the parameters every bound function takes.
+typedef TProperty<FMulticastScriptDelegate, FProperty> FMulticastDelegateProperty_Super;
+
+class COREUOBJECT_API FMulticastDelegateProperty : public FMulticastDelegateProperty_Super
+{
+    DECLARE_FIELD(FMulticastDelegateProperty, FMulticastDelegateProperty_Super,
+                  CASTCLASS_FMulticastDelegateProperty)
+
+public:
+    FMulticastDelegateProperty(FFieldVariant InOwner, const FName& InName,
+                               EObjectFlags InObjectFlags, UFunction* InSignatureFunction)
+        : Super(InOwner, InName, InObjectFlags), SignatureFunction(InSignatureFunction)
+    {
+    }
+
+    UFunction* SignatureFunction;
+
+    FString GetCPPType() const override;
+};
+
+/// The kind of a delegate member declared in a class (the only kind the header tool makes).
+class COREUOBJECT_API FMulticastInlineDelegateProperty : public FMulticastDelegateProperty
+{
+    DECLARE_FIELD(FMulticastInlineDelegateProperty, FMulticastDelegateProperty,
+                  CASTCLASS_FMulticastInlineDelegateProperty)
+
+public:
+    using FMulticastDelegateProperty::FMulticastDelegateProperty;
 };
 
 // =================================================================================================

@@ -57,6 +57,23 @@ std::string FunctionConstruct(const FClassDecl& Class, const FFunctionDecl& Func
 }
 
 /// The registered name: the C++ name without its type prefix letter.
+/// A delegate's name as registered: without its F ("OnDone" for FOnDone).
+std::string DelegateShortName(const std::string& CppName)
+{
+    return CppName.starts_with("F") ? CppName.substr(1) : CppName;
+}
+
+std::string DelegateConstruct(const std::string& Name)
+{
+    return "Z_Construct_UDelegateFunction_" + DelegateShortName(Name) + "__DelegateSignature";
+}
+
+/// The parameter struct of a delegate, defined by its declaration's body macro.
+std::string DelegateParmsName(const std::string& Name, const FModuleInfo& Module)
+{
+    return "_Script_" + Module.Name + "_event" + DelegateShortName(Name) + "_Parms";
+}
+
 std::string RegisteredName(const std::string& CppName)
 {
     return CppName.substr(1);
@@ -106,7 +123,7 @@ struct FKindInfo
     std::string_view PropertyClass; // for P_GET_PROPERTY; empty where another macro reads it
 };
 
-constexpr std::array<FKindInfo, 23> KindInfos{{
+constexpr std::array<FKindInfo, 24> KindInfos{{
     {"Bool", "FBoolPropertyParams", ""},
     {"Int8", "FGenericPropertyParams", "FInt8Property"},
     {"Byte", "FBytePropertyParams", "FByteProperty"},
@@ -130,8 +147,9 @@ constexpr std::array<FKindInfo, 23> KindInfos{{
     {"Object", "FObjectPropertyParams", ""},
     {"Class", "FClassPropertyParams", ""},
     {"SoftObject", "FSoftObjectPropertyParams", ""},
+    {"InlineMulticastDelegate", "FMulticastDelegatePropertyParams", ""},
 }};
-static_assert(KindInfos.size() == static_cast<size_t>(ETypeKind::SoftObject) + 1);
+static_assert(KindInfos.size() == static_cast<size_t>(ETypeKind::MulticastDelegate) + 1);
 
 const FKindInfo& Info(ETypeKind Kind)
 {
@@ -303,6 +321,9 @@ private:
                 Value = "{" + WithOffset + ", &" + ClassConstruct("UClass") + ", &" +
                         ClassConstruct(Type.TypeName) + "}";
                 break;
+            case ETypeKind::MulticastDelegate:
+                Value = "{" + WithOffset + ", &" + DelegateConstruct(Type.TypeName) + "}";
+                break;
             default:
                 Value = WithOffset;
                 break;
@@ -402,6 +423,10 @@ std::vector<std::string> MemberFlags(const FPropertyDecl& Property)
         {
             Flags.push_back("CPF_Transient");
         }
+        else if (Specifier == "BlueprintAssignable")
+        {
+            Flags.insert(Flags.end(), {"CPF_BlueprintVisible", "CPF_BlueprintAssignable"});
+        }
     }
     return Flags;
 }
@@ -465,6 +490,9 @@ std::set<std::string> CollectReferences(const FHeaderModel& Header, const FModul
             case ETypeKind::SoftObject:
                 Lines.insert("UClass* " + ClassConstruct(Type.TypeName) + "();");
                 break;
+            case ETypeKind::MulticastDelegate:
+                Lines.insert("UFunction* " + DelegateConstruct(Type.TypeName) + "();");
+                break;
             default:
                 break;
         }
@@ -488,6 +516,11 @@ std::set<std::string> CollectReferences(const FHeaderModel& Header, const FModul
             Lines.insert("UScriptStruct* " + StructConstruct(Struct.SuperName) + "();");
         }
         AddProperties(Struct.Properties);
+    }
+    for (const FDelegateDecl& Delegate : Header.Delegates)
+    {
+        Lines.insert("UFunction* " + DelegateConstruct(Delegate.Name) + "();");
+        AddProperties(Delegate.Params);
     }
     for (const FClassDecl& Class : Header.Classes)
     {
@@ -609,21 +642,26 @@ std::string FunctionFlags(const FFunctionDecl& Function)
     return JoinFlags(Flags, "FUNC_None");
 }
 
-void EmitFunction(FCodeWriter& Writer, const FClassDecl& Class, const FFunctionDecl& Function,
-                  const FHeaderModel& Header)
+/// What a function's registration record names besides its parameters.
+struct FSignature
 {
-    const std::string Construct = FunctionConstruct(Class, Function);
-    std::vector<const FPropertyDecl*> Params;
-    for (const FPropertyDecl& Param : Function.Params)
-    {
-        Params.push_back(&Param);
-    }
-    if (Function.Return)
-    {
-        Params.push_back(&*Function.Return);
-    }
-    Writer.Open("struct " + Construct + "_Statics");
-    if (!Params.empty())
+    std::string Construct; // the accessor, Z_Construct_UFunction_...
+    std::string Outer;     // the accessor of the class or package holding it
+    std::string Name;      // registered name
+    std::string Flags;
+    const FMetaData* Meta = nullptr;
+    /// The parameter buffer the offsets refer to; empty: a local "Parms" struct is defined.
+    std::string ParmsType;
+};
+
+/// The Statics struct and accessor of a function: Params in buffer order (the result last).
+void EmitFunctionRecord(FCodeWriter& Writer, const FSignature& Signature,
+                        const std::vector<const FPropertyDecl*>& Params,
+                        const FPropertyDecl* Return, const FHeaderModel& Header)
+{
+    Writer.Open("struct " + Signature.Construct + "_Statics");
+    const std::string ParmsType = Signature.ParmsType.empty() ? "Parms" : Signature.ParmsType;
+    if (!Params.empty() && Signature.ParmsType.empty())
     {
         // The parameter buffer of a call: values in declaration order, the result last.
         Writer.Open("struct Parms");
@@ -636,21 +674,57 @@ void EmitFunction(FCodeWriter& Writer, const FClassDecl& Class, const FFunctionD
     FRecordWriter Records(Writer, Header);
     for (const FPropertyDecl* Param : Params)
     {
-        const bool bReturn = Function.Return && Param == &*Function.Return;
-        Records.Property(*Param, "Parms", ParameterFlags(*Param, bReturn));
+        Records.Property(*Param, ParmsType, ParameterFlags(*Param, Param == Return));
     }
     const std::string Properties = EmitPropertyTable(Writer, Records);
-    const std::string Meta = EmitMetaData(Writer, "Function_MetaDataParams", Function.Meta);
+    const std::string Meta = EmitMetaData(Writer, "Function_MetaDataParams", *Signature.Meta);
     Writer.Line("static inline const UE4CodeGen_Private::FFunctionParams FuncParams = {");
-    Writer.Line("    " + AsObjectAccessor(ClassConstruct(Class.Name)) + ", nullptr,");
-    Writer.Line("    " + CppStringLiteral(Function.Name) + ", " + Properties + ", " +
-                (Params.empty() ? "0" : "sizeof(Parms)") + ",");
-    Writer.Line("    " + std::string(NativeObjectFlags) + ", " + FunctionFlags(Function) + ",");
+    Writer.Line("    " + AsObjectAccessor(Signature.Outer) + ", nullptr,");
+    Writer.Line("    " + CppStringLiteral(Signature.Name) + ", " + Properties + ", " +
+                (Params.empty() ? "0" : "sizeof(" + ParmsType + ")") + ",");
+    Writer.Line("    " + std::string(NativeObjectFlags) + ", " + Signature.Flags + ",");
     Writer.Line("    " + Meta + "};");
     Writer.Close("};");
     Writer.Line();
-    EmitConstructFunction(Writer, "UFunction* " + Construct + "()", "UFunction",
-                          "ConstructUFunction", Construct + "_Statics::FuncParams");
+    EmitConstructFunction(Writer, "UFunction* " + Signature.Construct + "()", "UFunction",
+                          "ConstructUFunction", Signature.Construct + "_Statics::FuncParams");
+}
+
+void EmitFunction(FCodeWriter& Writer, const FClassDecl& Class, const FFunctionDecl& Function,
+                  const FHeaderModel& Header)
+{
+    std::vector<const FPropertyDecl*> Params;
+    for (const FPropertyDecl& Param : Function.Params)
+    {
+        Params.push_back(&Param);
+    }
+    if (Function.Return)
+    {
+        Params.push_back(&*Function.Return);
+    }
+    EmitFunctionRecord(Writer,
+                       {FunctionConstruct(Class, Function), ClassConstruct(Class.Name),
+                        Function.Name, FunctionFlags(Function), &Function.Meta, ""},
+                       Params, Function.Return ? &*Function.Return : nullptr, Header);
+}
+
+/// A delegate's signature function: its parameters, in the struct its body macro defines, held
+/// by the package.
+void EmitDelegate(FCodeWriter& Writer, const FDelegateDecl& Delegate, const FHeaderModel& Header,
+                  const FModuleInfo& Module)
+{
+    std::vector<const FPropertyDecl*> Params;
+    for (const FPropertyDecl& Param : Delegate.Params)
+    {
+        Params.push_back(&Param);
+    }
+    static const FMetaData NoMeta;
+    EmitFunctionRecord(Writer,
+                       {DelegateConstruct(Delegate.Name), PackageConstruct(Module),
+                        DelegateShortName(Delegate.Name) + "__DelegateSignature",
+                        "FUNC_MulticastDelegate | FUNC_Public | FUNC_Delegate", &NoMeta,
+                        DelegateParmsName(Delegate.Name, Module)},
+                       Params, nullptr, Header);
 }
 
 /// A type as a macro argument: one with a comma gets an alias first, or the preprocessor would
@@ -915,6 +989,54 @@ void EmitStructBody(FCodeWriter& Writer, const FStructDecl& Struct, const FHeade
     Writer.Line();
 }
 
+/// What a delegate declaration expands to before its class: the parameter struct and the wrapper
+/// Broadcast calls. One macro per line the declaration spans, whichever line __LINE__ names.
+void EmitDelegateBody(FCodeWriter& Writer, const FDelegateDecl& Delegate,
+                      const FHeaderModel& Header, const FModuleInfo& Module)
+{
+    const std::string Parms = DelegateParmsName(Delegate.Name, Module);
+    const std::string ListName = DelegateShortName(Delegate.Name);
+    std::vector<std::string> Body;
+    std::string Declared;
+    if (!Delegate.Params.empty())
+    {
+        Body.push_back("struct " + Parms);
+        Body.push_back("{");
+        for (const FPropertyDecl& Param : Delegate.Params)
+        {
+            Body.push_back("    " + Param.Type.CppType + " " + Param.Name + ";");
+        }
+        Body.push_back("};");
+    }
+    for (const FPropertyDecl& Param : Delegate.Params)
+    {
+        Declared += ", " + std::string(Param.bConst ? "const " : "") + Param.Type.CppType +
+                    (Param.bReference ? "& " : " ") + Param.Name;
+    }
+    Body.push_back("static inline void " + Delegate.Name + "_DelegateWrapper(" +
+                   "const FMulticastScriptDelegate& " + ListName + Declared + ")");
+    Body.push_back("{");
+    if (Delegate.Params.empty())
+    {
+        Body.push_back("    " + ListName + ".ProcessMulticastDelegate<UObject>(nullptr);");
+    }
+    else
+    {
+        Body.push_back("    " + Parms + " Parms;");
+        for (const FPropertyDecl& Param : Delegate.Params)
+        {
+            Body.push_back("    Parms." + Param.Name + " = " + Param.Name + ";");
+        }
+        Body.push_back("    " + ListName + ".ProcessMulticastDelegate<UObject>(&Parms);");
+    }
+    Body.push_back("}");
+    for (int32 Line = Delegate.FirstLine; Line <= Delegate.LastLine; ++Line)
+    {
+        Writer.Macro(FileId(Header, Module) + "_" + std::to_string(Line) + "_DELEGATE", Body);
+    }
+    Writer.Line();
+}
+
 void EmitClassBody(FCodeWriter& Writer, const FClassDecl& Class, const FHeaderModel& Header,
                    const FModuleInfo& Module)
 {
@@ -984,6 +1106,10 @@ std::string EmitGeneratedHeader(const FHeaderModel& Header, const FModuleInfo& M
             EmitStructBody(Writer, Struct, Header, Module);
         }
     }
+    for (const FDelegateDecl& Delegate : Header.Delegates)
+    {
+        EmitDelegateBody(Writer, Delegate, Header, Module);
+    }
     for (const FClassDecl& Class : Header.Classes)
     {
         EmitClassBody(Writer, Class, Header, Module);
@@ -1015,6 +1141,10 @@ std::string EmitGeneratedSource(const FHeaderModel& Header, const FModuleInfo& M
     for (const FEnumDecl& Enum : Header.Enums)
     {
         EmitEnum(Writer, Enum, Module);
+    }
+    for (const FDelegateDecl& Delegate : Header.Delegates)
+    {
+        EmitDelegate(Writer, Delegate, Header, Module);
     }
     for (const FStructDecl& Struct : Header.Structs)
     {

@@ -63,7 +63,8 @@ constexpr std::array<FSpecifierRule, 4> FunctionRules{{{"BlueprintCallable", fal
                                                        {"BlueprintPure", false},
                                                        {"CustomThunk", false},
                                                        {"Category", true}}};
-constexpr std::array<FSpecifierRule, 6> PropertyRules{{{"EditAnywhere", false},
+constexpr std::array<FSpecifierRule, 7> PropertyRules{{{"EditAnywhere", false},
+                                                       {"BlueprintAssignable", false},
                                                        {"VisibleAnywhere", false},
                                                        {"BlueprintReadWrite", false},
                                                        {"BlueprintReadOnly", false},
@@ -194,6 +195,11 @@ public:
             {
                 ParseStructOrClass(Is(Token, "UCLASS"));
             }
+            else if (Token.Kind == ETokenKind::Identifier &&
+                     Token.Text.starts_with("DECLARE_DYNAMIC_MULTICAST_DELEGATE"))
+            {
+                ParseDelegate();
+            }
             else if (Token.Kind == ETokenKind::Identifier && IsReflectionMacro(Token.Text))
             {
                 Error(Token, Token.Text + " outside a USTRUCT or UCLASS");
@@ -204,6 +210,7 @@ public:
                 ++Index;
             }
         }
+        ResolveDelegateMembers();
         return std::move(Model);
     }
 
@@ -678,6 +685,87 @@ private:
         return true;
     }
 
+    // -- Delegates ------------------------------------------------------------------------------
+
+    /// DECLARE_DYNAMIC_MULTICAST_DELEGATE[_<N>Params](Name[, Type, Param]...);
+    void ParseDelegate()
+    {
+        static constexpr std::array<std::string_view, 6> Suffixes{
+            "", "_OneParam", "_TwoParams", "_ThreeParams", "_FourParams", "_FiveParams"};
+        const FToken& Macro = Tok();
+        const std::string_view Suffix =
+            std::string_view(Macro.Text)
+                .substr(std::string_view("DECLARE_DYNAMIC_MULTICAST_DELEGATE").size());
+        const auto Count = std::find(Suffixes.begin(), Suffixes.end(), Suffix);
+        ++Index;
+        if (Count == Suffixes.end())
+        {
+            Error(Macro,
+                  Quote(Macro.Text) + " is not a delegate declaration the header tool knows");
+            SkipDeclaration();
+            return;
+        }
+        FDelegateDecl Delegate;
+        Delegate.FirstLine = Macro.Pos.Line;
+        const size_t Open = Index;
+        if (!Expect("(", "after " + Macro.Text))
+        {
+            SkipDeclaration();
+            return;
+        }
+        const std::optional<size_t> Close = FindClose(Open);
+        if (!Close || !ExpectIdentifier(Delegate.Name, "a delegate name"))
+        {
+            SkipDeclaration();
+            return;
+        }
+        while (Index < *Close)
+        {
+            FPropertyDecl Param;
+            if (!Expect(",", "between delegate parameters") ||
+                !ParseType(Param.Type, Param.bConst, Param.bReference) ||
+                !Expect(",", "between a parameter's type and name") ||
+                !ExpectIdentifier(Param.Name, "a parameter name"))
+            {
+                SkipDeclaration();
+                return;
+            }
+            Delegate.Params.push_back(std::move(Param));
+        }
+        const size_t Wanted = static_cast<size_t>(Count - Suffixes.begin());
+        if (Delegate.Params.size() != Wanted)
+        {
+            Error(Macro, Macro.Text + " takes " + std::to_string(Wanted) + " parameters, found " +
+                             std::to_string(Delegate.Params.size()));
+        }
+        Delegate.LastLine = Tok().Pos.Line;
+        ++Index; // ')'
+        Accept(";");
+        Model.Delegates.push_back(std::move(Delegate));
+    }
+
+    /// Members typed with a delegate of this header are delegate properties, not structs.
+    void ResolveDelegateMembers()
+    {
+        const auto Retype = [this](FStructDecl& Owner)
+        {
+            for (FPropertyDecl& Property : Owner.Properties)
+            {
+                const bool bDelegate =
+                    Property.Type.Kind == ETypeKind::Struct &&
+                    std::any_of(Model.Delegates.begin(), Model.Delegates.end(),
+                                [&](const FDelegateDecl& Delegate)
+                                { return Delegate.Name == Property.Type.TypeName; });
+                if (bDelegate)
+                {
+                    Property.Type.Kind = ETypeKind::MulticastDelegate;
+                }
+            }
+        };
+        std::for_each(Model.Structs.begin(), Model.Structs.end(), Retype);
+        std::for_each(Model.Classes.begin(), Model.Classes.end(), Retype);
+    }
+
     // -- Enums ----------------------------------------------------------------------------------
 
     void ParseEnum()
@@ -951,6 +1039,11 @@ private:
                 {
                     SkipDeclaration();
                 }
+            }
+            else if (Token.Kind == ETokenKind::Identifier &&
+                     Token.Text.starts_with("DECLARE_DYNAMIC_MULTICAST_DELEGATE"))
+            {
+                ParseDelegate();
             }
             else if (Token.Kind == ETokenKind::Identifier && IsReflectionMacro(Token.Text))
             {

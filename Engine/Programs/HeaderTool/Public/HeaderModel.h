@@ -51,11 +51,12 @@ enum class ETypeKind
     Set,
     Map,
     Struct,
-    Enum,       // a UENUM type used directly (enum class over uint8)
-    EnumAsByte, // TEnumAsByte<E>: a byte property carrying the enum
-    Object,     // UObject-derived pointer
-    Class,      // UClass* or TSubclassOf<X>
-    SoftObject, // TSoftObjectPtr<X>: registered, but no script container reads it
+    Enum,              // a UENUM type used directly (enum class over uint8)
+    EnumAsByte,        // TEnumAsByte<E>: a byte property carrying the enum
+    Object,            // UObject-derived pointer
+    Class,             // UClass* or TSubclassOf<X>
+    SoftObject,        // TSoftObjectPtr<X>: registered, but no script container reads it
+    MulticastDelegate, // a member whose type is a dynamic multicast delegate of the header
 };
 
 struct FTypeRef
@@ -137,6 +138,15 @@ struct FClassDecl : FStructDecl
     std::vector<FFunctionDecl> Functions;          // declaration order
 };
 
+/// DECLARE_DYNAMIC_MULTICAST_DELEGATE_*(Name, Type1, Param1, ...) at file scope.
+struct FDelegateDecl
+{
+    std::string Name;    // the delegate type, e.g. FOnDone
+    int32 FirstLine = 0; // the lines the declaration spans: __LINE__ may name any of them
+    int32 LastLine = 0;
+    std::vector<FPropertyDecl> Params;
+};
+
 struct FHeaderModel
 {
     std::string FileName;           // e.g. TesselBPLibrary.h
@@ -145,5 +155,6 @@ struct FHeaderModel
     std::vector<FEnumDecl> Enums;
     std::vector<FStructDecl> Structs;
     std::vector<FClassDecl> Classes;
+    std::vector<FDelegateDecl> Delegates;
 };
 } // namespace HeaderTool

@@ -682,3 +682,29 @@ TEST(HeaderParserTest, ToolTipFromCommentStripsMarkersAndIndentation)
     EXPECT_EQ(ToolTipFromComment("/// Three slashes\n//No space", false),
               "Three slashes\nNo space");
 }
+
+TEST(HeaderParserDelegates, ADelegateDeclarationGivesItsParametersAndLines)
+{
+    const FHeaderModel Model =
+        ParseClean("DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnDone, const FString&, Text,\n"
+                   "    TArray<int32>, Values);\n" +
+                   InClass("UPROPERTY(BlueprintAssignable)\nFOnDone OnDone;"));
+    ASSERT_EQ(Model.Delegates.size(), 1u);
+    const FDelegateDecl& Delegate = Model.Delegates[0];
+    EXPECT_EQ(Delegate.Name, "FOnDone");
+    EXPECT_EQ(Delegate.FirstLine, 1);
+    EXPECT_EQ(Delegate.LastLine, 2);
+    ASSERT_EQ(Delegate.Params.size(), 2u);
+    EXPECT_EQ(Delegate.Params[0].Name, "Text");
+    EXPECT_TRUE(Delegate.Params[0].bConst && Delegate.Params[0].bReference);
+    EXPECT_EQ(Delegate.Params[1].Type.CppType, "TArray<int32>");
+    EXPECT_EQ(Model.Classes.at(0).Properties.at(0).Type.Kind, ETypeKind::MulticastDelegate);
+}
+
+TEST(HeaderParserDelegates, AParameterCountThatDisagreesWithTheMacroIsAnError)
+{
+    const std::vector<std::string> Found =
+        Errors("DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnDone, int32, A);\n");
+    ASSERT_EQ(Found.size(), 1u);
+    EXPECT_NE(Found[0].find("takes 2 parameters, found 1"), std::string::npos) << Found[0];
+}
