@@ -387,12 +387,13 @@ TEST(TesselMainTest, PrintSaysWhatItsLayoutIs)
 }
 
 // A document refused for its depth is refused as soon as reading comes to the container too many,
-// without reading the rest (16 MiB of "[" here, refused at the 513th; before, the whole file was
-// held about six times over). Brackets in strings do not count.
+// without reading the rest (64 MiB of "[" here, refused at the 513th, in less memory than the
+// file's size, the program's own libraries included; before, the whole file was held about six
+// times over). Brackets in strings do not count.
 TEST(TesselMainTest, PrintRefusesADeepDocumentWithoutReadingItAll)
 {
     TesselTest::FTempDir Dir;
-    constexpr size_t Size = 16 << 20;
+    constexpr size_t Size = 64 << 20;
     {
         // Written in pieces: the child's peak counts this process's own before it starts.
         std::ofstream Deep(Dir.Path() / "deep.json", std::ios::binary);
