@@ -25,7 +25,13 @@ inline FString TextOf(const uint8* Data, size_t Size)
 /// Keeps the lines that inputs make the library log (millions of them) off standard error.
 inline void KeepLogOffStderr()
 {
-    GLog->RemoveOutputDevice(GLogConsole);
+    // Once: each run of an input calls it.
+    static const bool bRemoved = []
+    {
+        GLog->RemoveOutputDevice(GLogConsole);
+        return true;
+    }();
+    (void)bRemoved;
 }
 
 /// A broken rule is a finding: say which and stop, so that libFuzzer saves the input.

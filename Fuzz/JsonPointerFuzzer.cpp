@@ -60,12 +60,7 @@ std::string CheckPointer(const FString& Pointer, const TSharedPtr<FJsonValue>& R
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8* Data, size_t Size)
 {
-    static const bool bQuiet = []
-    {
-        TesselFuzz::KeepLogOffStderr();
-        return true;
-    }();
-    (void)bQuiet;
+    TesselFuzz::KeepLogOffStderr();
     const FString Text = TesselFuzz::TextOf(Data, Size);
     int32 LineEnd = INDEX_NONE;
     FString Pointer = Text;

@@ -41,12 +41,7 @@ std::string Check(const FString& SchemaText, const FString& DocumentText)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8* Data, size_t Size)
 {
-    static const bool bQuiet = []
-    {
-        TesselFuzz::KeepLogOffStderr();
-        return true;
-    }();
-    (void)bQuiet;
+    TesselFuzz::KeepLogOffStderr();
     const FString Text = TesselFuzz::TextOf(Data, Size);
     int32 LineEnd = INDEX_NONE;
     if (Text.FindChar(TEXT('\n'), LineEnd))
