@@ -380,6 +380,28 @@ TEST(FileHelpersTest, TextIsWrittenAsUtf8AndUtf16FilesReadBack)
     EXPECT_TRUE(Log.Lines().IsEmpty());
 }
 
+TEST(FileHelpersTest, ALongTextIsWrittenWithEveryPairWhole)
+{
+    // Long text is encoded a piece at a time: a surrogate pair across any piece boundary is
+    // still one four-byte character, and the file reads back as the text.
+    const FProject Project;
+    TesselTest::FLogCapture Log;
+    FString Json;
+    std::string Utf8;
+    for (int32 Index = 0; Index < 200000; ++Index)
+    {
+        const bool bPair = Index % 2 == 0; // a high surrogate at unit 65535
+        Json += bPair ? FString(u"\U0001F600") : FString(TEXT("a"));
+        Utf8 += bPair ? "\xf0\x9f\x98\x80" : "a";
+    }
+    EXPECT_TRUE(UTesselBPLibrary::writeStringToFile(Game, Json, FString(TEXT("long.json"))));
+    EXPECT_TRUE(TesselTest::ReadFileBytes(Project.Path() / "long.json") == Utf8);
+    FString Output;
+    UTesselBPLibrary::readStringFromFile(Game, FString(TEXT("long.json")), Output);
+    EXPECT_TRUE(SameText(Output, Json));
+    EXPECT_TRUE(Log.Lines().IsEmpty());
+}
+
 TEST(FileHelpersTest, EveryByteValueSurvivesBytesAndBase64)
 {
     const FProject Project;

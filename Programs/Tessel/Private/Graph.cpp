@@ -14,6 +14,8 @@
 #include "UObject/StructOnScope.h"
 #include "UObject/UnrealType.h"
 
+#include <algorithm>
+
 FTesselGraph::FTesselGraph(const FTesselPlugin& InPlugin)
     : Plugin(InPlugin), Values(InPlugin.JsonValueStruct)
 {
@@ -35,12 +37,23 @@ bool FTesselGraph::EmitCall(FScriptFunctionBuilder& Builder, const FGraphNode& N
 {
     auto VariableOf = [&Variables](int32 Index)
     { return Index == INDEX_NONE ? nullptr : Variables[Index]; };
+    const bool bParse = Node.Function->GetName().Equals(TEXT("JsonStringToObject"));
+    // A variable released after this node and read by it once is moved into its input: no one
+    // reads it again, and a large text is not copied.
+    auto IsLastRead = [&Node](const FGraphArgument& Argument)
+    {
+        return !Argument.bOutput && Node.Released.Contains(Argument.Variable) &&
+               Node.Result != Argument.Variable &&
+               std::count_if(Node.Arguments.begin(), Node.Arguments.end(),
+                             [&Argument](const FGraphArgument& Other)
+                             { return Other.Variable == Argument.Variable; }) == 1;
+    };
     Builder.BeginCall(Node.Function);
     for (const FGraphArgument& Argument : Node.Arguments)
     {
         if (Argument.Variable != INDEX_NONE)
         {
-            Builder.AddVariableArgument(Variables[Argument.Variable]);
+            Builder.AddVariableArgument(Variables[Argument.Variable], IsLastRead(Argument));
         }
         else
         {
@@ -56,13 +69,14 @@ bool FTesselGraph::EmitCall(FScriptFunctionBuilder& Builder, const FGraphNode& N
     {
         Call.Released.Add(Variables[Released]);
     }
-    if (Node.Function->GetName().Equals(TEXT("JsonStringToObject")))
+    if (bParse)
     {
         for (const FGraphArgument& Argument : Node.Arguments)
         {
             if (Argument.Pin.Equals(TEXT("JSON")))
             {
                 Call.ParsedText = VariableOf(Argument.Variable);
+                Call.bParsedTextMoved = Call.ParsedText && IsLastRead(Argument);
                 Call.ParsedLiteral = Argument.Literal;
             }
             else if (Argument.Pin.Equals(TEXT("removeAndSavePadding")))

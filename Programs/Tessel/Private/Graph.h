@@ -93,6 +93,8 @@ private:
         /// Of a JsonStringToObject node, which says only by its successful pin that the text
         /// did not parse: where its inputs come from, so that the run can say why.
         const FProperty* ParsedText = nullptr;
+        /// The text is moved into the call: the run keeps a copy of a small one for the reason.
+        bool bParsedTextMoved = false;
         FString ParsedLiteral;
         const FProperty* ParsePadding = nullptr;
         bool bParsePadding = false;
@@ -120,8 +122,9 @@ private:
     /// Runs an event's nodes with the delegate's parameters in their variables.
     void RunEvent(const FCall& Call, const FEventBinding& Event, void* Parms) const;
     void WriteTracedPins(const FCall& Call, bool bOutputs, const void* Result) const;
-    /// Writes why a JsonStringToObject node's text did not parse, when it did not.
-    void WriteParseFailure(const FCall& Call) const;
+    /// Writes why a JsonStringToObject node's text did not parse, when it did not. KeptText is
+    /// the text when the call took it over and it was small enough to keep, else null.
+    void WriteParseFailure(const FCall& Call, const FString* KeptText) const;
 
     const FTesselPlugin& Plugin;
     FGraphValues Values;

@@ -42,6 +42,10 @@ struct FRun
 };
 FRun* CurrentRun = nullptr;
 
+/// The longest text moved into a parse that the run still copies, so that a failure can say
+/// why; a larger one is not copied at all, which is what the move is for.
+constexpr int32 MaxKeptParseText = 1 << 20;
+
 FString Condense(const TSharedPtr<FJsonValue>& Value)
 {
     FString Text;
@@ -131,10 +135,22 @@ void FTesselGraph::CallThunk(UObject* Context, FFrame& Stack, RESULT_DECL)
             FString::Printf(TEXT("node %s: %s\n"), *Call.Label, *Call.Function->GetName()));
         Graph.WriteTracedPins(Call, false, nullptr);
     }
+    FString KeptText;
+    const FString* Kept = nullptr;
+    if (Call.bParsedTextMoved)
+    {
+        const FString& Text =
+            *Call.ParsedText->ContainerPtrToValuePtr<FString>(Graph.Locals->GetStructMemory());
+        if (Text.Len() <= MaxKeptParseText)
+        {
+            KeptText = Text;
+            Kept = &KeptText;
+        }
+    }
     (*CurrentRun->Thunks.FindChecked(Call.Function))(Context, Stack, RESULT_PARAM);
     if (Call.ParseSuccessful)
     {
-        Graph.WriteParseFailure(Call);
+        Graph.WriteParseFailure(Call, Kept);
     }
     if (Graph.bTrace)
     {
@@ -226,7 +242,7 @@ void FTesselGraph::WriteTracedPins(const FCall& Call, bool bOutputs, const void*
     WriteToStderr(Text);
 }
 
-void FTesselGraph::WriteParseFailure(const FCall& Call) const
+void FTesselGraph::WriteParseFailure(const FCall& Call, const FString* KeptText) const
 {
     void* const Memory = Locals->GetStructMemory();
     if (static_cast<const FBoolProperty*>(Call.ParseSuccessful)
@@ -234,8 +250,17 @@ void FTesselGraph::WriteParseFailure(const FCall& Call) const
     {
         return;
     }
-    FString Text = Call.ParsedText ? *Call.ParsedText->ContainerPtrToValuePtr<FString>(Memory)
-                                   : Call.ParsedLiteral;
+    if (Call.bParsedTextMoved && !KeptText)
+    {
+        WriteToStderr(FString::Printf(
+            TEXT("tessel: node %d (%s): the text does not parse (a text of more than %d "
+                 "characters read for the last time is not kept for the reason)\n"),
+            Call.Index, *Call.Function->GetName(), MaxKeptParseText));
+        return;
+    }
+    FString Text = KeptText          ? *KeptText
+                   : Call.ParsedText ? *Call.ParsedText->ContainerPtrToValuePtr<FString>(Memory)
+                                     : Call.ParsedLiteral;
     const bool bPadding =
         Call.ParsePadding
             ? static_cast<const FBoolProperty*>(Call.ParsePadding)

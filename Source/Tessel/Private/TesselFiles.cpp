@@ -12,6 +12,8 @@
 #include "Misc/Paths.h"
 #include "TesselBPLibrary.h"
 
+#include <algorithm>
+
 namespace
 {
 /// The absolute path a call works on. Only E_ad is tested for: any other value, even one outside
@@ -73,27 +75,29 @@ bool FindTarget(EJSONDirectoryType DirectoryType, FString FilePath, FString& Pat
     return true;
 }
 
-/// Writes Length bytes to a new file at Filename; false when it cannot be opened, written, flushed
-/// or closed.
-bool WriteNewFile(const TCHAR* Filename, const uint8* Bytes, int64 Length)
+/// Writes what WriteBody(FArchive&) writes to a new file at Filename; false when it cannot be
+/// opened, written, flushed or closed.
+template <typename WriteBodyType>
+bool WriteNewFile(const TCHAR* Filename, const WriteBodyType& WriteBody)
 {
     FArchive* const Writer = IFileManager::Get().CreateFileWriter(Filename, FILEWRITE_None);
     if (!Writer)
     {
         return false;
     }
-    Writer->Serialize(const_cast<uint8*>(Bytes), Length);
+    WriteBody(*Writer);
     Writer->Flush();
     const bool bWritten = Writer->Close() && !Writer->IsError();
     delete Writer;
     return bWritten;
 }
 
-/// Saves Length bytes to Path: they go to a new file in Directory, which is moved over Path once
-/// it is whole, so Path holds its old content or the new one, never a part (the engine's own saves
-/// write the file in place). A directory at Path is never replaced, and a failed save leaves no
-/// temporary behind.
-bool SaveReplacing(const FString& Path, const FString& Directory, const uint8* Bytes, int64 Length)
+/// Saves what WriteBody(FArchive&) writes to Path: it goes to a new file in Directory, which is
+/// moved over Path once it is whole, so Path holds its old content or the new one, never a part
+/// (the engine's own saves write the file in place). A directory at Path is never replaced, and a
+/// failed save leaves no temporary behind.
+template <typename WriteBodyType>
+bool SaveReplacing(const FString& Path, const FString& Directory, const WriteBodyType& WriteBody)
 {
     IFileManager& FileManager = IFileManager::Get();
     if (FileManager.DirectoryExists(*Path))
@@ -102,12 +106,34 @@ bool SaveReplacing(const FString& Path, const FString& Directory, const uint8* B
     }
     const FString Temporary = Directory + TEXT(".tessel-") +
                               FGuid::NewGuid().ToString(EGuidFormats::Digits) + TEXT(".tmp");
-    if (WriteNewFile(*Temporary, Bytes, Length) && FileManager.Move(*Path, *Temporary))
+    if (WriteNewFile(*Temporary, WriteBody) && FileManager.Move(*Path, *Temporary))
     {
         return true;
     }
     FileManager.Delete(*Temporary);
     return false;
+}
+
+/// Characters converted per piece when a text is saved.
+constexpr int32 SavePieceChars = 64 * 1024;
+
+/// Writes Text as UTF-8 a bounded piece at a time, so that a large text's UTF-8 form is never
+/// made whole beside it; a surrogate pair is kept in one piece, so it encodes as one character.
+void WriteAsUTF8(FArchive& Writer, const FString& Text)
+{
+    const TCHAR* It = *Text;
+    const TCHAR* const End = It + Text.Len();
+    while (It != End && !Writer.IsError())
+    {
+        int32 Count = static_cast<int32>(std::min<int64>(End - It, SavePieceChars));
+        if (It + Count != End && It[Count - 1] >= 0xD800 && It[Count - 1] <= 0xDBFF)
+        {
+            --Count;
+        }
+        const FTCHARToUTF8 Piece(It, Count);
+        Writer.Serialize(const_cast<ANSICHAR*>(Piece.Get()), Piece.Length());
+        It += Count;
+    }
 }
 
 /// Reports a failed save, and whether the file is there after one that the system called done.
@@ -124,7 +150,11 @@ bool ConfirmSaved(const FString& Path, bool bSaved)
 /// Saves Bytes to Path, replacing the file there.
 bool SaveBytes(const TArray<uint8>& Bytes, const FString& Path, const FString& Directory)
 {
-    return ConfirmSaved(Path, SaveReplacing(Path, Directory, Bytes.GetData(), Bytes.Num()));
+    return ConfirmSaved(
+        Path, SaveReplacing(Path, Directory,
+                            [&Bytes](FArchive& Writer) {
+                                Writer.Serialize(const_cast<uint8*>(Bytes.GetData()), Bytes.Num());
+                            }));
 }
 } // namespace
 
@@ -162,10 +192,9 @@ bool UTesselBPLibrary::writeStringToFile(EJSONDirectoryType directoryType, FStri
     {
         return false;
     }
-    const FTCHARToUTF8 Utf8(*JSON_String, JSON_String.Len());
-    return ConfirmSaved(
-        Path,
-        SaveReplacing(Path, Directory, reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length()));
+    return ConfirmSaved(Path, SaveReplacing(Path, Directory,
+                                            [&JSON_String](FArchive& Writer)
+                                            { WriteAsUTF8(Writer, JSON_String); }));
 }
 
 bool UTesselBPLibrary::writeBytesToFile(EJSONDirectoryType directoryType, TArray<uint8> bytes,

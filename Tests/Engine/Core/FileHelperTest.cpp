@@ -144,6 +144,29 @@ TEST_F(FileHelperTest, LoadsRefuseSizesBeyondTheirContainersAndShortReads)
     }
 }
 
+TEST_F(FileHelperTest, ALargeFileLoadsAsTextAsItsWholeBufferDecodes)
+{
+    // Files are read a piece at a time: characters that straddle any piece boundary (a
+    // four-byte UTF-8 sequence, a UTF-16 surrogate pair) come out as the whole buffer gives them.
+    std::string Utf8 = "\xef\xbb\xbf";
+    std::string Utf16 = "\xff\xfe";
+    for (int32 Index = 0; Index < 300000; ++Index)
+    {
+        Utf8 += Index % 7 == 0 ? "\xf0\x9f\x98\x80" : Index % 5 == 0 ? "\xc3\xa9" : "a";
+        Utf16 += Index % 7 == 0 ? std::string("\x3d\xd8\x00\xde", 4) : std::string("a\0", 2);
+    }
+    for (const std::string* Bytes : {&Utf8, &Utf16})
+    {
+        TesselTest::WriteFileBytes(At("large.txt"), *Bytes);
+        FString Expected;
+        FFileHelper::BufferToString(Expected, reinterpret_cast<const uint8*>(Bytes->data()),
+                                    static_cast<int32>(Bytes->size()));
+        FString Text;
+        ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Name(At("large.txt"))));
+        EXPECT_TRUE(TesselTest::SameText(Text, Expected)) << Bytes->size();
+    }
+}
+
 TEST_F(FileHelperTest, EachEncodingWritesItsBytes)
 {
     SKIP_IF_ENGINE_FAITHFUL();

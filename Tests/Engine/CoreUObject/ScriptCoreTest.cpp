@@ -187,3 +187,40 @@ TEST(ScriptCoreTest, ResultsFlowFromOneCallIntoTheNext)
     EXPECT_EQ(ValueIn<int32>(Variables, TEXT("Sum")), 42);
     EXPECT_EQ(ValueIn<int32>(Variables, TEXT("Total")), 84);
 }
+
+TEST(ScriptCoreTest, AnArgumentAtItsLastReadTakesTheVariablesValueOver)
+{
+    // The first call takes the text over and leaves its variable empty; the second reads the
+    // other arguments for the last time, and those the machine does not move (an array, a map,
+    // a bool) arrive as copies all the same.
+    FScriptFunctionBuilder Builder(nullptr, NAME_None);
+    FProperty* Moved = Builder.AddVariable(TEXT("Moved"), TEXT("FString"));
+    FProperty* Kept = Builder.AddVariable(TEXT("Kept"), TEXT("FString"));
+    FProperty* Values = Builder.AddVariable(TEXT("Values"), TEXT("TArray<int32>"));
+    FProperty* Scores = Builder.AddVariable(TEXT("Scores"), TEXT("TMap<FString,int32>"));
+    FProperty* Upper = Builder.AddVariable(TEXT("Upper"), TEXT("bool"));
+    FProperty* First = Builder.AddVariable(TEXT("First"), TEXT("FString"));
+    FProperty* Second = Builder.AddVariable(TEXT("Second"), TEXT("FString"));
+    for (const bool bLast : {false, true})
+    {
+        Builder.BeginCall(LibraryFunction(TEXT("Describe")));
+        Builder.AddVariableArgument(bLast ? Kept : Moved, !bLast);
+        Builder.AddVariableArgument(Values, bLast);
+        Builder.AddVariableArgument(Scores, bLast);
+        Builder.AddVariableArgument(Upper, bLast);
+        Builder.EndCall(bLast ? Second : First);
+    }
+    UFunction* Graph = Builder.Finish();
+    ASSERT_NE(Graph, nullptr) << TesselTest::ToUTF8(Builder.GetError());
+
+    FStructOnScope Variables(Graph);
+    ValueIn<FString>(Variables, TEXT("Moved")) = TEXT("moved");
+    ValueIn<FString>(Variables, TEXT("Kept")) = TEXT("kept");
+    ValueIn<TArray<int32>>(Variables, TEXT("Values")) = {1, 2};
+    ValueIn<bool>(Variables, TEXT("Upper")) = true;
+    LibraryObject()->ProcessEvent(Graph, Variables.GetStructMemory());
+    EXPECT_TRUE(ValueIn<FString>(Variables, TEXT("Moved")).IsEmpty());
+    EXPECT_TRUE(SameText(ValueIn<FString>(Variables, TEXT("First")), TEXT("MOVED 1 2")));
+    EXPECT_TRUE(SameText(ValueIn<FString>(Variables, TEXT("Kept")), TEXT("kept")));
+    EXPECT_TRUE(SameText(ValueIn<FString>(Variables, TEXT("Second")), TEXT("KEPT 1 2")));
+}

@@ -296,6 +296,43 @@ TEST(GraphTest, ATextThatDoesNotParseIsSaidWhyOnStandardError)
     EXPECT_TRUE(LogLines(Result).empty());
 }
 
+TEST(GraphTest, ATextParsedAtItsLastReadIsMovedAndStillSaidWhyWhenSmall)
+{
+    // The parse takes the text over, as nothing reads it again; the run keeps a copy of a text of
+    // up to a mebi-character for the reason, and names the limit past it.
+    struct FCase
+    {
+        const char* Description;
+        std::string Text;
+        std::string Stderr;
+    };
+    const FCase Cases[] = {
+        {"small", "{\"a\" 1}",
+         "tessel: node 1 (JsonStringToObject): the text does not parse: Expected ':' after the "
+         "field name (line 1, column 6)\n"},
+        {"large", std::string(1 << 20, ' ') + "{\"a\" 1}",
+         "tessel: node 1 (JsonStringToObject): the text does not parse (a text of more than "
+         "1048576 characters read for the last time is not kept for the reason)\n"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Description);
+        TesselTest::FTempDir Dir;
+        std::ofstream(Dir.Path() / "bad.json", std::ios::binary) << Case.Text;
+        const FCommandResult Result = RunGraph(Dir, R"({
+            "nodes": [
+                {"call": "readStringFromFile",
+                 "in": {"directoryType": "E_gd", "filePath": "bad.json"},
+                 "out": {"JSON_String": "text"}},
+                {"call": "JsonStringToObject", "from": {"JSON": "text"},
+                 "out": {"successful": "parsed"}}],
+            "outputs": ["parsed"]})");
+        EXPECT_EQ(Result.ExitCode, 0);
+        EXPECT_EQ(Result.Stderr, Case.Stderr);
+        EXPECT_EQ(CondensedOutputs(Result), (FOutputs{{"parsed", "false"}}));
+    }
+}
+
 TEST(GraphTest, GameDirectoryPathsStartFromTheProjectDirectory)
 {
     TesselTest::FTempDir Dir;

@@ -10,17 +10,25 @@
 
 namespace
 {
+/// The file's reader and its size, unless it cannot be opened or is larger than MaxSize bytes.
+std::unique_ptr<FArchive> OpenForLoad(const TCHAR* Filename, uint32 ReadFlags, int64 MaxSize,
+                                      int64& OutSize)
+{
+    std::unique_ptr<FArchive> Reader(IFileManager::Get().CreateFileReader(Filename, ReadFlags));
+    OutSize = Reader ? Reader->TotalSize() : -1;
+    if (OutSize < 0 || OutSize > MaxSize)
+    {
+        return nullptr;
+    }
+    return Reader;
+}
+
 /// Loads the whole file into Result unless it is larger than MaxSize bytes.
 bool LoadBytes(TArray<uint8>& Result, const TCHAR* Filename, uint32 ReadFlags, int64 MaxSize)
 {
-    const std::unique_ptr<FArchive> Reader(
-        IFileManager::Get().CreateFileReader(Filename, ReadFlags));
+    int64 Size = 0;
+    const std::unique_ptr<FArchive> Reader = OpenForLoad(Filename, ReadFlags, MaxSize, Size);
     if (!Reader)
-    {
-        return false;
-    }
-    const int64 Size = Reader->TotalSize();
-    if (Size < 0 || Size > MaxSize)
     {
         return false;
     }
@@ -95,6 +103,9 @@ bool SaveWith(const TCHAR* Filename, IFileManager& FileManager, uint32 WriteFlag
 
 /// Characters encoded per piece when text is converted on its way to the file.
 constexpr int32 PieceChars = 64 * 1024;
+/// Bytes read and decoded per piece when a file is loaded as text: a block the allocator serves
+/// again and again, rather than a second whole copy of a large file beside its text.
+constexpr int32 LoadPieceBytes = 256 * 1024;
 
 /// Writes the text as UTF-8 or ANSI bytes, one bounded piece at a time.
 void WriteConverted(FArchive& Writer, const FString& String, bool bAnsi)
@@ -137,13 +148,29 @@ bool FFileHelper::LoadFileToString(FString& Result, const TCHAR* Filename,
                                    EHashOptions /*VerifyFlags*/, uint32 ReadFlags)
 {
     // Each byte decodes to at most one UTF-16 unit, and the string needs one more for its zero.
-    TArray<uint8> Bytes;
-    if (!LoadBytes(Bytes, Filename, ReadFlags, MAX_int32 - 1))
+    int64 Size = 0;
+    const std::unique_ptr<FArchive> Reader = OpenForLoad(Filename, ReadFlags, MAX_int32 - 1, Size);
+    if (!Reader)
     {
         return false;
     }
     FString Text;
-    BufferToString(Text, Bytes.GetData(), Bytes.Num());
+    Text.Reserve(static_cast<int32>(Size));
+    StringConv::FChunkedTextDecoder Decoder;
+    TArray<uint8> Piece;
+    Piece.SetNumUninitialized(static_cast<int32>(std::min<int64>(Size, LoadPieceBytes)));
+    int64 Done = 0;
+    do
+    {
+        const int32 Count = static_cast<int32>(std::min<int64>(Size - Done, LoadPieceBytes));
+        Reader->Serialize(Piece.GetData(), Count);
+        Done += Count;
+        Decoder.Append(Text, Piece.GetData(), Count, Done == Size);
+    } while (Done < Size && !Reader->IsError());
+    if (!Reader->Close())
+    {
+        return false;
+    }
     Result = MoveTemp(Text);
     return true;
 }

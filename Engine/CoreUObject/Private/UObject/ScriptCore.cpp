@@ -56,13 +56,22 @@ void CallNative(UObject* Context, FFrame& Stack, RESULT_DECL, UFunction* Functio
     ReturnProperty->DestroyValue(Unused.GetData());
 }
 
+template <bool bMove>
 void ExecLocalVariable(UObject* Context, FFrame& Stack, RESULT_DECL)
 {
     (void)Context;
     FProperty* Property = Stack.Read<FProperty*>();
     Stack.MostRecentProperty = Property;
     Stack.MostRecentPropertyAddress = Property->ContainerPtrToValuePtr<uint8>(Stack.Locals);
-    if (RESULT_PARAM)
+    if (!RESULT_PARAM)
+    {
+        return;
+    }
+    if constexpr (bMove)
+    {
+        Property->MoveCompleteValueToScriptVM(RESULT_PARAM, Stack.MostRecentPropertyAddress);
+    }
+    else
     {
         Property->CopyCompleteValueToScriptVM(RESULT_PARAM, Stack.MostRecentPropertyAddress);
     }
@@ -134,7 +143,8 @@ struct FTokenTable
 
     FTokenTable()
     {
-        Natives[EX_LocalVariable] = &ExecLocalVariable;
+        Natives[EX_LocalVariable] = &ExecLocalVariable<false>;
+        Natives[EX_MoveLocalVariable] = &ExecLocalVariable<true>;
         Natives[EX_Nothing] = &ExecNothing;
         Natives[EX_Let] = &ExecLet;
         Natives[EX_FinalFunction] = &ExecFinalFunction;

@@ -130,7 +130,7 @@ bool FScriptFunctionBuilder::IsWildcard(const UFunction* Function, const FProper
                                      { return Name.TrimStartAndEnd() == ParameterName; });
 }
 
-void FScriptFunctionBuilder::AddVariableArgument(FProperty* Variable)
+void FScriptFunctionBuilder::AddVariableArgument(FProperty* Variable, bool bLastRead)
 {
     if (!Error.IsEmpty())
     {
@@ -154,7 +154,9 @@ void FScriptFunctionBuilder::AddVariableArgument(FProperty* Variable)
                              *Callee->GetName(), *Parameter->GetCPPType()));
         return;
     }
-    Write(static_cast<uint8>(EX_LocalVariable));
+    // An output is bound to the variable, so there is nothing to move.
+    const bool bMove = bLastRead && !Parameter->HasAnyPropertyFlags(CPF_OutParm);
+    Write(static_cast<uint8>(bMove ? EX_MoveLocalVariable : EX_LocalVariable));
     Write(Variable);
 }
 

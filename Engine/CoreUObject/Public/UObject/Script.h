@@ -88,4 +88,8 @@ enum EExprToken : uint8
     /// UFunction* of a static function, its arguments, EX_EndFunctionParms: calls it on its
     /// class's default object.
     EX_CallMath = 0x68,
+    /// The stand-in's own, past the engine's tokens: FProperty*, as EX_LocalVariable, for the
+    /// variable's last read. A by-value argument takes the value over instead of a copy, and the
+    /// variable is left to be cleared.
+    EX_MoveLocalVariable = 0x70,
 };

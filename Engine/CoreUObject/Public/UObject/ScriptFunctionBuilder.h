@@ -36,7 +36,9 @@ public:
     void BeginCall(UFunction* Function);
     /// Passes a variable of this function: by value to an input, bound by reference to an output.
     /// A wildcard parameter (named in the function's CustomStructureParam) takes any variable.
-    void AddVariableArgument(FProperty* Variable);
+    /// bLastRead, for an input: the variable is not read again before it is cleared, so its
+    /// value is moved into the argument rather than copied.
+    void AddVariableArgument(FProperty* Variable, bool bLastRead = false);
     /// Passes a literal to an input, written as text: "true"/"false" for a bool; a number for a
     /// numeric parameter (within its range); an enumerator's name or value for an enum; the text
     /// itself for FString, FName and FText; "None" or an object path for an object reference.

@@ -117,6 +117,12 @@ public:
     {
         CopyCompleteValue(Dest, Src);
     }
+    /// As CopyCompleteValueToScriptVM, for a value read for the last time: a type that can hand
+    /// its contents over moves them, leaving Src in a valid but unspecified state.
+    virtual void MoveCompleteValueToScriptVM(void* Dest, void* Src) const
+    {
+        CopyCompleteValueToScriptVM(Dest, Src);
+    }
 
     /// Whether one element compares equal to another.
     virtual bool Identical(const void* A, const void* B) const = 0;
@@ -252,6 +258,13 @@ public:
     bool Identical(const void* A, const void* B) const override
     {
         return PropertyPrivate::ValuesIdentical(GetPropertyValue(A), GetPropertyValue(B));
+    }
+    void MoveCompleteValueToScriptVM(void* Dest, void* Src) const override
+    {
+        for (int32 Index = 0; Index < this->ArrayDim; ++Index)
+        {
+            static_cast<TCppType*>(Dest)[Index] = MoveTemp(static_cast<TCppType*>(Src)[Index]);
+        }
     }
 
 protected:
