@@ -6,7 +6,6 @@
 #include "CommandInput.h"
 #include "CommandOutput.h"
 #include "Containers/StringConv.h"
-#include "Serialization/JsonReader.h"
 #include "TesselBPLibrary.h"
 #include "TesselText.h"
 
@@ -247,30 +246,18 @@ private:
     int64 Before = 0;
 };
 
-/// Where Reader, over the text that was parsed, stops, in the input's own lines and columns when
-/// padding was cut off in front of it: "LINE:COLUMN: message".
-FString DescribeParseError(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                           const FString& PaddingPrefix)
+/// A refused text's fault in the input's own lines and columns when padding was cut off in front
+/// of it: "LINE:COLUMN: message".
+FString DescribeParseError(const TesselText::FJsonTextError& Error, const FString& PaddingPrefix)
 {
-    EJsonNotation Notation;
-    while (Reader->ReadNext(Notation))
-    {
-    }
-    const int32 Line = Reader->GetLineNumber();
-    const int32 Column = Reader->GetCharacterNumber();
-    FString Message = Reader->GetErrorMessage();
-    Message.RemoveFromEnd(FString::Printf(TEXT(" (line %d, column %d)"), Line, Column),
-                          ESearchCase::CaseSensitive);
-    if (Message.IsEmpty())
-    {
-        Message = TEXT("the root must be an object or an array");
-    }
     int32 LastLineFeed = INDEX_NONE;
-    const int32 PrefixLines =
-        static_cast<int32>(std::count(PaddingPrefix.begin(), PaddingPrefix.end(), TEXT('\n')));
+    const int64 PrefixLines =
+        static_cast<int64>(std::count(PaddingPrefix.begin(), PaddingPrefix.end(), TEXT('\n')));
     PaddingPrefix.FindLastChar(TEXT('\n'), LastLineFeed);
-    const int32 FileColumn = Line == 1 ? Column + PaddingPrefix.Len() - (LastLineFeed + 1) : Column;
-    return FString::Printf(TEXT("%d:%d: %s"), Line + PrefixLines, FileColumn, *Message);
+    const int64 FileColumn =
+        Error.Line == 1 ? Error.Column + PaddingPrefix.Len() - (LastLineFeed + 1) : Error.Column;
+    return FString::Printf(TEXT("%lld:%lld: %s"), Error.Line + PrefixLines, FileColumn,
+                           *Error.Message);
 }
 
 /// The value printed is released without being destroyed: nothing follows, and taking a large
@@ -351,9 +338,10 @@ ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& I
 {
     bool bParsed = false;
     FSJsonObject Value;
+    TesselText::FJsonTextError Error;
     {
         FDecodingArchive Text(Input.Descriptor);
-        Value = TesselText::ReadJsonObject(Text, bParsed);
+        Value = TesselText::ReadJsonObject(Text, bParsed, Error);
         if (Text.ReadError() != 0)
         {
             return Refuse(Input.Name, DescribeErrno(Text.ReadError()));
@@ -363,20 +351,10 @@ ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& I
     {
         return PrintValue(Arguments, Input, MoveTemp(Value));
     }
-    if (lseek(Input.Descriptor, 0, SEEK_SET) != 0)
-    {
-        return Refuse(Input.Name, DescribeErrno(errno));
-    }
-    FDecodingArchive Again(Input.Descriptor);
-    const FString Message =
-        DescribeParseError(TJsonReaderFactory<TCHAR>::Create(&Again), FString());
-    if (Again.ReadError() != 0)
-    {
-        return Refuse(Input.Name, DescribeErrno(Again.ReadError()));
-    }
-    return Refuse(Input.Name, Message + (!Arguments.bPadding && StartsLikePadding(Input)
-                                             ? TEXT(" (for JSON with padding, add --padding)")
-                                             : TEXT("")));
+    return Refuse(Input.Name, DescribeParseError(Error, FString()) +
+                                  (!Arguments.bPadding && StartsLikePadding(Input)
+                                       ? TEXT(" (for JSON with padding, add --padding)")
+                                       : TEXT("")));
 }
 } // namespace
 
@@ -431,6 +409,7 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
     {
         Kept = Kept.Mid(Prefix.Len(), Kept.Len() - Prefix.Len() - Suffix.Len());
     }
-    return Refuse(Input.Name,
-                  DescribeParseError(TJsonReaderFactory<TCHAR>::Create(MoveTemp(Kept)), Prefix));
+    TesselText::FJsonTextError Fault;
+    TesselText::CheckJsonText(Kept, Fault);
+    return Refuse(Input.Name, DescribeParseError(Fault, Prefix));
 }
