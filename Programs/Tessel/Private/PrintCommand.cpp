@@ -27,7 +27,8 @@ struct FInput
     /// The name in messages: the path as given, or <stdin>.
     FString Name;
     int Descriptor = -1;
-    /// A regular file can be read a second time to describe a parse error.
+    /// A regular file can be read a second time: to cut padding off, and to look at the start of
+    /// a text that did not parse.
     bool bRegular = false;
     off_t Size = 0;
 };
@@ -332,8 +333,8 @@ bool StartsLikePadding(const FInput& Input)
            std::string("{[\"-0123456789tfn\xFE\xFF").find(Text[First]) == std::string::npos;
 }
 
-/// A regular file without padding is parsed as it is read and decoded; should it not parse, it
-/// is read again to say where.
+/// A regular file without padding is parsed as it is read and decoded; should it not parse, the
+/// reading says why and where.
 ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& Input)
 {
     bool bParsed = false;
@@ -371,8 +372,9 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
     {
         return Refuse(Input.Name, DescribeErrno(Error));
     }
-    // A pipe cannot be read a second time to say where a fault is: its bytes go to a temporary
-    // file first, which costs the page cache rather than a second copy of the text in memory.
+    // A pipe cannot be read a second time (for padding, or to look at a refused text's start): its
+    // bytes go to a temporary file first, which costs the page cache rather than a second copy of
+    // the text in memory.
     if (!Input.bRegular && !SpoolInput(Input, Error))
     {
         return Refuse(Input.Name, DescribeErrno(Error));
