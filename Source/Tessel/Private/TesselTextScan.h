@@ -392,6 +392,8 @@ private:
         return Scan;
     }
 
+    /// Past the digits from Scan on. Those of a fraction (bLongRun) tend to run long and go
+    /// eight at a time where vectors are used; the others are mostly a few, cheaper one by one.
     template <bool bLongRun = false>
     static const UnitType* SkipDigits(const UnitType* Scan, const UnitType* End)
     {
