@@ -111,7 +111,9 @@ public:
     int Error = 0;
 
 private:
-    static constexpr size_t ChunkSize = 1 << 20;
+    /// Larger chunks read no faster, and a chunk is held twice (its bytes and their text) while
+    /// the document is at its largest.
+    static constexpr size_t ChunkSize = 1 << 18;
 
     int Descriptor;
     std::vector<uint8> Buffer;
