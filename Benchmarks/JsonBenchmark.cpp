@@ -19,6 +19,7 @@
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
 #include "TesselBPLibrary.h"
+#include "TesselText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -617,6 +618,26 @@ void RegisterSweep(const std::vector<FCorpusFile>& Sweep)
 #endif
     }
 }
+/// The plug-in's own check of a text, the share of a JsonStringToObject that comes before the
+/// engine's reader.
+void RegisterCheck(const FCorpusFile& File)
+{
+    benchmark::RegisterBenchmark(
+        ("Check/" + std::string(TesselBench::OursThroughPlugin) + "/" + File.Name).c_str(),
+        [&File](benchmark::State& State)
+        {
+            FString Error;
+            for (auto _ : State)
+            {
+                if (!TesselText::CheckJsonText(File.Text, Error))
+                {
+                    State.SkipWithError("the file does not pass the check");
+                    break;
+                }
+            }
+            TesselBench::SetBytes(State, File.Utf8.size());
+        });
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -637,6 +658,7 @@ int main(int argc, char** argv)
     {
         RegisterLibrary<FOurs>(TesselBench::Ours, File);
         RegisterLibrary<FOursThroughPlugin>(TesselBench::OursThroughPlugin, File);
+        RegisterCheck(File);
 #if TESSEL_BENCH_RAPIDJSON
         RegisterLibrary<FRapidUtf16>("RapidJSON-UTF16", File);
         RegisterLibrary<FRapidUtf8>("RapidJSON-UTF8", File);

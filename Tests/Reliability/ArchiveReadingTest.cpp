@@ -158,6 +158,15 @@ TEST(ArchiveReading, AFailingArchiveEndsInAFault)
         }
         EXPECT_EQ(Notation, EJsonNotation::Error) << Good;
         EXPECT_EQ(Reader->GetErrorKind(), EJsonParseError::UnexpectedEndOfText) << Good;
+
+        // The library's reading says the archive failed, which has no place in the text.
+        FFailingArchive Again(Text, Good);
+        bool bRead = true;
+        TesselText::FJsonTextError Error;
+        TesselText::ReadJsonObject(Again, bRead, Error);
+        EXPECT_FALSE(bRead) << Good;
+        EXPECT_EQ(JsonTest::ToUtf8(Error.ToString()), "The archive failed") << Good;
+        EXPECT_EQ(Error.Line, 0) << Good;
     }
 }
 
@@ -229,9 +238,15 @@ TEST(ArchiveReading, ReadJsonObjectGivesWhatJsonStringToObjectGives)
         {
             TesselChecks::FTricklingArchive Stream(Text, Trickle);
             bool bActual = !bExpected;
-            const FSJsonObject Actual = TesselText::ReadJsonObject(Stream, bActual);
+            TesselText::FJsonTextError Error{TEXT("not set"), -1, -1};
+            const FSJsonObject Actual = TesselText::ReadJsonObject(Stream, bActual, Error);
             EXPECT_EQ(bActual, bExpected) << "trickle " << Trickle;
             EXPECT_EQ(DescribeResultDifference(Expected, Actual), "") << "trickle " << Trickle;
+            // The fault, and where it is, are the whole text's.
+            FString Checked;
+            TesselText::CheckJsonText(Text, Checked);
+            EXPECT_EQ(JsonTest::ToUtf8(Error.ToString()), JsonTest::ToUtf8(Checked))
+                << "trickle " << Trickle;
         }
     }
 }

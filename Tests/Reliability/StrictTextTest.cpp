@@ -167,6 +167,19 @@ std::vector<FString> MadeTexts()
                                   TEXT("[\r\n1 x]"),
                                   TEXT("[\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x01\"]"),
                                   TEXT("[\"aaaaaaaaaaaaaaaaaaaaa\\\"aaaaaaaaaaaaaaaaa\"]")};
+    // Indentations, digit runs and escapes long enough for the vector steps, with faults inside.
+    for (const TCHAR* Long :
+         {TEXT("{\n                    \"a\":\n\n                  [\n                        "
+               "1,\n          \t  \r\n        x]}"),
+          TEXT("[\n                  \n\n          \n               ]"),
+          TEXT("[\n                                   "),
+          TEXT("[0.12345678901234567890123,-1.0000000000000000000e+1]"),
+          TEXT("[0.1234567890123456789x123]"),
+          TEXT("[12345678901234567890123.5, 1.234567890123456789"),
+          TEXT("[\"\\u00e9\\u00E9\\uabcd\\u12g4\"]"), TEXT("[\"\\u00e9\\u00E9\\uabcd\\u123\"]")})
+    {
+        Texts.push_back(Long);
+    }
     for (const int32 Depth : {511, 512, 513, 2000})
     {
         Texts.push_back(JsonTest::NestedArrays(Depth));

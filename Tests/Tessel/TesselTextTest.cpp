@@ -304,6 +304,15 @@ TEST(CheckJsonText, NamesTheFaultAndWhereItIs)
         FString Message = TEXT("not set");
         EXPECT_EQ(TesselText::CheckJsonText(Text, Message), *Expected == 0);
         EXPECT_TRUE(SameText(Message, Expected));
+        // The same fault in parts: the message, then the place the text gives as a number each.
+        TesselText::FJsonTextError Error{TEXT("not set"), -1, -1};
+        EXPECT_EQ(TesselText::CheckJsonText(Text, Error), *Expected == 0);
+        const FString Place = Error.Line == 0 ? FString()
+                                              : FString::Printf(TEXT(" (line %lld, column %lld)"),
+                                                                Error.Line, Error.Column);
+        EXPECT_TRUE(SameText(Error.Message + Place, Expected));
+        EXPECT_EQ(Error.Line == 0, *Expected == 0);
+        EXPECT_EQ(Error.Column == 0, *Expected == 0);
     }
     FString Deep;
     for (int32 Level = 0; Level < 513; ++Level)

@@ -6,7 +6,6 @@
 #include "CommandInput.h"
 #include "CommandOutput.h"
 #include "Containers/StringConv.h"
-#include "Serialization/JsonReader.h"
 #include "TesselBPLibrary.h"
 #include "TesselText.h"
 
@@ -28,7 +27,8 @@ struct FInput
     /// The name in messages: the path as given, or <stdin>.
     FString Name;
     int Descriptor = -1;
-    /// A regular file can be read a second time to describe a parse error.
+    /// A regular file can be read a second time: to cut padding off, and to look at the start of
+    /// a text that did not parse.
     bool bRegular = false;
     off_t Size = 0;
 };
@@ -111,7 +111,9 @@ public:
     int Error = 0;
 
 private:
-    static constexpr size_t ChunkSize = 1 << 20;
+    /// Larger chunks read no faster, and a chunk is held twice (its bytes and their text) while
+    /// the document is at its largest.
+    static constexpr size_t ChunkSize = 1 << 18;
 
     int Descriptor;
     std::vector<uint8> Buffer;
@@ -247,30 +249,18 @@ private:
     int64 Before = 0;
 };
 
-/// Where Reader, over the text that was parsed, stops, in the input's own lines and columns when
-/// padding was cut off in front of it: "LINE:COLUMN: message".
-FString DescribeParseError(const TSharedRef<TJsonReader<TCHAR>>& Reader,
-                           const FString& PaddingPrefix)
+/// A refused text's fault in the input's own lines and columns when padding was cut off in front
+/// of it: "LINE:COLUMN: message".
+FString DescribeParseError(const TesselText::FJsonTextError& Error, const FString& PaddingPrefix)
 {
-    EJsonNotation Notation;
-    while (Reader->ReadNext(Notation))
-    {
-    }
-    const int32 Line = Reader->GetLineNumber();
-    const int32 Column = Reader->GetCharacterNumber();
-    FString Message = Reader->GetErrorMessage();
-    Message.RemoveFromEnd(FString::Printf(TEXT(" (line %d, column %d)"), Line, Column),
-                          ESearchCase::CaseSensitive);
-    if (Message.IsEmpty())
-    {
-        Message = TEXT("the root must be an object or an array");
-    }
     int32 LastLineFeed = INDEX_NONE;
-    const int32 PrefixLines =
-        static_cast<int32>(std::count(PaddingPrefix.begin(), PaddingPrefix.end(), TEXT('\n')));
+    const int64 PrefixLines =
+        static_cast<int64>(std::count(PaddingPrefix.begin(), PaddingPrefix.end(), TEXT('\n')));
     PaddingPrefix.FindLastChar(TEXT('\n'), LastLineFeed);
-    const int32 FileColumn = Line == 1 ? Column + PaddingPrefix.Len() - (LastLineFeed + 1) : Column;
-    return FString::Printf(TEXT("%d:%d: %s"), Line + PrefixLines, FileColumn, *Message);
+    const int64 FileColumn =
+        Error.Line == 1 ? Error.Column + PaddingPrefix.Len() - (LastLineFeed + 1) : Error.Column;
+    return FString::Printf(TEXT("%lld:%lld: %s"), Error.Line + PrefixLines, FileColumn,
+                           *Error.Message);
 }
 
 /// The value printed is released without being destroyed: nothing follows, and taking a large
@@ -345,15 +335,16 @@ bool StartsLikePadding(const FInput& Input)
            std::string("{[\"-0123456789tfn\xFE\xFF").find(Text[First]) == std::string::npos;
 }
 
-/// A regular file without padding is parsed as it is read and decoded; should it not parse, it
-/// is read again to say where.
+/// A regular file without padding is parsed as it is read and decoded; should it not parse, the
+/// reading says why and where.
 ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& Input)
 {
     bool bParsed = false;
     FSJsonObject Value;
+    TesselText::FJsonTextError Error;
     {
         FDecodingArchive Text(Input.Descriptor);
-        Value = TesselText::ReadJsonObject(Text, bParsed);
+        Value = TesselText::ReadJsonObject(Text, bParsed, Error);
         if (Text.ReadError() != 0)
         {
             return Refuse(Input.Name, DescribeErrno(Text.ReadError()));
@@ -363,20 +354,10 @@ ETesselExitCode PrintStreamed(const FTesselArguments& Arguments, const FInput& I
     {
         return PrintValue(Arguments, Input, MoveTemp(Value));
     }
-    if (lseek(Input.Descriptor, 0, SEEK_SET) != 0)
-    {
-        return Refuse(Input.Name, DescribeErrno(errno));
-    }
-    FDecodingArchive Again(Input.Descriptor);
-    const FString Message =
-        DescribeParseError(TJsonReaderFactory<TCHAR>::Create(&Again), FString());
-    if (Again.ReadError() != 0)
-    {
-        return Refuse(Input.Name, DescribeErrno(Again.ReadError()));
-    }
-    return Refuse(Input.Name, Message + (!Arguments.bPadding && StartsLikePadding(Input)
-                                             ? TEXT(" (for JSON with padding, add --padding)")
-                                             : TEXT("")));
+    return Refuse(Input.Name, DescribeParseError(Error, FString()) +
+                                  (!Arguments.bPadding && StartsLikePadding(Input)
+                                       ? TEXT(" (for JSON with padding, add --padding)")
+                                       : TEXT("")));
 }
 } // namespace
 
@@ -393,8 +374,9 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
     {
         return Refuse(Input.Name, DescribeErrno(Error));
     }
-    // A pipe cannot be read a second time to say where a fault is: its bytes go to a temporary
-    // file first, which costs the page cache rather than a second copy of the text in memory.
+    // A pipe cannot be read a second time (for padding, or to look at a refused text's start): its
+    // bytes go to a temporary file first, which costs the page cache rather than a second copy of
+    // the text in memory.
     if (!Input.bRegular && !SpoolInput(Input, Error))
     {
         return Refuse(Input.Name, DescribeErrno(Error));
@@ -431,6 +413,7 @@ ETesselExitCode PrintJson(const FTesselArguments& Arguments)
     {
         Kept = Kept.Mid(Prefix.Len(), Kept.Len() - Prefix.Len() - Suffix.Len());
     }
-    return Refuse(Input.Name,
-                  DescribeParseError(TJsonReaderFactory<TCHAR>::Create(MoveTemp(Kept)), Prefix));
+    TesselText::FJsonTextError Fault;
+    TesselText::CheckJsonText(Kept, Fault);
+    return Refuse(Input.Name, DescribeParseError(Fault, Prefix));
 }

@@ -557,7 +557,7 @@ namespace
 using FTextCheck = TesselTextScan::TStrictJsonCheck<TCHAR>;
 
 /// What a refused text's fault is and where, as the library words it.
-FString DescribeFault(const FTextCheck& Check)
+TesselText::FJsonTextError DescribeFault(const FTextCheck& Check)
 {
     using TesselTextScan::EStrictJsonError;
     const TCHAR* What = TEXT("");
@@ -602,8 +602,7 @@ FString DescribeFault(const FTextCheck& Check)
         case EStrictJsonError::None:
             break;
     }
-    return FString::Printf(TEXT("%s (line %lld, column %lld)"), What, Check.GetLine(),
-                           Check.GetColumn());
+    return {What, Check.GetLine(), Check.GetColumn()};
 }
 
 /// Completes Result with the document Reader reads: its root array (with the typed arrays made
@@ -636,16 +635,33 @@ FSJsonObject ReadRoot(const TSharedRef<TJsonReader<TCHAR>>& Reader, bool bArrayR
 }
 } // namespace
 
-bool TesselText::CheckJsonText(const FString& Text, FString& OutError)
+FString TesselText::FJsonTextError::ToString() const
+{
+    if (Line == 0)
+    {
+        return Message;
+    }
+    return FString::Printf(TEXT("%s (line %lld, column %lld)"), *Message, Line, Column);
+}
+
+bool TesselText::CheckJsonText(const FString& Text, FJsonTextError& OutError)
 {
     FTextCheck Check;
     if (Check.Check(*Text, Text.Len()) && Check.Finish())
     {
-        OutError.Empty();
+        OutError = FJsonTextError();
         return true;
     }
     OutError = DescribeFault(Check);
     return false;
+}
+
+bool TesselText::CheckJsonText(const FString& Text, FString& OutError)
+{
+    FJsonTextError Error;
+    const bool bTaken = CheckJsonText(Text, Error);
+    OutError = Error.ToString();
+    return bTaken;
 }
 
 FSJsonObject UTesselBPLibrary::JsonStringToObject(FString JSON, bool removeAndSavePadding,
@@ -730,8 +746,8 @@ public:
     }
 
     /// Checks the rest of the archive, which the reader need not have read. True when the whole
-    /// text was one document the library reads.
-    bool FinishCheck()
+    /// text was one document the library reads; else OutError says why.
+    bool FinishCheck(TesselText::FJsonTextError& OutError)
     {
         TCHAR Piece[1024];
         while (!IsError() && InnerUnitsLeft() > 0)
@@ -739,7 +755,14 @@ public:
             const int64 Count = InnerUnitsLeft() < 1024 ? InnerUnitsLeft() : 1024;
             Pull(Piece, Count);
         }
-        return !IsError() && Check.Finish();
+        if (!IsError() && Check.Finish())
+        {
+            return true;
+        }
+        OutError = Check.GetError() != TesselTextScan::EStrictJsonError::None
+                       ? DescribeFault(Check)
+                       : TesselText::FJsonTextError{TEXT("The archive failed"), 0, 0};
+        return false;
     }
 
     void Serialize(void* V, int64 Length) override
@@ -843,15 +866,23 @@ private:
 
 FSJsonObject TesselText::ReadJsonObject(FArchive& Stream, bool& successful)
 {
+    FJsonTextError Unused;
+    return ReadJsonObject(Stream, successful, Unused);
+}
+
+FSJsonObject TesselText::ReadJsonObject(FArchive& Stream, bool& successful,
+                                        FJsonTextError& OutError)
+{
     FCheckedTextArchive Text(Stream);
     // As for a whole text, the first unit that is not white space tells which parse can succeed.
     const bool bArrayRoot = Text.FirstNonWhitespace() == TEXT('[');
     FSJsonObject Result =
         ReadRoot(TJsonReaderFactory<TCHAR>::Create(&Text), bArrayRoot, FSJsonObject(), successful);
-    if (!Text.FinishCheck())
+    if (!Text.FinishCheck(OutError))
     {
         successful = false;
         return FSJsonObject();
     }
+    OutError = FJsonTextError();
     return Result;
 }

@@ -332,6 +332,33 @@ private:
             }
             ++Lines;
             LineStart = Offset + (Scan - Units) + 1;
+            if (bVectors && End - Scan > 8 && Scan[1] == ' ')
+            {
+                Scan = SkipSpaces(Scan + 1, End) - 1; // an indentation
+            }
+        }
+        return Scan;
+    }
+
+    /// Past the spaces from Scan on, eight units at a time where vectors are used.
+    FORCEINLINE static const UnitType* SkipSpaces(const UnitType* Scan, const UnitType* End)
+    {
+#if TESSEL_TEXT_SSE2
+        if constexpr (bVectors)
+        {
+            for (; End - Scan >= 8; Scan += 8)
+            {
+                const uint32 Spaces = Mask(Equal(LoadEight(Scan), ' '));
+                if (Spaces != 0xFFFFu)
+                {
+                    return Scan + (LowestSetBit(~Spaces) >> 1);
+                }
+            }
+        }
+#endif
+        while (Scan < End && *Scan == ' ')
+        {
+            ++Scan;
         }
         return Scan;
     }
@@ -365,8 +392,26 @@ private:
         return Scan;
     }
 
+    /// Past the digits from Scan on. Those of a fraction (bLongRun) tend to run long and go
+    /// eight at a time where vectors are used; the others are mostly a few, cheaper one by one.
+    template <bool bLongRun = false>
     static const UnitType* SkipDigits(const UnitType* Scan, const UnitType* End)
     {
+#if TESSEL_TEXT_SSE2
+        if constexpr (bVectors && bLongRun)
+        {
+            // Units below '0' wrap round to large ones, so one unsigned comparison finds digits.
+            for (; End - Scan >= 8; Scan += 8)
+            {
+                const uint32 Digits =
+                    BelowMask(_mm_sub_epi16(LoadEight(Scan), _mm_set1_epi16('0')), 10);
+                if (Digits != 0xFFFFu)
+                {
+                    return Scan + (LowestSetBit(~Digits) >> 1);
+                }
+            }
+        }
+#endif
         while (Scan < End && IsDigit(static_cast<uint32>(*Scan)))
         {
             ++Scan;
@@ -605,6 +650,15 @@ Escape:
     Code = static_cast<uint32>(*Scan++);
     if (Code == 'u')
     {
+        // Four digits at once when the piece holds them; the loop below takes every other case.
+        if (End - Scan >= 4 && IsHexDigit(static_cast<uint32>(Scan[0])) &&
+            IsHexDigit(static_cast<uint32>(Scan[1])) && IsHexDigit(static_cast<uint32>(Scan[2])) &&
+            IsHexDigit(static_cast<uint32>(Scan[3])))
+        {
+            Scan += 4;
+            State = bEscapeInName ? EState::Name : EState::String;
+            goto StringCharacters;
+        }
         HexDigitsLeft = 4;
         goto Hex;
     }
@@ -676,7 +730,7 @@ Dot:
     }
     ++Scan;
 Fraction:
-    Scan = SkipDigits(Scan, End);
+    Scan = SkipDigits<true>(Scan, End);
     TESSEL_RESUME_AT_END(Fraction)
 FractionEnd:
     if ((static_cast<uint32>(*Scan) | 0x20) != 'e')

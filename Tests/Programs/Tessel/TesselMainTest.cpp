@@ -199,7 +199,7 @@ TEST(TesselMainTest, PrintAsGraphGivesThePlugInsRoundTripAndCountsWhatItDropped)
 TEST(TesselMainTest, PrintKeepsCharactersThatCrossPiecesWhole)
 {
     std::string Faces;
-    for (int Index = 0; Index < 40000; ++Index)
+    for (int Index = 0; Index < 70000; ++Index) // past a chunk of the input read at a time
     {
         Faces += "\xF0\x9F\x98\x80"; // U+1F600
     }
