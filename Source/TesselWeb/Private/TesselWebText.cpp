@@ -1,8 +1,6 @@
 #include "TesselWebText.h"
 
-#include "Dom/JsonValue.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
+#include "TesselText.h"
 
 namespace TesselWebText
 {
@@ -104,49 +102,6 @@ bool IsBlank(const FString& Text)
     return true;
 }
 
-namespace
-{
-int32 LeadingNumber(const FString& Text)
-{
-    int32 Value = 0;
-    for (int32 Index = 0; Index < Text.Len() && Text[Index] >= TEXT('0') &&
-                          Text[Index] <= TEXT('9') && Value < 100000000;
-         ++Index)
-    {
-        Value = Value * 10 + (Text[Index] - TEXT('0'));
-    }
-    return Value;
-}
-
-/// The reader's position, whichever way it spells it: "... (line L, column C)" here, and
-/// "... Line: L Ch: C" in the engine; "L:C: message" either way.
-FString PositionFirst(const FString& Message)
-{
-    struct FSpelling
-    {
-        const TCHAR* Line;
-        const TCHAR* Column;
-    };
-    static const FSpelling Spellings[] = {{TEXT(" (line "), TEXT(", column ")},
-                                          {TEXT(" Line: "), TEXT(" Ch: ")}};
-    for (const FSpelling& Spelling : Spellings)
-    {
-        FString Text;
-        FString Position;
-        FString LinePart;
-        FString ColumnPart;
-        if (Message.Split(Spelling.Line, &Text, &Position, ESearchCase::CaseSensitive,
-                          ESearchDir::FromEnd) &&
-            Position.Split(Spelling.Column, &LinePart, &ColumnPart))
-        {
-            return FString::Printf(TEXT("%d:%d: %s"), LeadingNumber(LinePart),
-                                   LeadingNumber(ColumnPart), *Text);
-        }
-    }
-    return Message;
-}
-} // namespace
-
 bool ParseResponse(const FString& Text, FSJsonObject& Result, FString& Error)
 {
     bool bParsed = false;
@@ -155,27 +110,17 @@ bool ParseResponse(const FString& Text, FSJsonObject& Result, FString& Error)
     {
         return true;
     }
-    // Read again for the reason: the library function reports success only.
-    const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Text);
-    int32 First = 0;
-    while (First < Text.Len() && IsBlank(Text.Mid(First, 1)))
+    // Checked again for the reason: the library function reports success only. The plug-in's
+    // own check words it the same way on every engine.
+    TesselText::FJsonTextError Fault;
+    if (TesselText::CheckJsonText(Text, Fault) || Fault.Line == 0)
     {
-        ++First;
-    }
-    if (First < Text.Len() && Text[First] == TEXT('['))
-    {
-        TArray<TSharedPtr<FJsonValue>> Elements;
-        FJsonSerializer::Deserialize(Reader, Elements);
+        Error = TEXT("1:1: the text is not a JSON object or array");
     }
     else
     {
-        TSharedPtr<FJsonObject> Object;
-        FJsonSerializer::Deserialize(Reader, Object);
-    }
-    Error = PositionFirst(Reader->GetErrorMessage());
-    if (Error.Len() == 0)
-    {
-        Error = TEXT("1:1: the text is not a JSON object or array");
+        Error = FString::Printf(TEXT("%lld:%lld: %s"), static_cast<long long>(Fault.Line),
+                                static_cast<long long>(Fault.Column), *Fault.Message);
     }
     return false;
 }
