@@ -2,9 +2,9 @@
 // calls the real thunk and then releases the variables no later node uses; traced, it writes the
 // node's inputs before the call and its outputs after it. An asynchronous node's action gets its
 // events bound there, and after the main list the run pumps the game thread's frames until no
-// action is pending; each event runs its own list of nodes over the same variables. The graph runs as one script function,
-// so this is the one place between its nodes; log lines that a call writes come out between its
-// inputs and its outputs.
+// action is pending; each event runs its own list of nodes over the same variables. The graph
+// runs as one script function, so this is the one place between its nodes; log lines that a call
+// writes come out between its inputs and its outputs.
 #include "Async/TaskGraphInterfaces.h"
 #include "CommandOutput.h"
 #include "Containers/Map.h"
@@ -13,10 +13,10 @@
 #include "GraphEventSink.h"
 #include "Kismet/BlueprintAsyncActionBase.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
-#include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 #include "TesselPlugin.h"
+#include "TesselText.h"
 #include "UObject/Class.h"
 #include "UObject/StructOnScope.h"
 #include "UObject/UnrealType.h"
@@ -276,12 +276,9 @@ void FTesselGraph::WriteParseFailure(const FCall& Call, const FString* KeptText)
     {
         Text = Text.Left(Brace + 1);
     }
-    const TSharedRef<FJsonStringReader> Reader = FJsonStringReader::Create(Text);
-    EJsonNotation Notation;
-    while (Reader->ReadNext(Notation))
-    {
-    }
+    // The plug-in's own check says why, in the same words whatever reader the engine has.
+    FString Reason;
+    TesselText::CheckJsonText(Text, Reason);
     WriteToStderr(FString::Printf(TEXT("tessel: node %d (%s): the text does not parse: %s\n"),
-                                  Call.Index, *Call.Function->GetName(),
-                                  *Reader->GetErrorMessage()));
+                                  Call.Index, *Call.Function->GetName(), *Reason));
 }
