@@ -123,6 +123,34 @@ TEST(JsonSchemaTest, MessagesNameTheValueTheKeywordAndWhere)
          {" | /dependentRequired | #/dependentRequired | the property 'b' is required when 'a' "
           "is present"}},
         {R"({"format": "ipv4"})", R"("1.2.3.256")", {}},
+        // Names match exactly, though the engine's objects look fields up without regard to case.
+        {R"({"required": ["id", "id", "n"], "properties": {"id": {"type": "integer"}}})",
+         R"({"ID": "x", "n": null})",
+         {" | /required | #/required | the required property 'id' is missing",
+          " | /required | #/required | the required property 'id' is missing"}},
+        {R"({"required": ["id", "n"], "properties": {"id": {"type": "integer"}}})",
+         R"({"n": null, "id": 1})",
+         {}},
+        {R"({"dependentRequired": {"a": ["b"]}})", R"({"A": 1})", {}},
+        {R"({"dependentRequired": {"a": ["b"]}})",
+         R"({"a": 1, "B": 2})",
+         {" | /dependentRequired | #/dependentRequired | the property 'b' is required when 'a' "
+          "is present"}},
+        // Allowed values are compared by kind first, strings by their text.
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})", "1.0", {}},
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})", R"("1")", {}},
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})", R"([1])", {}},
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})", R"({"a": "x"})", {}},
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})",
+         "true",
+         {" | /enum | #/enum | true is not one of the allowed values"}},
+        {R"({"enum": [1, null]})",
+         R"("1")",
+         {" | /enum | #/enum | \"1\" is not one of the allowed values"}},
+        {R"({"const": "a"})",
+         R"("A")",
+         {" | /const | #/const | \"A\" is not the value the schema requires (\"a\")"}},
+        {R"({"type": "integer"})", "1.5", {" | /type | #/type | 1.5 is not of the type integer"}},
     };
     for (const FMessageCase& Case : Cases)
     {

@@ -64,71 +64,101 @@ enum : uint8
 struct FResource;
 struct FNode;
 
-/// The properties keyword's names, looked up exactly (FString's map ignores case) in an open
-/// table of FNV-1a hashes built once, which costs a fraction of a general hash map per lookup.
+/// The names a node's object keywords know (those of properties and required), looked up exactly
+/// (FString's map ignores case) in an open table of cheap hashes built once, so that one walk over
+/// an object's fields serves both keywords.
 class FNameTable
 {
 public:
-    /// NameOf(Index) gives the Index-th of Count names, which must outlive the table.
-    template <typename FNameOf>
-    void Build(int32 Count, FNameOf&& NameOf)
+    /// What a name stands for: the index of its properties entry (or -1), and whether it is
+    /// required.
+    struct FEntry
+    {
+        int32 Property = -1;
+        bool bRequired = false;
+    };
+
+    /// Empties the table for up to Count names.
+    void Reset(int32 Count)
     {
         uint32 Size = 8;
         while (Size < static_cast<uint32>(Count) * 2)
         {
             Size *= 2;
         }
-        Slots.assign(Size, FSlot());
-        Keys.clear();
-        for (int32 Index = 0; Index < Count; ++Index)
-        {
-            Keys.push_back(View(NameOf(Index)));
-            const uint32 Hash = HashOf(Keys.back());
-            uint32 Slot = Hash & (Size - 1);
-            while (Slots[Slot].Index >= 0)
-            {
-                Slot = (Slot + 1) & (Size - 1);
-            }
-            Slots[Slot] = FSlot{Hash, Index};
-        }
+        Slots.assign(Count > 0 ? Size : 0, FSlot());
+        Entries.clear();
     }
 
-    bool IsEmpty() const { return Keys.empty(); }
-
-    /// The index of Name, or -1.
-    int32 Find(const FString& Name) const
+    /// The entry of Name, added when new; Name's characters must outlive the table.
+    FEntry& Add(FTextView Name)
     {
-        if (Keys.empty())
+        const uint32 Hash = HashOf(Name);
+        const uint32 Mask = static_cast<uint32>(Slots.size()) - 1;
+        uint32 Slot = Hash & Mask;
+        for (; Slots[Slot].Index >= 0; Slot = (Slot + 1) & Mask)
         {
-            return -1;
+            if (Slots[Slot].Matches(Hash, Name))
+            {
+                return Entries[Slots[Slot].Index];
+            }
+        }
+        Slots[Slot] = FSlot{Hash, static_cast<int32>(Entries.size()), Name.data(),
+                            static_cast<int32>(Name.size())};
+        Entries.emplace_back();
+        return Entries.back();
+    }
+
+    bool IsEmpty() const { return Entries.empty(); }
+
+    /// The entry of Name, or null.
+    const FEntry* Find(const FString& Name) const
+    {
+        if (Slots.empty())
+        {
+            return nullptr;
         }
         const FTextView Key = View(Name);
         const uint32 Hash = HashOf(Key);
         const uint32 Mask = static_cast<uint32>(Slots.size()) - 1;
-        for (uint32 Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+        for (uint32 Slot = Hash & Mask; Slots[Slot].Index >= 0; Slot = (Slot + 1) & Mask)
         {
-            const FSlot& Entry = Slots[Slot];
-            if (Entry.Index < 0)
+            if (Slots[Slot].Matches(Hash, Key))
             {
-                return -1;
-            }
-            const FTextView& Candidate = Keys[Entry.Index];
-            if (Entry.Hash == Hash && Candidate.size() == Key.size() &&
-                std::memcmp(Candidate.data(), Key.data(), Key.size() * sizeof(TCHAR)) == 0)
-            {
-                return Entry.Index;
+                return &Entries[Slots[Slot].Index];
             }
         }
+        return nullptr;
     }
 
 private:
+    /// The name is kept in the slot, so a probe reads one cache line before the compare.
     struct FSlot
     {
         uint32 Hash = 0;
         int32 Index = -1;
+        const TCHAR* Chars = nullptr;
+        int32 Length = 0;
+
+        bool Matches(uint32 OtherHash, FTextView Other) const
+        {
+            if (Hash != OtherHash || static_cast<size_t>(Length) != Other.size())
+            {
+                return false;
+            }
+            // Property names are short: a plain loop beats a call to memcmp.
+            for (int32 At = 0; At < Length; ++At)
+            {
+                if (Chars[At] != Other[At])
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
     };
     std::vector<FSlot> Slots;
-    std::vector<FTextView> Keys;
+    std::vector<FEntry> Entries;
 
     /// The length and five characters of the name: cheap, and it tells property names apart
     /// well; equal hashes are then compared in full.
@@ -175,9 +205,9 @@ struct FPattern
     std::shared_ptr<FRegexPattern> Engine;
 
     bool IsValid() const { return Simple || Engine; }
-    bool Search(const FString& Text) const
+    bool Search(const FString& Text, FSimplePattern::FScratch& Scratch) const
     {
-        return Simple ? Simple->Search(Text) : FRegexMatcher(*Engine, Text).FindNext();
+        return Simple ? Simple->Search(Text, Scratch) : FRegexMatcher(*Engine, Text).FindNext();
     }
 };
 
@@ -192,6 +222,17 @@ struct FDependentRequired
 {
     FString Name;
     TArray<FString> Required;
+};
+
+/// The values of const or enum. Strings stand apart, so that a string instance is read once and
+/// compared by its text; the others are compared with an instance of their own kind only.
+struct FAllowedValues
+{
+    TArray<FString> Texts;
+    TArray<TSharedPtr<FJsonValue>> Others;
+
+    void Add(const TSharedPtr<FJsonValue>& Value);
+    bool Contains(const FJsonValue& Value) const;
 };
 
 /// One compiled schema.
@@ -240,7 +281,9 @@ struct FNode
     FEdge UnevaluatedItems;
 
     TArray<FNamedEdge> Properties;
-    FNameTable PropertyIndex;
+    /// The names of Properties and Required, and how many distinct names Required has.
+    FNameTable Names;
+    int32 RequiredNames = 0;
     TArray<FPatternEdge> PatternProperties;
     FEdge AdditionalProperties;
     FEdge PropertyNames;
@@ -254,13 +297,26 @@ struct FNode
     FEdge Not, If, Then, Else;
     bool bHasConst = false;
     TSharedPtr<FJsonValue> Const;
+    FAllowedValues ConstValue;
     bool bHasEnum = false;
-    TArray<TSharedPtr<FJsonValue>> Enum;
+    FAllowedValues EnumValues;
 };
 
-/// Sets the node's groups of keywords from what it holds.
+/// Builds the node's name table and sets its groups of keywords from what it holds.
 void Summarize(FNode& Node)
 {
+    Node.Names.Reset(Node.Properties.Num() + Node.Required.Num());
+    for (int32 Index = 0; Index < Node.Properties.Num(); ++Index)
+    {
+        Node.Names.Add(View(Node.Properties[Index].Name)).Property = Index;
+    }
+    Node.RequiredNames = 0;
+    for (const FString& Name : Node.Required)
+    {
+        FNameTable::FEntry& Entry = Node.Names.Add(View(Name));
+        Node.RequiredNames += Entry.bRequired ? 0 : 1;
+        Entry.bRequired = true;
+    }
     Node.bHasReferences = Node.Ref.Node || Node.DynamicRef.Node;
     Node.bHasValueChecks = Node.Types || Node.bHasConst || Node.bHasEnum;
     Node.bHasNumberChecks = Node.bHasMinimum || Node.bHasMaximum || Node.bHasExclusiveMinimum ||
@@ -271,7 +327,7 @@ void Summarize(FNode& Node)
                            Node.PrefixItems.Num() > 0 || Node.Items.Node || Node.Contains.Node;
     Node.bHasObjectChecks = Node.MinProperties >= 0 || Node.MaxProperties >= 0 ||
                             Node.Required.Num() > 0 || Node.DependentRequired.Num() > 0 ||
-                            !Node.PropertyIndex.IsEmpty() || Node.PatternProperties.Num() > 0 ||
+                            !Node.Names.IsEmpty() || Node.PatternProperties.Num() > 0 ||
                             Node.AdditionalProperties.Node || Node.PropertyNames.Node ||
                             Node.DependentSchemas.Num() > 0;
     Node.bHasCombinations = Node.AllOf.Num() > 0 || Node.AnyOf.Num() > 0 || Node.OneOf.Num() > 0 ||
@@ -336,9 +392,52 @@ uint8 KindOf(const FJsonValue& Value)
     }
 }
 
+/// Whether Value is of one of Types; a number is read only when integers alone are allowed.
+bool OfTypes(uint8 Types, const FJsonValue& Value)
+{
+    return (Value.Type == EJson::Number && (Types & TypeNumber)) || (Types & KindOf(Value));
+}
+
+void FAllowedValues::Add(const TSharedPtr<FJsonValue>& Value)
+{
+    if (Value.IsValid() && Value->Type == EJson::String)
+    {
+        Texts.Add(Value->AsString());
+    }
+    else if (Value.IsValid())
+    {
+        Others.Add(Value);
+    }
+}
+
+/// Equality of two values of the same kind that is neither an array nor an object.
+bool ScalarEqual(const FJsonValue& X, const FJsonValue& Y)
+{
+    switch (X.Type)
+    {
+        case EJson::Number:
+            return X.AsNumber() == Y.AsNumber();
+        case EJson::Boolean:
+            return X.AsBool() == Y.AsBool();
+        case EJson::String:
+            return SameText(X.AsString(), Y.AsString());
+        default:
+            return true;
+    }
+}
+
+bool IsContainer(EJson Kind)
+{
+    return Kind == EJson::Array || Kind == EJson::Object;
+}
+
 /// Deep equality of JSON values (numbers by value), without recursion.
 bool JsonEqual(const FJsonValue& A, const FJsonValue& B)
 {
+    if (!IsContainer(A.Type))
+    {
+        return A.Type == B.Type && ScalarEqual(A, B);
+    }
     TArray<TPair<const FJsonValue*, const FJsonValue*>> Pending;
     Pending.Add(TPair<const FJsonValue*, const FJsonValue*>(&A, &B));
     while (Pending.Num() > 0)
@@ -350,26 +449,12 @@ bool JsonEqual(const FJsonValue& A, const FJsonValue& B)
         {
             return false;
         }
+        if (!IsContainer(X.Type) && !ScalarEqual(X, Y))
+        {
+            return false;
+        }
         switch (X.Type)
         {
-            case EJson::Number:
-                if (X.AsNumber() != Y.AsNumber())
-                {
-                    return false;
-                }
-                break;
-            case EJson::Boolean:
-                if (X.AsBool() != Y.AsBool())
-                {
-                    return false;
-                }
-                break;
-            case EJson::String:
-                if (!SameText(X.AsString(), Y.AsString()))
-                {
-                    return false;
-                }
-                break;
             case EJson::Array:
             {
                 const TArray<TSharedPtr<FJsonValue>>& XItems = X.AsArray();
@@ -414,6 +499,34 @@ bool JsonEqual(const FJsonValue& A, const FJsonValue& B)
         }
     }
     return true;
+}
+
+bool FAllowedValues::Contains(const FJsonValue& Value) const
+{
+    if (Value.Type == EJson::String)
+    {
+        if (Texts.Num() == 0)
+        {
+            return false;
+        }
+        const FString Text = Value.AsString();
+        for (const FString& Allowed : Texts)
+        {
+            if (SameText(Text, Allowed))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const TSharedPtr<FJsonValue>& Allowed : Others)
+    {
+        if (Allowed->Type == Value.Type && JsonEqual(Value, *Allowed))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// A short text of a value for messages.
@@ -1223,9 +1336,6 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
         Node.Then = FEdge();
         Node.Else = FEdge();
     }
-    Node.PropertyIndex.Build(Node.Properties.Num(),
-                             [&Node](int32 Index) -> const FString&
-                             { return Node.Properties[Index].Name; });
     if (const FJsonValue* Patterns = Field(TEXT("patternProperties")))
     {
         TArray<FNamedEdge> Named;
@@ -1377,6 +1487,7 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
     {
         Node.bHasConst = true;
         Node.Const = *Schema.Values.Find(TEXT("const"));
+        Node.ConstValue.Add(Node.Const);
         (void)Const;
     }
     if (const FJsonValue* Enum = Field(TEXT("enum")))
@@ -1386,7 +1497,10 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
             return Bad(TEXT("enum"), TEXT("must be an array"));
         }
         Node.bHasEnum = true;
-        Node.Enum = Enum->AsArray();
+        for (const TSharedPtr<FJsonValue>& Allowed : Enum->AsArray())
+        {
+            Node.EnumValues.Add(Allowed);
+        }
     }
     struct FNumberKeyword
     {
@@ -1597,6 +1711,20 @@ int32 SizeOf(const FJsonValue& Value)
     return Object ? (*Object)->Values.Num() : 0;
 }
 
+/// Whether the object has a field of exactly this name (its map ignores case).
+bool HasField(const TMap<FString, TSharedPtr<FJsonValue>>& Fields, const FString& Name)
+{
+    const FTextView Wanted = View(Name);
+    for (const auto& Field : Fields)
+    {
+        if (View(Field.Key) == Wanted)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Mark(FEvaluated* Evaluated, int32 Index)
 {
     if (Evaluated)
@@ -1610,6 +1738,7 @@ class FEvaluator
 public:
     TArray<FSJsonSchemaError>* Errors = nullptr;
     bool bAssertFormats = false;
+    FSimplePattern::FScratch& Scratch = FSimplePattern::ThreadScratch();
 
     bool Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Out);
 
@@ -1676,7 +1805,9 @@ private:
     bool CheckNumber(const FNode& Node, const FJsonValue& Value, bool bStop);
     bool CheckString(const FNode& Node, const FJsonValue& Value, bool bStop);
     bool CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluated* Out, bool bStop);
-    bool CheckObject(const FNode& Node, const FJsonValue& Value, FEvaluated* Out, bool bStop);
+    bool CheckObject(const FNode& Node, const FJsonValue& Value,
+                     const TMap<FString, TSharedPtr<FJsonValue>>& Fields, FEvaluated* Out,
+                     bool bStop);
     bool CheckCombinations(const FNode& Node, const FJsonValue& Value, FEvaluated* Out, bool bStop);
     bool CheckUnevaluated(const FNode& Node, const FJsonValue& Value, FEvaluated& Evaluated,
                           bool bStop);
@@ -1748,6 +1879,8 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
         return bValid || !bStop;
     };
     const EJson Kind = Value.Type;
+    const TSharedPtr<FJsonObject>* Object =
+        Kind == EJson::Object && Node.bHasObjectChecks ? ObjectOf(Value) : nullptr;
     (!Node.bHasReferences || Keep(CheckReferences(Node, Value, Evaluated))) &&
         (!Node.bHasValueChecks || Keep(CheckValue(Node, Value, bStop))) &&
         (Kind != EJson::Number || !Node.bHasNumberChecks ||
@@ -1756,8 +1889,7 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
          Keep(CheckString(Node, Value, bStop))) &&
         (Kind != EJson::Array || !Node.bHasArrayChecks ||
          Keep(CheckArray(Node, Value, Evaluated, bStop))) &&
-        (Kind != EJson::Object || !Node.bHasObjectChecks || !ObjectOf(Value) ||
-         Keep(CheckObject(Node, Value, Evaluated, bStop))) &&
+        (!Object || Keep(CheckObject(Node, Value, (*Object)->Values, Evaluated, bStop))) &&
         (!Node.bHasCombinations || Keep(CheckCombinations(Node, Value, Evaluated, bStop))) &&
         (!Node.bGathers || Keep(CheckUnevaluated(Node, Value, Gathered, bStop)));
     if (Node.bGathers && Out && bValid)
@@ -1830,7 +1962,7 @@ bool FEvaluator::CheckReferences(const FNode& Node, const FJsonValue& Value, FEv
 bool FEvaluator::CheckValue(const FNode& Node, const FJsonValue& Value, bool bStop)
 {
     bool bValid = true;
-    if (Node.Types && !(Node.Types & KindOf(Value)))
+    if (Node.Types && !OfTypes(Node.Types, Value))
     {
         Report(Node, TEXT("type"),
                FString::Printf(TEXT("%s is not of the type %s"), *Describe(Value),
@@ -1843,7 +1975,7 @@ bool FEvaluator::CheckValue(const FNode& Node, const FJsonValue& Value, bool bSt
             return false;
         }
     }
-    if (Node.bHasConst && !(Node.Const.IsValid() && JsonEqual(Value, *Node.Const)))
+    if (Node.bHasConst && !Node.ConstValue.Contains(Value))
     {
         Report(Node, TEXT("const"),
                FString::Printf(TEXT("%s is not the value the schema requires (%s)"),
@@ -1857,16 +1989,7 @@ bool FEvaluator::CheckValue(const FNode& Node, const FJsonValue& Value, bool bSt
     }
     if (Node.bHasEnum)
     {
-        bool bFound = false;
-        for (const TSharedPtr<FJsonValue>& Allowed : Node.Enum)
-        {
-            if (Allowed.IsValid() && JsonEqual(Value, *Allowed))
-            {
-                bFound = true;
-                break;
-            }
-        }
-        if (!bFound)
+        if (!Node.EnumValues.Contains(Value))
         {
             Report(Node, TEXT("enum"),
                    FString::Printf(TEXT("%s is not one of the allowed values"), *Describe(Value)));
@@ -1937,7 +2060,7 @@ bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bS
             return false;
         }
     }
-    if (Node.Pattern.IsValid() && !Node.Pattern.Search(Text))
+    if (Node.Pattern.IsValid() && !Node.Pattern.Search(Text, Scratch))
     {
         Report(Node, TEXT("pattern"),
                FString::Printf(TEXT("%s does not match the pattern '%s'"), *Describe(Value),
@@ -2076,10 +2199,10 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
     return bValid;
 }
 
-bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvaluated* Out,
+bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value,
+                             const TMap<FString, TSharedPtr<FJsonValue>>& Fields, FEvaluated* Out,
                              bool bStop)
 {
-    const TMap<FString, TSharedPtr<FJsonValue>>& Fields = (*ObjectOf(Value))->Values;
     bool bValid = true;
     auto Fail = [&](const TCHAR* Keyword, const FString& Message)
     {
@@ -2102,24 +2225,28 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
     {
         return false;
     }
-    for (const FString& Name : Node.Required)
+    // Reported in the keyword's order, before what the walk finds; without a report the walk
+    // counts the required names it meets instead.
+    if (Errors)
     {
-        if (!Fields.Find(Name) &&
-            !Fail(TEXT("required"),
-                  FString::Printf(TEXT("the required property '%s' is missing"), *Name)))
+        for (const FString& Name : Node.Required)
         {
-            return false;
+            if (!HasField(Fields, Name))
+            {
+                Fail(TEXT("required"),
+                     FString::Printf(TEXT("the required property '%s' is missing"), *Name));
+            }
         }
     }
     for (const FDependentRequired& Dependent : Node.DependentRequired)
     {
-        if (!Fields.Find(Dependent.Name))
+        if (!HasField(Fields, Dependent.Name))
         {
             continue;
         }
         for (const FString& Name : Dependent.Required)
         {
-            if (!Fields.Find(Name) &&
+            if (!HasField(Fields, Name) &&
                 !Fail(Node.Resource->Draft == EDraft::Draft7 ? TEXT("dependencies")
                                                              : TEXT("dependentRequired"),
                       FString::Printf(TEXT("the property '%s' is required when '%s' is present"),
@@ -2129,9 +2256,10 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
             }
         }
     }
-    const bool bWalk = !Node.PropertyIndex.IsEmpty() || Node.PatternProperties.Num() > 0 ||
+    const bool bWalk = !Node.Names.IsEmpty() || Node.PatternProperties.Num() > 0 ||
                        Node.AdditionalProperties.Node || Node.PropertyNames.Node;
     int32 Index = -1;
+    int32 RequiredMet = 0;
     for (const auto& Field : Fields)
     {
         ++Index;
@@ -2139,30 +2267,29 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
         {
             break;
         }
+        const FNameTable::FEntry* Entry = Node.Names.Find(Field.Key);
+        RequiredMet += Entry && Entry->bRequired ? 1 : 0;
         if (!Field.Value.IsValid())
         {
             continue;
         }
         bool bMatched = false;
-        const int32 Found = Node.PropertyIndex.Find(Field.Key);
+        if (Entry && Entry->Property >= 0)
         {
-            if (Found >= 0)
+            bMatched = true;
+            Mark(Out, Index);
+            if (!Descend(Node.Properties[Entry->Property].Edge, *Field.Value, Field.Key))
             {
-                bMatched = true;
-                Mark(Out, Index);
-                if (!Descend(Node.Properties[Found].Edge, *Field.Value, Field.Key))
+                bValid = false;
+                if (bStop)
                 {
-                    bValid = false;
-                    if (bStop)
-                    {
-                        return false;
-                    }
+                    return false;
                 }
             }
         }
         for (const FPatternEdge& Pattern : Node.PatternProperties)
         {
-            if (!Pattern.Pattern.Search(Field.Key))
+            if (!Pattern.Pattern.Search(Field.Key, Scratch))
             {
                 continue;
             }
@@ -2209,9 +2336,17 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
             }
         }
     }
+    if (!Errors && RequiredMet < Node.RequiredNames)
+    {
+        bValid = false;
+        if (bStop)
+        {
+            return false;
+        }
+    }
     for (const FNamedEdge& Dependent : Node.DependentSchemas)
     {
-        if (Fields.Find(Dependent.Name) && !Apply(Dependent.Edge, Value, Out))
+        if (HasField(Fields, Dependent.Name) && !Apply(Dependent.Edge, Value, Out))
         {
             bValid = false;
             if (bStop)

@@ -245,14 +245,19 @@ bool FSimplePattern::Compile(const FString& Ecma)
     return true;
 }
 
-bool FSimplePattern::Search(const FString& Text) const
+FSimplePattern::FScratch& FSimplePattern::ThreadScratch()
 {
-    // Scratch space kept per thread, so a search allocates nothing once it has run.
-    thread_local std::vector<uint32> Chars;
-    thread_local std::vector<uint8> Reachable;
-    thread_local std::vector<uint8> Next;
-    thread_local std::vector<uint32> Run;
-    thread_local std::vector<int32> Marks;
+    thread_local FScratch Scratch;
+    return Scratch;
+}
+
+bool FSimplePattern::Search(const FString& Text, FScratch& Scratch) const
+{
+    std::vector<uint32>& Chars = Scratch.Chars;
+    std::vector<uint8>& Reachable = Scratch.Reachable;
+    std::vector<uint8>& Next = Scratch.Next;
+    std::vector<uint32>& Run = Scratch.Run;
+    std::vector<int32>& Marks = Scratch.Marks;
     Chars.clear();
     TesselJsonSchemaText::AppendCodePoints(Text, Chars);
     const size_t Count = Chars.size();

@@ -15,8 +15,23 @@ public:
     /// False when Ecma (a valid ECMAScript pattern) is beyond the shape this matcher takes.
     bool Compile(const FString& Ecma);
 
+    /// Room a search works in, kept so that searches allocate nothing once they have run.
+    struct FScratch
+    {
+        std::vector<uint32> Chars;
+        std::vector<uint8> Reachable;
+        std::vector<uint8> Next;
+        std::vector<uint32> Run;
+        std::vector<int32> Marks;
+    };
+
+    /// This thread's scratch: a caller searching many times takes it once, since each look-up of
+    /// a thread-local costs a call in a shared library.
+    static FScratch& ThreadScratch();
+
     /// Whether the pattern matches somewhere in Text.
-    bool Search(const FString& Text) const;
+    bool Search(const FString& Text) const { return Search(Text, ThreadScratch()); }
+    bool Search(const FString& Text, FScratch& Scratch) const;
 
 private:
     struct FRange
