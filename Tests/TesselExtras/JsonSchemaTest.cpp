@@ -151,6 +151,12 @@ TEST(JsonSchemaTest, MessagesNameTheValueTheKeywordAndWhere)
          R"("A")",
          {" | /const | #/const | \"A\" is not the value the schema requires (\"a\")"}},
         {R"({"type": "integer"})", "1.5", {" | /type | #/type | 1.5 is not of the type integer"}},
+        {R"({"items": {"multipleOf": 50}})",
+         "[150, -100, 175, 1e20, 3e20]",
+         {"/2 | /items/multipleOf | #/items/multipleOf | /2: 175 is not a multiple of 50"}},
+        {R"({"multipleOf": 3})",
+         "1e20",
+         {" | /multipleOf | #/multipleOf | 1e+20 is not a multiple of 3"}},
     };
     for (const FMessageCase& Case : Cases)
     {

@@ -146,8 +146,21 @@ private:
             {
                 return false;
             }
-            // Property names are short: a plain loop beats a call to memcmp.
-            for (int32 At = 0; At < Length; ++At)
+            // Property names are short: a word of characters at a time, then the rest, beats a
+            // call to memcmp.
+            constexpr int32 PerWord = static_cast<int32>(sizeof(uint64) / sizeof(TCHAR));
+            int32 At = 0;
+            for (; At + PerWord <= Length; At += PerWord)
+            {
+                uint64 Mine = 0, Theirs = 0;
+                std::memcpy(&Mine, Chars + At, sizeof(Mine));
+                std::memcpy(&Theirs, Other.data() + At, sizeof(Theirs));
+                if (Mine != Theirs)
+                {
+                    return false;
+                }
+            }
+            for (; At < Length; ++At)
             {
                 if (Chars[At] != Other[At])
                 {
