@@ -1813,17 +1813,24 @@ private:
     bool Follow(const FEdge& Edge, const FNode& Target, const FJsonValue& Value, FEvaluated* Out,
                 const FNode& From);
 
-    bool CheckReferences(const FNode& Node, const FJsonValue& Value, FEvaluated* Out);
+    // The keyword groups stay out of Eval, so that the many leaf schemas a document meets pay
+    // for a small frame rather than for every group's locals.
+    /// The node's keywords but the unevaluated ones, on the instance; Evaluated gathers.
+    bool CheckKeywords(const FNode& Node, const FJsonValue& Value, FEvaluated* Evaluated,
+                       bool bStop);
+    FORCENOINLINE bool CheckReferences(const FNode& Node, const FJsonValue& Value, FEvaluated* Out);
     bool CheckValue(const FNode& Node, const FJsonValue& Value, bool bStop);
     bool CheckNumber(const FNode& Node, const FJsonValue& Value, bool bStop);
-    bool CheckString(const FNode& Node, const FJsonValue& Value, bool bStop);
-    bool CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluated* Out, bool bStop);
-    bool CheckObject(const FNode& Node, const FJsonValue& Value,
-                     const TMap<FString, TSharedPtr<FJsonValue>>& Fields, FEvaluated* Out,
-                     bool bStop);
-    bool CheckCombinations(const FNode& Node, const FJsonValue& Value, FEvaluated* Out, bool bStop);
-    bool CheckUnevaluated(const FNode& Node, const FJsonValue& Value, FEvaluated& Evaluated,
-                          bool bStop);
+    FORCENOINLINE bool CheckString(const FNode& Node, const FJsonValue& Value, bool bStop);
+    FORCENOINLINE bool CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluated* Out,
+                                  bool bStop);
+    FORCENOINLINE bool CheckObject(const FNode& Node, const FJsonValue& Value,
+                                   const TMap<FString, TSharedPtr<FJsonValue>>& Fields,
+                                   FEvaluated* Out, bool bStop);
+    FORCENOINLINE bool CheckCombinations(const FNode& Node, const FJsonValue& Value,
+                                         FEvaluated* Out, bool bStop);
+    FORCENOINLINE bool CheckUnevaluated(const FNode& Node, const FJsonValue& Value,
+                                        FEvaluated& Evaluated, bool bStop);
 };
 
 void FEvaluator::Report(const FNode& Node, const TCHAR* Keyword, const FString& Message)
@@ -1876,8 +1883,6 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
     {
         Scope.Add(Node.Resource);
     }
-    // Without errors to report or annotations to gather, the first failure decides.
-    const bool bStop = !Errors && !Out;
     FEvaluated Gathered;
     FEvaluated* Evaluated = Out;
     if (Node.bGathers)
@@ -1885,6 +1890,28 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
         Gathered.Marks.assign(static_cast<size_t>(SizeOf(Value)), 0);
         Evaluated = &Gathered;
     }
+    // Without errors to report or annotations to gather, the first failure decides.
+    const bool bStop = !Errors && !Out;
+    bool bValid = CheckKeywords(Node, Value, Evaluated, bStop);
+    if (Node.bGathers && (bValid || !bStop))
+    {
+        bValid = CheckUnevaluated(Node, Value, Gathered, bStop) && bValid;
+    }
+    if (Node.bGathers && Out && bValid)
+    {
+        Out->Merge(Gathered);
+    }
+    if (bEntered)
+    {
+        Scope.Pop(false);
+    }
+    --Depth;
+    return bValid;
+}
+
+bool FEvaluator::CheckKeywords(const FNode& Node, const FJsonValue& Value, FEvaluated* Evaluated,
+                               bool bStop)
+{
     bool bValid = true;
     auto Keep = [&bValid, bStop](bool bPassed)
     {
@@ -1903,17 +1930,7 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
         (Kind != EJson::Array || !Node.bHasArrayChecks ||
          Keep(CheckArray(Node, Value, Evaluated, bStop))) &&
         (!Object || Keep(CheckObject(Node, Value, (*Object)->Values, Evaluated, bStop))) &&
-        (!Node.bHasCombinations || Keep(CheckCombinations(Node, Value, Evaluated, bStop))) &&
-        (!Node.bGathers || Keep(CheckUnevaluated(Node, Value, Gathered, bStop)));
-    if (Node.bGathers && Out && bValid)
-    {
-        Out->Merge(Gathered);
-    }
-    if (bEntered)
-    {
-        Scope.Pop(false);
-    }
-    --Depth;
+        (!Node.bHasCombinations || Keep(CheckCombinations(Node, Value, Evaluated, bStop)));
     return bValid;
 }
 
