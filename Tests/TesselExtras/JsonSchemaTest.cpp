@@ -307,8 +307,10 @@ TEST(JsonSchemaTest, EcmaPatternsAreRewrittenOrRefused)
 TEST(JsonSchemaTest, SimplePatternsMatchAsTheEngineMatches)
 {
     const char* const Patterns[] = {
-        "^[0-9a-f]{40}$", "^[0-9]+$", "^https?://", "a*b",      "^$", "x?y{2,3}z", "[^/]+/[^/]+$",
-        "^\\d{4}-\\d{2}", "\\s\\w",   ".b.",        "^a{0,2}$", "c$", "[-a\\]]+",  "\\x41\\t"};
+        "^[0-9a-f]{40}$", "^[0-9]+$",     "^https?://",       "a*b",      "^$",
+        "x?y{2,3}z",      "[^/]+/[^/]+$", "^\\d{4}-\\d{2}",   "\\s\\w",   ".b.",
+        "^a{0,2}$",       "c$",           "[-a\\]]+",         "\\x41\\t", "^",
+        "^ab*",           "^a{2}b?$",     "^[0-9]{2}[a-z]+$", "^http"};
     const char* const Texts[] = {"",
                                  "a",
                                  "ab",

@@ -242,7 +242,41 @@ bool FSimplePattern::Compile(const FString& Ecma)
         }
         Elements.push_back(Element);
     }
+    bSteps = bStart;
+    for (size_t Index = 0; Index + 1 < Elements.size(); ++Index)
+    {
+        bSteps = bSteps && Elements[Index].Min == Elements[Index].Max;
+    }
     return true;
+}
+
+bool FSimplePattern::SearchInSteps(const std::vector<uint32>& Chars) const
+{
+    const size_t Count = Chars.size();
+    size_t Position = 0;
+    for (size_t Index = 0; Index + 1 < Elements.size(); ++Index)
+    {
+        const FElement& Element = Elements[Index];
+        for (uint32 Step = 0; Step < Element.Min; ++Step, ++Position)
+        {
+            if (Position == Count || !Element.Matches(Chars[Position]))
+            {
+                return false;
+            }
+        }
+    }
+    if (Elements.empty())
+    {
+        return !bEnd || Count == 0;
+    }
+    // The last element takes what it can, up to its most; at the end, it must take the rest.
+    const FElement& Last = Elements.back();
+    size_t Run = 0;
+    while (Run < Last.Max && Position + Run < Count && Last.Matches(Chars[Position + Run]))
+    {
+        ++Run;
+    }
+    return Run >= Last.Min && (!bEnd || Position + Run == Count);
 }
 
 FSimplePattern::FScratch& FSimplePattern::ThreadScratch()
@@ -260,6 +294,10 @@ bool FSimplePattern::Search(const FString& Text, FScratch& Scratch) const
     std::vector<int32>& Marks = Scratch.Marks;
     Chars.clear();
     TesselJsonSchemaText::AppendCodePoints(Text, Chars);
+    if (bSteps)
+    {
+        return SearchInSteps(Chars);
+    }
     const size_t Count = Chars.size();
     // Reachable[p]: some match of the elements so far, begun where a match may begin, ends at p.
     // Only [Low, High] can be set; Next and Marks are all zero between elements.

@@ -51,4 +51,9 @@ private:
     std::vector<FElement> Elements;
     bool bStart = false;
     bool bEnd = false;
+    /// Anchored at the start, with every element but the last of a fixed count: no other
+    /// placing of the elements can match, so a search is one pass in steps.
+    bool bSteps = false;
+
+    bool SearchInSteps(const std::vector<uint32>& Chars) const;
 };
