@@ -78,11 +78,12 @@ public:
         bool bRequired = false;
     };
 
-    /// Empties the table for up to Count names.
+    /// Empties the table for up to Count names. It is kept at most a quarter full, so that the
+    /// probe for a field the node does not name (most fields, in many schemas) ends soon.
     void Reset(int32 Count)
     {
         uint32 Size = 8;
-        while (Size < static_cast<uint32>(Count) * 2)
+        while (Size < static_cast<uint32>(Count) * 4)
         {
             Size *= 2;
         }
