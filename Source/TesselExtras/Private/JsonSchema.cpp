@@ -1765,8 +1765,9 @@ private:
 
     void Report(const FNode& Node, const TCHAR* Keyword, const FString& Message);
 
+    // Apply and Descend run once per subschema: inlined, they cost no calls of their own.
     /// Evaluates an in-place subschema (same instance).
-    bool Apply(const FEdge& Edge, const FJsonValue& Value, FEvaluated* Out)
+    FORCEINLINE bool Apply(const FEdge& Edge, const FJsonValue& Value, FEvaluated* Out)
     {
         // The path is kept only while errors are reported; Quietly changes that only around a
         // whole Apply, so the pushes and pops pair up.
@@ -1780,7 +1781,7 @@ private:
         return bValid;
     }
     /// Evaluates a subschema on a property or item of the instance.
-    bool Descend(const FEdge& Edge, const FJsonValue& Value, const FString& Token)
+    FORCEINLINE bool Descend(const FEdge& Edge, const FJsonValue& Value, const FString& Token)
     {
         if (Errors)
         {
@@ -1794,7 +1795,7 @@ private:
         return bValid;
     }
     /// Descend for an item, whose token is made only when errors are reported.
-    bool DescendItem(const FEdge& Edge, const FJsonValue& Value, int32 Index)
+    FORCEINLINE bool DescendItem(const FEdge& Edge, const FJsonValue& Value, int32 Index)
     {
         if (!Errors)
         {
