@@ -650,6 +650,8 @@ public:
     std::unordered_map<const void*, FNode*> NodesByValue;
     TArray<FNode*> Work;
     FNode* Root = nullptr;
+    /// Whether a $dynamicRef looks its anchor up in the dynamic scope, which is kept only then.
+    bool bDynamicScope = false;
     EDraft DefaultDraft = EDraft::Draft2020;
     FString Error;
 
@@ -1683,6 +1685,11 @@ bool FJsonSchemaSetImplementation::Compile(const TSharedPtr<FJsonValue>& Schema,
     {
         return false;
     }
+    bDynamicScope = false;
+    for (const FNode& Each : Nodes)
+    {
+        bDynamicScope = bDynamicScope || !Each.DynamicName.empty();
+    }
     Root = Node;
     return true;
 }
@@ -1752,6 +1759,7 @@ class FEvaluator
 public:
     TArray<FSJsonSchemaError>* Errors = nullptr;
     bool bAssertFormats = false;
+    bool bDynamicScope = true;
     FSimplePattern::FScratch& Scratch = FSimplePattern::ThreadScratch();
 
     bool Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Out);
@@ -1880,7 +1888,7 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
         return false;
     }
     ++Depth;
-    const bool bEntered = Scope.Num() == 0 || Scope.Last() != Node.Resource;
+    const bool bEntered = bDynamicScope && (Scope.Num() == 0 || Scope.Last() != Node.Resource);
     if (bEntered)
     {
         Scope.Add(Node.Resource);
@@ -2649,6 +2657,7 @@ bool FJsonSchemaSet::Validate(const TSharedPtr<FJsonValue>& Instance, bool bAsse
     FEvaluator Evaluator;
     Evaluator.Errors = OutErrors;
     Evaluator.bAssertFormats = bAssertFormats;
+    Evaluator.bDynamicScope = Implementation->bDynamicScope;
     return Evaluator.Eval(*Implementation->Root, *Instance, nullptr);
 }
 
