@@ -1771,7 +1771,17 @@ private:
     TArray<TPair<const FNode*, const FJsonValue*>> References;
     int32 Depth = 0;
 
-    void Report(const FNode& Node, const TCHAR* Keyword, const FString& Message);
+    /// Reports a failure when errors are reported; the message is made only then, since quiet
+    /// branches (anyOf, not, if) fail on valid documents too.
+    template <typename FMakeMessage>
+    void Report(const FNode& Node, const TCHAR* Keyword, FMakeMessage&& MakeMessage)
+    {
+        if (Errors)
+        {
+            Add(Node, Keyword, MakeMessage());
+        }
+    }
+    void Add(const FNode& Node, const TCHAR* Keyword, const FString& Message);
 
     // Apply and Descend run once per subschema: inlined, they cost no calls of their own.
     /// Evaluates an in-place subschema (same instance).
@@ -1843,12 +1853,8 @@ private:
                                         FEvaluated& Evaluated, bool bStop);
 };
 
-void FEvaluator::Report(const FNode& Node, const TCHAR* Keyword, const FString& Message)
+void FEvaluator::Add(const FNode& Node, const TCHAR* Keyword, const FString& Message)
 {
-    if (!Errors)
-    {
-        return;
-    }
     FSJsonSchemaError Error;
     for (const FString& Token : InstancePath)
     {
@@ -1876,15 +1882,18 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
     {
         if (!Node.BoolValue)
         {
-            Report(Node, nullptr, TEXT("no value is allowed here"));
+            Report(Node, nullptr, [&] { return FString(TEXT("no value is allowed here")); });
         }
         return Node.BoolValue;
     }
     if (Depth >= MaxEvaluationDepth)
     {
         Report(Node, nullptr,
-               FString::Printf(TEXT("the schema nests deeper than %d levels here"),
-                               MaxEvaluationDepth));
+               [&]
+               {
+                   return FString::Printf(TEXT("the schema nests deeper than %d levels here"),
+                                          MaxEvaluationDepth);
+               });
         return false;
     }
     ++Depth;
@@ -1952,7 +1961,10 @@ bool FEvaluator::Follow(const FEdge& Edge, const FNode& Target, const FJsonValue
         if (Entry.Key == &Target && Entry.Value == &Value)
         {
             Report(From, Edge.Path.Mid(1).operator*(),
-                   TEXT("the schema's references loop here without reaching a keyword"));
+                   [&] {
+                       return FString(
+                           TEXT("the schema's references loop here without reaching a keyword"));
+                   });
             return false;
         }
     }
@@ -2005,10 +2017,14 @@ bool FEvaluator::CheckValue(const FNode& Node, const FJsonValue& Value, bool bSt
     if (Node.Types && !OfTypes(Node.Types, Value))
     {
         Report(Node, TEXT("type"),
-               FString::Printf(TEXT("%s is not of the type %s"), *Describe(Value),
-                               *TypeNames(Node.Types & TypeNumber
-                                              ? static_cast<uint8>(Node.Types & ~TypeInteger)
-                                              : Node.Types)));
+               [&]
+               {
+                   return FString::Printf(
+                       TEXT("%s is not of the type %s"), *Describe(Value),
+                       *TypeNames(Node.Types & TypeNumber
+                                      ? static_cast<uint8>(Node.Types & ~TypeInteger)
+                                      : Node.Types));
+               });
         bValid = false;
         if (bStop)
         {
@@ -2018,9 +2034,12 @@ bool FEvaluator::CheckValue(const FNode& Node, const FJsonValue& Value, bool bSt
     if (Node.bHasConst && !Node.ConstValue.Contains(Value))
     {
         Report(Node, TEXT("const"),
-               FString::Printf(TEXT("%s is not the value the schema requires (%s)"),
-                               *Describe(Value),
-                               Node.Const.IsValid() ? *Describe(*Node.Const) : TEXT("null")));
+               [&]
+               {
+                   return FString::Printf(
+                       TEXT("%s is not the value the schema requires (%s)"), *Describe(Value),
+                       Node.Const.IsValid() ? *Describe(*Node.Const) : TEXT("null"));
+               });
         bValid = false;
         if (bStop)
         {
@@ -2032,7 +2051,10 @@ bool FEvaluator::CheckValue(const FNode& Node, const FJsonValue& Value, bool bSt
         if (!Node.EnumValues.Contains(Value))
         {
             Report(Node, TEXT("enum"),
-                   FString::Printf(TEXT("%s is not one of the allowed values"), *Describe(Value)));
+                   [&] {
+                       return FString::Printf(TEXT("%s is not one of the allowed values"),
+                                              *Describe(Value));
+                   });
             bValid = false;
         }
     }
@@ -2048,8 +2070,10 @@ bool FEvaluator::CheckNumber(const FNode& Node, const FJsonValue& Value, bool bS
         if (!bPassed)
         {
             Report(Node, Keyword,
-                   FString::Printf(TEXT("%s %s %s"), *FormatNumber(Number), What,
-                                   *FormatNumber(Limit)));
+                   [&] {
+                       return FString::Printf(TEXT("%s %s %s"), *FormatNumber(Number), What,
+                                              *FormatNumber(Limit));
+                   });
             bValid = false;
         }
         return bValid || !bStop;
@@ -2084,15 +2108,21 @@ bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bS
         if (Node.MinLength >= 0 && Length < Node.MinLength)
         {
             Report(Node, TEXT("minLength"),
-                   FString::Printf(TEXT("%s is shorter than %d characters"), *Describe(Value),
-                                   Node.MinLength));
+                   [&]
+                   {
+                       return FString::Printf(TEXT("%s is shorter than %d characters"),
+                                              *Describe(Value), Node.MinLength);
+                   });
             bValid = false;
         }
         if (Node.MaxLength >= 0 && Length > Node.MaxLength)
         {
             Report(Node, TEXT("maxLength"),
-                   FString::Printf(TEXT("%s is longer than %d characters"), *Describe(Value),
-                                   Node.MaxLength));
+                   [&]
+                   {
+                       return FString::Printf(TEXT("%s is longer than %d characters"),
+                                              *Describe(Value), Node.MaxLength);
+                   });
             bValid = false;
         }
         if (!bValid && bStop)
@@ -2103,8 +2133,11 @@ bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bS
     if (Node.Pattern.IsValid() && !Node.Pattern.Search(Text, Scratch))
     {
         Report(Node, TEXT("pattern"),
-               FString::Printf(TEXT("%s does not match the pattern '%s'"), *Describe(Value),
-                               *Node.PatternSource));
+               [&]
+               {
+                   return FString::Printf(TEXT("%s does not match the pattern '%s'"),
+                                          *Describe(Value), *Node.PatternSource);
+               });
         bValid = false;
         if (bStop)
         {
@@ -2114,7 +2147,10 @@ bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bS
     if (bFormat && !CheckFormat(Node.Format, Text))
     {
         Report(Node, TEXT("format"),
-               FString::Printf(TEXT("%s is not a valid %s"), *Describe(Value), *Node.FormatName));
+               [&] {
+                   return FString::Printf(TEXT("%s is not a valid %s"), *Describe(Value),
+                                          *Node.FormatName);
+               });
         bValid = false;
     }
     return bValid;
@@ -2125,21 +2161,27 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
     const TArray<TSharedPtr<FJsonValue>>& Items = Value.AsArray();
     const int32 Count = Items.Num();
     bool bValid = true;
-    auto Fail = [&](const TCHAR* Keyword, const FString& Message)
+    auto Fail = [&](const TCHAR* Keyword, auto&& MakeMessage)
     {
-        Report(Node, Keyword, Message);
+        Report(Node, Keyword, MakeMessage);
         bValid = false;
         return !bStop;
     };
     if (Node.MinItems >= 0 && Count < Node.MinItems &&
         !Fail(TEXT("minItems"),
-              FString::Printf(TEXT("the array has %d items, fewer than %d"), Count, Node.MinItems)))
+              [&] {
+                  return FString::Printf(TEXT("the array has %d items, fewer than %d"), Count,
+                                         Node.MinItems);
+              }))
     {
         return false;
     }
     if (Node.MaxItems >= 0 && Count > Node.MaxItems &&
         !Fail(TEXT("maxItems"),
-              FString::Printf(TEXT("the array has %d items, more than %d"), Count, Node.MaxItems)))
+              [&] {
+                  return FString::Printf(TEXT("the array has %d items, more than %d"), Count,
+                                         Node.MaxItems);
+              }))
     {
         return false;
     }
@@ -2153,9 +2195,13 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
                     JsonEqual(*Items[First], *Items[Second]))
                 {
                     if (!Fail(TEXT("uniqueItems"),
-                              FString::Printf(TEXT("items %d and %d are equal, and the items "
-                                                   "must be unique"),
-                                              First, Second)))
+                              [&]
+                              {
+                                  return FString::Printf(
+                                      TEXT("items %d and %d are equal, and the items "
+                                           "must be unique"),
+                                      First, Second);
+                              }))
                     {
                         return false;
                     }
@@ -2183,7 +2229,10 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
         if (Node.Items.Node->bIsBool && !Node.Items.Node->BoolValue)
         {
             if (!Fail(Node.Items.Path.Mid(1).operator*(),
-                      FString::Printf(TEXT("the array may have at most %d items"), Prefix)))
+                      [&] {
+                          return FString::Printf(TEXT("the array may have at most %d items"),
+                                                 Prefix);
+                      }))
             {
                 return false;
             }
@@ -2220,18 +2269,26 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
         {
             const bool bNone = Matches == 0;
             if (!Fail(bNone ? TEXT("contains") : TEXT("minContains"),
-                      bNone ? FString(TEXT("no item matches the 'contains' schema"))
-                            : FString::Printf(TEXT("%d items match the 'contains' schema, fewer "
-                                                   "than %d"),
-                                              Matches, Node.MinContains)))
+                      [&]
+                      {
+                          return bNone ? FString(TEXT("no item matches the 'contains' schema"))
+                                       : FString::Printf(
+                                             TEXT("%d items match the 'contains' schema, fewer "
+                                                  "than %d"),
+                                             Matches, Node.MinContains);
+                      }))
             {
                 return false;
             }
         }
         if (Node.MaxContains >= 0 && Matches > Node.MaxContains &&
             !Fail(TEXT("maxContains"),
-                  FString::Printf(TEXT("%d items match the 'contains' schema, more than %d"),
-                                  Matches, Node.MaxContains)))
+                  [&]
+                  {
+                      return FString::Printf(
+                          TEXT("%d items match the 'contains' schema, more than %d"), Matches,
+                          Node.MaxContains);
+                  }))
         {
             return false;
         }
@@ -2244,24 +2301,30 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value,
                              bool bStop)
 {
     bool bValid = true;
-    auto Fail = [&](const TCHAR* Keyword, const FString& Message)
+    auto Fail = [&](const TCHAR* Keyword, auto&& MakeMessage)
     {
-        Report(Node, Keyword, Message);
+        Report(Node, Keyword, MakeMessage);
         bValid = false;
         return !bStop;
     };
     const int32 Count = Fields.Num();
     if (Node.MinProperties >= 0 && Count < Node.MinProperties &&
         !Fail(TEXT("minProperties"),
-              FString::Printf(TEXT("the object has %d properties, fewer than %d"), Count,
-                              Node.MinProperties)))
+              [&]
+              {
+                  return FString::Printf(TEXT("the object has %d properties, fewer than %d"), Count,
+                                         Node.MinProperties);
+              }))
     {
         return false;
     }
     if (Node.MaxProperties >= 0 && Count > Node.MaxProperties &&
         !Fail(TEXT("maxProperties"),
-              FString::Printf(TEXT("the object has %d properties, more than %d"), Count,
-                              Node.MaxProperties)))
+              [&]
+              {
+                  return FString::Printf(TEXT("the object has %d properties, more than %d"), Count,
+                                         Node.MaxProperties);
+              }))
     {
         return false;
     }
@@ -2274,7 +2337,10 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value,
             if (!HasField(Fields, Name))
             {
                 Fail(TEXT("required"),
-                     FString::Printf(TEXT("the required property '%s' is missing"), *Name));
+                     [&] {
+                         return FString::Printf(TEXT("the required property '%s' is missing"),
+                                                *Name);
+                     });
             }
         }
     }
@@ -2289,8 +2355,12 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value,
             if (!HasField(Fields, Name) &&
                 !Fail(Node.Resource->Draft == EDraft::Draft7 ? TEXT("dependencies")
                                                              : TEXT("dependentRequired"),
-                      FString::Printf(TEXT("the property '%s' is required when '%s' is present"),
-                                      *Name, *Dependent.Name)))
+                      [&]
+                      {
+                          return FString::Printf(
+                              TEXT("the property '%s' is required when '%s' is present"), *Name,
+                              *Dependent.Name);
+                      }))
             {
                 return false;
             }
@@ -2354,7 +2424,10 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value,
                 if (Additional.bIsBool)
                 {
                     Report(Node, TEXT("additionalProperties"),
-                           FString::Printf(TEXT("the property '%s' is not allowed"), *Field.Key));
+                           [&] {
+                               return FString::Printf(TEXT("the property '%s' is not allowed"),
+                                                      *Field.Key);
+                           });
                 }
                 bValid = false;
                 if (bStop)
@@ -2440,9 +2513,11 @@ bool FEvaluator::CheckCombinations(const FNode& Node, const FJsonValue& Value, F
         }
         if (!bAny)
         {
-            Report(
-                Node, TEXT("anyOf"),
-                FString::Printf(TEXT("%s matches none of the 'anyOf' schemas"), *Describe(Value)));
+            Report(Node, TEXT("anyOf"),
+                   [&] {
+                       return FString::Printf(TEXT("%s matches none of the 'anyOf' schemas"),
+                                              *Describe(Value));
+                   });
             bValid = false;
             if (bStop)
             {
@@ -2473,12 +2548,16 @@ bool FEvaluator::CheckCombinations(const FNode& Node, const FJsonValue& Value, F
         else
         {
             Report(Node, TEXT("oneOf"),
-                   Matched.Num() == 0
-                       ? FString::Printf(TEXT("%s matches none of the 'oneOf' schemas"),
-                                         *Describe(Value))
-                       : FString::Printf(TEXT("%s matches 'oneOf' schemas %d and %d, and must "
-                                              "match exactly one"),
-                                         *Describe(Value), Matched[0], Matched[1]));
+                   [&]
+                   {
+                       return Matched.Num() == 0
+                                  ? FString::Printf(TEXT("%s matches none of the 'oneOf' schemas"),
+                                                    *Describe(Value))
+                                  : FString::Printf(
+                                        TEXT("%s matches 'oneOf' schemas %d and %d, and must "
+                                             "match exactly one"),
+                                        *Describe(Value), Matched[0], Matched[1]);
+                   });
             bValid = false;
             if (bStop)
             {
@@ -2489,7 +2568,10 @@ bool FEvaluator::CheckCombinations(const FNode& Node, const FJsonValue& Value, F
     if (Node.Not.Node && Quietly(Node.Not, Value, nullptr))
     {
         Report(Node, TEXT("not"),
-               FString::Printf(TEXT("%s must not match the 'not' schema"), *Describe(Value)));
+               [&] {
+                   return FString::Printf(TEXT("%s must not match the 'not' schema"),
+                                          *Describe(Value));
+               });
         bValid = false;
         if (bStop)
         {
@@ -2538,7 +2620,7 @@ bool FEvaluator::CheckUnevaluated(const FNode& Node, const FJsonValue& Value, FE
             if (Unevaluated.bIsBool && !bPassed)
             {
                 Report(Node, TEXT("unevaluatedItems"),
-                       FString::Printf(TEXT("item %d is not allowed"), Index));
+                       [&] { return FString::Printf(TEXT("item %d is not allowed"), Index); });
             }
             if (!bPassed)
             {
@@ -2569,7 +2651,10 @@ bool FEvaluator::CheckUnevaluated(const FNode& Node, const FJsonValue& Value, FE
             if (Unevaluated.bIsBool && !bPassed)
             {
                 Report(Node, TEXT("unevaluatedProperties"),
-                       FString::Printf(TEXT("the property '%s' is not allowed"), *Field.Key));
+                       [&] {
+                           return FString::Printf(TEXT("the property '%s' is not allowed"),
+                                                  *Field.Key);
+                       });
             }
             if (!bPassed)
             {
