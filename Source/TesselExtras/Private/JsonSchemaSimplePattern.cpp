@@ -31,20 +31,6 @@ int32 Hex(uint32 Char)
 }
 } // namespace
 
-bool FSimplePattern::FElement::Matches(uint32 Char) const
-{
-    bool bIn = false;
-    for (const FRange& Range : Ranges)
-    {
-        if (Char >= Range.Low && Char <= Range.High)
-        {
-            bIn = true;
-            break;
-        }
-    }
-    return bIn != bNegated;
-}
-
 bool FSimplePattern::Compile(const FString& Ecma)
 {
     std::vector<uint32> Source;

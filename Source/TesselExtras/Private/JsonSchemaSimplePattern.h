@@ -46,7 +46,20 @@ private:
         uint32 Min = 1;
         uint32 Max = 1;
 
-        bool Matches(uint32 Char) const;
+        // Inline: a search calls it for each character.
+        bool Matches(uint32 Char) const
+        {
+            bool bIn = false;
+            for (const FRange& Range : Ranges)
+            {
+                if (Char >= Range.Low && Char <= Range.High)
+                {
+                    bIn = true;
+                    break;
+                }
+            }
+            return bIn != bNegated;
+        }
     };
     std::vector<FElement> Elements;
     bool bStart = false;
