@@ -132,6 +132,10 @@ TEST(JsonSchemaTest, MessagesNameTheValueTheKeywordAndWhere)
          R"({"n": null, "id": 1})",
          {}},
         {R"({"dependentRequired": {"a": ["b"]}})", R"({"A": 1})", {}},
+        {R"({"dependentSchemas": {"a": false}})", R"({"A": 1})", {}},
+        {R"({"dependentSchemas": {"a": false}})",
+         R"({"a": 1})",
+         {" | /dependentSchemas/a | #/dependentSchemas/a | no value is allowed here"}},
         {R"({"dependentRequired": {"a": ["b"]}})",
          R"({"a": 1, "B": 2})",
          {" | /dependentRequired | #/dependentRequired | the property 'b' is required when 'a' "
