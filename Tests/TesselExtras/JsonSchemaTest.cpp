@@ -348,7 +348,8 @@ TEST(JsonSchemaTest, SimplePatternsMatchAsTheEngineMatches)
         for (const char* Text : Texts)
         {
             const FString Input = UTF8_TO_TCHAR(Text);
-            EXPECT_EQ(Simple.Search(Input), FRegexMatcher(Engine, Input).FindNext())
+            EXPECT_EQ(Simple.Search(Input, FSimplePattern::ThreadScratch()),
+                      FRegexMatcher(Engine, Input).FindNext())
                 << Pattern << " on " << Text;
         }
     }

@@ -30,7 +30,6 @@ public:
     static FScratch& ThreadScratch();
 
     /// Whether the pattern matches somewhere in Text.
-    bool Search(const FString& Text) const { return Search(Text, ThreadScratch()); }
     bool Search(const FString& Text, FScratch& Scratch) const;
 
 private:
