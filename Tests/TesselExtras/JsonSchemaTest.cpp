@@ -123,6 +123,44 @@ TEST(JsonSchemaTest, MessagesNameTheValueTheKeywordAndWhere)
          {" | /dependentRequired | #/dependentRequired | the property 'b' is required when 'a' "
           "is present"}},
         {R"({"format": "ipv4"})", R"("1.2.3.256")", {}},
+        // Names match exactly, though the engine's objects look fields up without regard to case.
+        {R"({"required": ["id", "id", "n"], "properties": {"id": {"type": "integer"}}})",
+         R"({"ID": "x", "n": null})",
+         {" | /required | #/required | the required property 'id' is missing",
+          " | /required | #/required | the required property 'id' is missing"}},
+        {R"({"required": ["id", "n"], "properties": {"id": {"type": "integer"}}})",
+         R"({"n": null, "id": 1})",
+         {}},
+        {R"({"dependentRequired": {"a": ["b"]}})", R"({"A": 1})", {}},
+        {R"({"dependentSchemas": {"a": false}})", R"({"A": 1})", {}},
+        {R"({"dependentSchemas": {"a": false}})",
+         R"({"a": 1})",
+         {" | /dependentSchemas/a | #/dependentSchemas/a | no value is allowed here"}},
+        {R"({"dependentRequired": {"a": ["b"]}})",
+         R"({"a": 1, "B": 2})",
+         {" | /dependentRequired | #/dependentRequired | the property 'b' is required when 'a' "
+          "is present"}},
+        // Allowed values are compared by kind first, strings by their text.
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})", "1.0", {}},
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})", R"("1")", {}},
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})", R"([1])", {}},
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})", R"({"a": "x"})", {}},
+        {R"({"enum": ["1", 1, null, [1], {"a": "x"}]})",
+         "true",
+         {" | /enum | #/enum | true is not one of the allowed values"}},
+        {R"({"enum": [1, null]})",
+         R"("1")",
+         {" | /enum | #/enum | \"1\" is not one of the allowed values"}},
+        {R"({"const": "a"})",
+         R"("A")",
+         {" | /const | #/const | \"A\" is not the value the schema requires (\"a\")"}},
+        {R"({"type": "integer"})", "1.5", {" | /type | #/type | 1.5 is not of the type integer"}},
+        {R"({"items": {"multipleOf": 50}})",
+         "[150, -100, 175, 1e20, 3e20]",
+         {"/2 | /items/multipleOf | #/items/multipleOf | /2: 175 is not a multiple of 50"}},
+        {R"({"multipleOf": 3})",
+         "1e20",
+         {" | /multipleOf | #/multipleOf | 1e+20 is not a multiple of 3"}},
     };
     for (const FMessageCase& Case : Cases)
     {
@@ -273,8 +311,10 @@ TEST(JsonSchemaTest, EcmaPatternsAreRewrittenOrRefused)
 TEST(JsonSchemaTest, SimplePatternsMatchAsTheEngineMatches)
 {
     const char* const Patterns[] = {
-        "^[0-9a-f]{40}$", "^[0-9]+$", "^https?://", "a*b",      "^$", "x?y{2,3}z", "[^/]+/[^/]+$",
-        "^\\d{4}-\\d{2}", "\\s\\w",   ".b.",        "^a{0,2}$", "c$", "[-a\\]]+",  "\\x41\\t"};
+        "^[0-9a-f]{40}$", "^[0-9]+$",     "^https?://",       "a*b",      "^$",
+        "x?y{2,3}z",      "[^/]+/[^/]+$", "^\\d{4}-\\d{2}",   "\\s\\w",   ".b.",
+        "^a{0,2}$",       "c$",           "[-a\\]]+",         "\\x41\\t", "^",
+        "^ab*",           "^a{2}b?$",     "^[0-9]{2}[a-z]+$", "^http"};
     const char* const Texts[] = {"",
                                  "a",
                                  "ab",
@@ -308,7 +348,8 @@ TEST(JsonSchemaTest, SimplePatternsMatchAsTheEngineMatches)
         for (const char* Text : Texts)
         {
             const FString Input = UTF8_TO_TCHAR(Text);
-            EXPECT_EQ(Simple.Search(Input), FRegexMatcher(Engine, Input).FindNext())
+            EXPECT_EQ(Simple.Search(Input, FSimplePattern::ThreadScratch()),
+                      FRegexMatcher(Engine, Input).FindNext())
                 << Pattern << " on " << Text;
         }
     }

@@ -64,71 +64,115 @@ enum : uint8
 struct FResource;
 struct FNode;
 
-/// The properties keyword's names, looked up exactly (FString's map ignores case) in an open
-/// table of FNV-1a hashes built once, which costs a fraction of a general hash map per lookup.
+/// The names a node's object keywords know (those of properties and required), looked up exactly
+/// (FString's map ignores case) in an open table of cheap hashes built once, so that one walk over
+/// an object's fields serves both keywords.
 class FNameTable
 {
 public:
-    /// NameOf(Index) gives the Index-th of Count names, which must outlive the table.
-    template <typename FNameOf>
-    void Build(int32 Count, FNameOf&& NameOf)
+    /// What a name stands for: the index of its properties entry (or -1), and whether it is
+    /// required.
+    struct FEntry
+    {
+        int32 Property = -1;
+        bool bRequired = false;
+    };
+
+    /// Empties the table for up to Count names. It is kept at most a quarter full, so that the
+    /// probe for a field the node does not name (most fields, in many schemas) ends soon.
+    void Reset(int32 Count)
     {
         uint32 Size = 8;
-        while (Size < static_cast<uint32>(Count) * 2)
+        while (Size < static_cast<uint32>(Count) * 4)
         {
             Size *= 2;
         }
-        Slots.assign(Size, FSlot());
-        Keys.clear();
-        for (int32 Index = 0; Index < Count; ++Index)
-        {
-            Keys.push_back(View(NameOf(Index)));
-            const uint32 Hash = HashOf(Keys.back());
-            uint32 Slot = Hash & (Size - 1);
-            while (Slots[Slot].Index >= 0)
-            {
-                Slot = (Slot + 1) & (Size - 1);
-            }
-            Slots[Slot] = FSlot{Hash, Index};
-        }
+        Slots.assign(Count > 0 ? Size : 0, FSlot());
+        Entries.clear();
     }
 
-    bool IsEmpty() const { return Keys.empty(); }
-
-    /// The index of Name, or -1.
-    int32 Find(const FString& Name) const
+    /// The entry of Name, added when new; Name's characters must outlive the table.
+    FEntry& Add(FTextView Name)
     {
-        if (Keys.empty())
+        const uint32 Hash = HashOf(Name);
+        const uint32 Mask = static_cast<uint32>(Slots.size()) - 1;
+        uint32 Slot = Hash & Mask;
+        for (; Slots[Slot].Index >= 0; Slot = (Slot + 1) & Mask)
         {
-            return -1;
+            if (Slots[Slot].Matches(Hash, Name))
+            {
+                return Entries[Slots[Slot].Index];
+            }
+        }
+        Slots[Slot] = FSlot{Hash, static_cast<int32>(Entries.size()), Name.data(),
+                            static_cast<int32>(Name.size())};
+        Entries.emplace_back();
+        return Entries.back();
+    }
+
+    bool IsEmpty() const { return Entries.empty(); }
+
+    /// The entry of Name, or null.
+    const FEntry* Find(const FString& Name) const
+    {
+        if (Slots.empty())
+        {
+            return nullptr;
         }
         const FTextView Key = View(Name);
         const uint32 Hash = HashOf(Key);
         const uint32 Mask = static_cast<uint32>(Slots.size()) - 1;
-        for (uint32 Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+        for (uint32 Slot = Hash & Mask; Slots[Slot].Index >= 0; Slot = (Slot + 1) & Mask)
         {
-            const FSlot& Entry = Slots[Slot];
-            if (Entry.Index < 0)
+            if (Slots[Slot].Matches(Hash, Key))
             {
-                return -1;
-            }
-            const FTextView& Candidate = Keys[Entry.Index];
-            if (Entry.Hash == Hash && Candidate.size() == Key.size() &&
-                std::memcmp(Candidate.data(), Key.data(), Key.size() * sizeof(TCHAR)) == 0)
-            {
-                return Entry.Index;
+                return &Entries[Slots[Slot].Index];
             }
         }
+        return nullptr;
     }
 
 private:
+    /// The name is kept in the slot, so a probe reads one cache line before the compare.
     struct FSlot
     {
         uint32 Hash = 0;
         int32 Index = -1;
+        const TCHAR* Chars = nullptr;
+        int32 Length = 0;
+
+        bool Matches(uint32 OtherHash, FTextView Other) const
+        {
+            if (Hash != OtherHash || static_cast<size_t>(Length) != Other.size())
+            {
+                return false;
+            }
+            // Property names are short: a word of characters at a time, then the rest, beats a
+            // call to memcmp.
+            constexpr int32 PerWord = static_cast<int32>(sizeof(uint64) / sizeof(TCHAR));
+            int32 At = 0;
+            for (; At + PerWord <= Length; At += PerWord)
+            {
+                uint64 Mine = 0, Theirs = 0;
+                std::memcpy(&Mine, Chars + At, sizeof(Mine));
+                std::memcpy(&Theirs, Other.data() + At, sizeof(Theirs));
+                if (Mine != Theirs)
+                {
+                    return false;
+                }
+            }
+            for (; At < Length; ++At)
+            {
+                if (Chars[At] != Other[At])
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
     };
     std::vector<FSlot> Slots;
-    std::vector<FTextView> Keys;
+    std::vector<FEntry> Entries;
 
     /// The length and five characters of the name: cheap, and it tells property names apart
     /// well; equal hashes are then compared in full.
@@ -175,9 +219,9 @@ struct FPattern
     std::shared_ptr<FRegexPattern> Engine;
 
     bool IsValid() const { return Simple || Engine; }
-    bool Search(const FString& Text) const
+    bool Search(const FString& Text, FSimplePattern::FScratch& Scratch) const
     {
-        return Simple ? Simple->Search(Text) : FRegexMatcher(*Engine, Text).FindNext();
+        return Simple ? Simple->Search(Text, Scratch) : FRegexMatcher(*Engine, Text).FindNext();
     }
 };
 
@@ -192,6 +236,17 @@ struct FDependentRequired
 {
     FString Name;
     TArray<FString> Required;
+};
+
+/// The values of const or enum. Strings stand apart, so that a string instance is read once and
+/// compared by its text; the others are compared with an instance of their own kind only.
+struct FAllowedValues
+{
+    TArray<FString> Texts;
+    TArray<TSharedPtr<FJsonValue>> Others;
+
+    void Add(const TSharedPtr<FJsonValue>& Value);
+    bool Contains(const FJsonValue& Value) const;
 };
 
 /// One compiled schema.
@@ -240,7 +295,9 @@ struct FNode
     FEdge UnevaluatedItems;
 
     TArray<FNamedEdge> Properties;
-    FNameTable PropertyIndex;
+    /// The names of Properties and Required, and how many distinct names Required has.
+    FNameTable Names;
+    int32 RequiredNames = 0;
     TArray<FPatternEdge> PatternProperties;
     FEdge AdditionalProperties;
     FEdge PropertyNames;
@@ -254,13 +311,26 @@ struct FNode
     FEdge Not, If, Then, Else;
     bool bHasConst = false;
     TSharedPtr<FJsonValue> Const;
+    FAllowedValues ConstValue;
     bool bHasEnum = false;
-    TArray<TSharedPtr<FJsonValue>> Enum;
+    FAllowedValues EnumValues;
 };
 
-/// Sets the node's groups of keywords from what it holds.
+/// Builds the node's name table and sets its groups of keywords from what it holds.
 void Summarize(FNode& Node)
 {
+    Node.Names.Reset(Node.Properties.Num() + Node.Required.Num());
+    for (int32 Index = 0; Index < Node.Properties.Num(); ++Index)
+    {
+        Node.Names.Add(View(Node.Properties[Index].Name)).Property = Index;
+    }
+    Node.RequiredNames = 0;
+    for (const FString& Name : Node.Required)
+    {
+        FNameTable::FEntry& Entry = Node.Names.Add(View(Name));
+        Node.RequiredNames += Entry.bRequired ? 0 : 1;
+        Entry.bRequired = true;
+    }
     Node.bHasReferences = Node.Ref.Node || Node.DynamicRef.Node;
     Node.bHasValueChecks = Node.Types || Node.bHasConst || Node.bHasEnum;
     Node.bHasNumberChecks = Node.bHasMinimum || Node.bHasMaximum || Node.bHasExclusiveMinimum ||
@@ -271,7 +341,7 @@ void Summarize(FNode& Node)
                            Node.PrefixItems.Num() > 0 || Node.Items.Node || Node.Contains.Node;
     Node.bHasObjectChecks = Node.MinProperties >= 0 || Node.MaxProperties >= 0 ||
                             Node.Required.Num() > 0 || Node.DependentRequired.Num() > 0 ||
-                            !Node.PropertyIndex.IsEmpty() || Node.PatternProperties.Num() > 0 ||
+                            !Node.Names.IsEmpty() || Node.PatternProperties.Num() > 0 ||
                             Node.AdditionalProperties.Node || Node.PropertyNames.Node ||
                             Node.DependentSchemas.Num() > 0;
     Node.bHasCombinations = Node.AllOf.Num() > 0 || Node.AnyOf.Num() > 0 || Node.OneOf.Num() > 0 ||
@@ -336,9 +406,52 @@ uint8 KindOf(const FJsonValue& Value)
     }
 }
 
+/// Whether Value is of one of Types; a number is read only when integers alone are allowed.
+bool OfTypes(uint8 Types, const FJsonValue& Value)
+{
+    return (Value.Type == EJson::Number && (Types & TypeNumber)) || (Types & KindOf(Value));
+}
+
+void FAllowedValues::Add(const TSharedPtr<FJsonValue>& Value)
+{
+    if (Value.IsValid() && Value->Type == EJson::String)
+    {
+        Texts.Add(Value->AsString());
+    }
+    else if (Value.IsValid())
+    {
+        Others.Add(Value);
+    }
+}
+
+/// Equality of two values of the same kind that is neither an array nor an object.
+bool ScalarEqual(const FJsonValue& X, const FJsonValue& Y)
+{
+    switch (X.Type)
+    {
+        case EJson::Number:
+            return X.AsNumber() == Y.AsNumber();
+        case EJson::Boolean:
+            return X.AsBool() == Y.AsBool();
+        case EJson::String:
+            return SameText(X.AsString(), Y.AsString());
+        default:
+            return true;
+    }
+}
+
+bool IsContainer(EJson Kind)
+{
+    return Kind == EJson::Array || Kind == EJson::Object;
+}
+
 /// Deep equality of JSON values (numbers by value), without recursion.
 bool JsonEqual(const FJsonValue& A, const FJsonValue& B)
 {
+    if (!IsContainer(A.Type))
+    {
+        return A.Type == B.Type && ScalarEqual(A, B);
+    }
     TArray<TPair<const FJsonValue*, const FJsonValue*>> Pending;
     Pending.Add(TPair<const FJsonValue*, const FJsonValue*>(&A, &B));
     while (Pending.Num() > 0)
@@ -350,26 +463,12 @@ bool JsonEqual(const FJsonValue& A, const FJsonValue& B)
         {
             return false;
         }
+        if (!IsContainer(X.Type) && !ScalarEqual(X, Y))
+        {
+            return false;
+        }
         switch (X.Type)
         {
-            case EJson::Number:
-                if (X.AsNumber() != Y.AsNumber())
-                {
-                    return false;
-                }
-                break;
-            case EJson::Boolean:
-                if (X.AsBool() != Y.AsBool())
-                {
-                    return false;
-                }
-                break;
-            case EJson::String:
-                if (!SameText(X.AsString(), Y.AsString()))
-                {
-                    return false;
-                }
-                break;
             case EJson::Array:
             {
                 const TArray<TSharedPtr<FJsonValue>>& XItems = X.AsArray();
@@ -414,6 +513,34 @@ bool JsonEqual(const FJsonValue& A, const FJsonValue& B)
         }
     }
     return true;
+}
+
+bool FAllowedValues::Contains(const FJsonValue& Value) const
+{
+    if (Value.Type == EJson::String)
+    {
+        if (Texts.Num() == 0)
+        {
+            return false;
+        }
+        const FString Text = Value.AsString();
+        for (const FString& Allowed : Texts)
+        {
+            if (SameText(Text, Allowed))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const TSharedPtr<FJsonValue>& Allowed : Others)
+    {
+        if (Allowed->Type == Value.Type && JsonEqual(Value, *Allowed))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// A short text of a value for messages.
@@ -523,6 +650,8 @@ public:
     std::unordered_map<const void*, FNode*> NodesByValue;
     TArray<FNode*> Work;
     FNode* Root = nullptr;
+    /// Whether a $dynamicRef looks its anchor up in the dynamic scope, which is kept only then.
+    bool bDynamicScope = false;
     EDraft DefaultDraft = EDraft::Draft2020;
     FString Error;
 
@@ -1223,9 +1352,6 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
         Node.Then = FEdge();
         Node.Else = FEdge();
     }
-    Node.PropertyIndex.Build(Node.Properties.Num(),
-                             [&Node](int32 Index) -> const FString&
-                             { return Node.Properties[Index].Name; });
     if (const FJsonValue* Patterns = Field(TEXT("patternProperties")))
     {
         TArray<FNamedEdge> Named;
@@ -1377,6 +1503,7 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
     {
         Node.bHasConst = true;
         Node.Const = *Schema.Values.Find(TEXT("const"));
+        Node.ConstValue.Add(Node.Const);
         (void)Const;
     }
     if (const FJsonValue* Enum = Field(TEXT("enum")))
@@ -1386,7 +1513,10 @@ bool FJsonSchemaSetImplementation::CompileNode(FNode& Node, const FJsonValue& Va
             return Bad(TEXT("enum"), TEXT("must be an array"));
         }
         Node.bHasEnum = true;
-        Node.Enum = Enum->AsArray();
+        for (const TSharedPtr<FJsonValue>& Allowed : Enum->AsArray())
+        {
+            Node.EnumValues.Add(Allowed);
+        }
     }
     struct FNumberKeyword
     {
@@ -1555,6 +1685,11 @@ bool FJsonSchemaSetImplementation::Compile(const TSharedPtr<FJsonValue>& Schema,
     {
         return false;
     }
+    bDynamicScope = false;
+    for (const FNode& Each : Nodes)
+    {
+        bDynamicScope = bDynamicScope || !Each.DynamicName.empty();
+    }
     Root = Node;
     return true;
 }
@@ -1597,6 +1732,20 @@ int32 SizeOf(const FJsonValue& Value)
     return Object ? (*Object)->Values.Num() : 0;
 }
 
+/// Whether the object has a field of exactly this name (its map ignores case).
+bool HasField(const TMap<FString, TSharedPtr<FJsonValue>>& Fields, const FString& Name)
+{
+    const FTextView Wanted = View(Name);
+    for (const auto& Field : Fields)
+    {
+        if (View(Field.Key) == Wanted)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Mark(FEvaluated* Evaluated, int32 Index)
 {
     if (Evaluated)
@@ -1610,6 +1759,8 @@ class FEvaluator
 public:
     TArray<FSJsonSchemaError>* Errors = nullptr;
     bool bAssertFormats = false;
+    bool bDynamicScope = true;
+    FSimplePattern::FScratch& Scratch = FSimplePattern::ThreadScratch();
 
     bool Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Out);
 
@@ -1620,10 +1771,21 @@ private:
     TArray<TPair<const FNode*, const FJsonValue*>> References;
     int32 Depth = 0;
 
-    void Report(const FNode& Node, const TCHAR* Keyword, const FString& Message);
+    /// Reports a failure when errors are reported; the message is made only then, since quiet
+    /// branches (anyOf, not, if) fail on valid documents too.
+    template <typename FMakeMessage>
+    void Report(const FNode& Node, const TCHAR* Keyword, FMakeMessage&& MakeMessage)
+    {
+        if (Errors)
+        {
+            Add(Node, Keyword, MakeMessage());
+        }
+    }
+    void Add(const FNode& Node, const TCHAR* Keyword, const FString& Message);
 
+    // Apply and Descend run once per subschema: inlined, they cost no calls of their own.
     /// Evaluates an in-place subschema (same instance).
-    bool Apply(const FEdge& Edge, const FJsonValue& Value, FEvaluated* Out)
+    FORCEINLINE bool Apply(const FEdge& Edge, const FJsonValue& Value, FEvaluated* Out)
     {
         // The path is kept only while errors are reported; Quietly changes that only around a
         // whole Apply, so the pushes and pops pair up.
@@ -1637,7 +1799,7 @@ private:
         return bValid;
     }
     /// Evaluates a subschema on a property or item of the instance.
-    bool Descend(const FEdge& Edge, const FJsonValue& Value, const FString& Token)
+    FORCEINLINE bool Descend(const FEdge& Edge, const FJsonValue& Value, const FString& Token)
     {
         if (Errors)
         {
@@ -1651,7 +1813,7 @@ private:
         return bValid;
     }
     /// Descend for an item, whose token is made only when errors are reported.
-    bool DescendItem(const FEdge& Edge, const FJsonValue& Value, int32 Index)
+    FORCEINLINE bool DescendItem(const FEdge& Edge, const FJsonValue& Value, int32 Index)
     {
         if (!Errors)
         {
@@ -1671,23 +1833,28 @@ private:
     bool Follow(const FEdge& Edge, const FNode& Target, const FJsonValue& Value, FEvaluated* Out,
                 const FNode& From);
 
-    bool CheckReferences(const FNode& Node, const FJsonValue& Value, FEvaluated* Out);
+    // The keyword groups stay out of Eval, so that the many leaf schemas a document meets pay
+    // for a small frame rather than for every group's locals.
+    /// The node's keywords but the unevaluated ones, on the instance; Evaluated gathers.
+    bool CheckKeywords(const FNode& Node, const FJsonValue& Value, FEvaluated* Evaluated,
+                       bool bStop);
+    FORCENOINLINE bool CheckReferences(const FNode& Node, const FJsonValue& Value, FEvaluated* Out);
     bool CheckValue(const FNode& Node, const FJsonValue& Value, bool bStop);
     bool CheckNumber(const FNode& Node, const FJsonValue& Value, bool bStop);
-    bool CheckString(const FNode& Node, const FJsonValue& Value, bool bStop);
-    bool CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluated* Out, bool bStop);
-    bool CheckObject(const FNode& Node, const FJsonValue& Value, FEvaluated* Out, bool bStop);
-    bool CheckCombinations(const FNode& Node, const FJsonValue& Value, FEvaluated* Out, bool bStop);
-    bool CheckUnevaluated(const FNode& Node, const FJsonValue& Value, FEvaluated& Evaluated,
-                          bool bStop);
+    FORCENOINLINE bool CheckString(const FNode& Node, const FJsonValue& Value, bool bStop);
+    FORCENOINLINE bool CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluated* Out,
+                                  bool bStop);
+    FORCENOINLINE bool CheckObject(const FNode& Node, const FJsonValue& Value,
+                                   const TMap<FString, TSharedPtr<FJsonValue>>& Fields,
+                                   FEvaluated* Out, bool bStop);
+    FORCENOINLINE bool CheckCombinations(const FNode& Node, const FJsonValue& Value,
+                                         FEvaluated* Out, bool bStop);
+    FORCENOINLINE bool CheckUnevaluated(const FNode& Node, const FJsonValue& Value,
+                                        FEvaluated& Evaluated, bool bStop);
 };
 
-void FEvaluator::Report(const FNode& Node, const TCHAR* Keyword, const FString& Message)
+void FEvaluator::Add(const FNode& Node, const TCHAR* Keyword, const FString& Message)
 {
-    if (!Errors)
-    {
-        return;
-    }
     FSJsonSchemaError Error;
     for (const FString& Token : InstancePath)
     {
@@ -1715,25 +1882,26 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
     {
         if (!Node.BoolValue)
         {
-            Report(Node, nullptr, TEXT("no value is allowed here"));
+            Report(Node, nullptr, [&] { return FString(TEXT("no value is allowed here")); });
         }
         return Node.BoolValue;
     }
     if (Depth >= MaxEvaluationDepth)
     {
         Report(Node, nullptr,
-               FString::Printf(TEXT("the schema nests deeper than %d levels here"),
-                               MaxEvaluationDepth));
+               [&]
+               {
+                   return FString::Printf(TEXT("the schema nests deeper than %d levels here"),
+                                          MaxEvaluationDepth);
+               });
         return false;
     }
     ++Depth;
-    const bool bEntered = Scope.Num() == 0 || Scope.Last() != Node.Resource;
+    const bool bEntered = bDynamicScope && (Scope.Num() == 0 || Scope.Last() != Node.Resource);
     if (bEntered)
     {
         Scope.Add(Node.Resource);
     }
-    // Without errors to report or annotations to gather, the first failure decides.
-    const bool bStop = !Errors && !Out;
     FEvaluated Gathered;
     FEvaluated* Evaluated = Out;
     if (Node.bGathers)
@@ -1741,25 +1909,13 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
         Gathered.Marks.assign(static_cast<size_t>(SizeOf(Value)), 0);
         Evaluated = &Gathered;
     }
-    bool bValid = true;
-    auto Keep = [&bValid, bStop](bool bPassed)
+    // Without errors to report or annotations to gather, the first failure decides.
+    const bool bStop = !Errors && !Out;
+    bool bValid = CheckKeywords(Node, Value, Evaluated, bStop);
+    if (Node.bGathers && (bValid || !bStop))
     {
-        bValid = bValid && bPassed;
-        return bValid || !bStop;
-    };
-    const EJson Kind = Value.Type;
-    (!Node.bHasReferences || Keep(CheckReferences(Node, Value, Evaluated))) &&
-        (!Node.bHasValueChecks || Keep(CheckValue(Node, Value, bStop))) &&
-        (Kind != EJson::Number || !Node.bHasNumberChecks ||
-         Keep(CheckNumber(Node, Value, bStop))) &&
-        (Kind != EJson::String || !Node.bHasStringChecks ||
-         Keep(CheckString(Node, Value, bStop))) &&
-        (Kind != EJson::Array || !Node.bHasArrayChecks ||
-         Keep(CheckArray(Node, Value, Evaluated, bStop))) &&
-        (Kind != EJson::Object || !Node.bHasObjectChecks || !ObjectOf(Value) ||
-         Keep(CheckObject(Node, Value, Evaluated, bStop))) &&
-        (!Node.bHasCombinations || Keep(CheckCombinations(Node, Value, Evaluated, bStop))) &&
-        (!Node.bGathers || Keep(CheckUnevaluated(Node, Value, Gathered, bStop)));
+        bValid = CheckUnevaluated(Node, Value, Gathered, bStop) && bValid;
+    }
     if (Node.bGathers && Out && bValid)
     {
         Out->Merge(Gathered);
@@ -1772,6 +1928,31 @@ bool FEvaluator::Eval(const FNode& Node, const FJsonValue& Value, FEvaluated* Ou
     return bValid;
 }
 
+bool FEvaluator::CheckKeywords(const FNode& Node, const FJsonValue& Value, FEvaluated* Evaluated,
+                               bool bStop)
+{
+    bool bValid = true;
+    auto Keep = [&bValid, bStop](bool bPassed)
+    {
+        bValid = bValid && bPassed;
+        return bValid || !bStop;
+    };
+    const EJson Kind = Value.Type;
+    const TSharedPtr<FJsonObject>* Object =
+        Kind == EJson::Object && Node.bHasObjectChecks ? ObjectOf(Value) : nullptr;
+    (!Node.bHasReferences || Keep(CheckReferences(Node, Value, Evaluated))) &&
+        (!Node.bHasValueChecks || Keep(CheckValue(Node, Value, bStop))) &&
+        (Kind != EJson::Number || !Node.bHasNumberChecks ||
+         Keep(CheckNumber(Node, Value, bStop))) &&
+        (Kind != EJson::String || !Node.bHasStringChecks ||
+         Keep(CheckString(Node, Value, bStop))) &&
+        (Kind != EJson::Array || !Node.bHasArrayChecks ||
+         Keep(CheckArray(Node, Value, Evaluated, bStop))) &&
+        (!Object || Keep(CheckObject(Node, Value, (*Object)->Values, Evaluated, bStop))) &&
+        (!Node.bHasCombinations || Keep(CheckCombinations(Node, Value, Evaluated, bStop)));
+    return bValid;
+}
+
 bool FEvaluator::Follow(const FEdge& Edge, const FNode& Target, const FJsonValue& Value,
                         FEvaluated* Out, const FNode& From)
 {
@@ -1780,7 +1961,10 @@ bool FEvaluator::Follow(const FEdge& Edge, const FNode& Target, const FJsonValue
         if (Entry.Key == &Target && Entry.Value == &Value)
         {
             Report(From, Edge.Path.Mid(1).operator*(),
-                   TEXT("the schema's references loop here without reaching a keyword"));
+                   [&] {
+                       return FString(
+                           TEXT("the schema's references loop here without reaching a keyword"));
+                   });
             return false;
         }
     }
@@ -1830,25 +2014,32 @@ bool FEvaluator::CheckReferences(const FNode& Node, const FJsonValue& Value, FEv
 bool FEvaluator::CheckValue(const FNode& Node, const FJsonValue& Value, bool bStop)
 {
     bool bValid = true;
-    if (Node.Types && !(Node.Types & KindOf(Value)))
+    if (Node.Types && !OfTypes(Node.Types, Value))
     {
         Report(Node, TEXT("type"),
-               FString::Printf(TEXT("%s is not of the type %s"), *Describe(Value),
-                               *TypeNames(Node.Types & TypeNumber
-                                              ? static_cast<uint8>(Node.Types & ~TypeInteger)
-                                              : Node.Types)));
+               [&]
+               {
+                   return FString::Printf(
+                       TEXT("%s is not of the type %s"), *Describe(Value),
+                       *TypeNames(Node.Types & TypeNumber
+                                      ? static_cast<uint8>(Node.Types & ~TypeInteger)
+                                      : Node.Types));
+               });
         bValid = false;
         if (bStop)
         {
             return false;
         }
     }
-    if (Node.bHasConst && !(Node.Const.IsValid() && JsonEqual(Value, *Node.Const)))
+    if (Node.bHasConst && !Node.ConstValue.Contains(Value))
     {
         Report(Node, TEXT("const"),
-               FString::Printf(TEXT("%s is not the value the schema requires (%s)"),
-                               *Describe(Value),
-                               Node.Const.IsValid() ? *Describe(*Node.Const) : TEXT("null")));
+               [&]
+               {
+                   return FString::Printf(
+                       TEXT("%s is not the value the schema requires (%s)"), *Describe(Value),
+                       Node.Const.IsValid() ? *Describe(*Node.Const) : TEXT("null"));
+               });
         bValid = false;
         if (bStop)
         {
@@ -1857,19 +2048,13 @@ bool FEvaluator::CheckValue(const FNode& Node, const FJsonValue& Value, bool bSt
     }
     if (Node.bHasEnum)
     {
-        bool bFound = false;
-        for (const TSharedPtr<FJsonValue>& Allowed : Node.Enum)
-        {
-            if (Allowed.IsValid() && JsonEqual(Value, *Allowed))
-            {
-                bFound = true;
-                break;
-            }
-        }
-        if (!bFound)
+        if (!Node.EnumValues.Contains(Value))
         {
             Report(Node, TEXT("enum"),
-                   FString::Printf(TEXT("%s is not one of the allowed values"), *Describe(Value)));
+                   [&] {
+                       return FString::Printf(TEXT("%s is not one of the allowed values"),
+                                              *Describe(Value));
+                   });
             bValid = false;
         }
     }
@@ -1885,8 +2070,10 @@ bool FEvaluator::CheckNumber(const FNode& Node, const FJsonValue& Value, bool bS
         if (!bPassed)
         {
             Report(Node, Keyword,
-                   FString::Printf(TEXT("%s %s %s"), *FormatNumber(Number), What,
-                                   *FormatNumber(Limit)));
+                   [&] {
+                       return FString::Printf(TEXT("%s %s %s"), *FormatNumber(Number), What,
+                                              *FormatNumber(Limit));
+                   });
             bValid = false;
         }
         return bValid || !bStop;
@@ -1921,15 +2108,21 @@ bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bS
         if (Node.MinLength >= 0 && Length < Node.MinLength)
         {
             Report(Node, TEXT("minLength"),
-                   FString::Printf(TEXT("%s is shorter than %d characters"), *Describe(Value),
-                                   Node.MinLength));
+                   [&]
+                   {
+                       return FString::Printf(TEXT("%s is shorter than %d characters"),
+                                              *Describe(Value), Node.MinLength);
+                   });
             bValid = false;
         }
         if (Node.MaxLength >= 0 && Length > Node.MaxLength)
         {
             Report(Node, TEXT("maxLength"),
-                   FString::Printf(TEXT("%s is longer than %d characters"), *Describe(Value),
-                                   Node.MaxLength));
+                   [&]
+                   {
+                       return FString::Printf(TEXT("%s is longer than %d characters"),
+                                              *Describe(Value), Node.MaxLength);
+                   });
             bValid = false;
         }
         if (!bValid && bStop)
@@ -1937,11 +2130,14 @@ bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bS
             return false;
         }
     }
-    if (Node.Pattern.IsValid() && !Node.Pattern.Search(Text))
+    if (Node.Pattern.IsValid() && !Node.Pattern.Search(Text, Scratch))
     {
         Report(Node, TEXT("pattern"),
-               FString::Printf(TEXT("%s does not match the pattern '%s'"), *Describe(Value),
-                               *Node.PatternSource));
+               [&]
+               {
+                   return FString::Printf(TEXT("%s does not match the pattern '%s'"),
+                                          *Describe(Value), *Node.PatternSource);
+               });
         bValid = false;
         if (bStop)
         {
@@ -1951,7 +2147,10 @@ bool FEvaluator::CheckString(const FNode& Node, const FJsonValue& Value, bool bS
     if (bFormat && !CheckFormat(Node.Format, Text))
     {
         Report(Node, TEXT("format"),
-               FString::Printf(TEXT("%s is not a valid %s"), *Describe(Value), *Node.FormatName));
+               [&] {
+                   return FString::Printf(TEXT("%s is not a valid %s"), *Describe(Value),
+                                          *Node.FormatName);
+               });
         bValid = false;
     }
     return bValid;
@@ -1962,21 +2161,27 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
     const TArray<TSharedPtr<FJsonValue>>& Items = Value.AsArray();
     const int32 Count = Items.Num();
     bool bValid = true;
-    auto Fail = [&](const TCHAR* Keyword, const FString& Message)
+    auto Fail = [&](const TCHAR* Keyword, auto&& MakeMessage)
     {
-        Report(Node, Keyword, Message);
+        Report(Node, Keyword, MakeMessage);
         bValid = false;
         return !bStop;
     };
     if (Node.MinItems >= 0 && Count < Node.MinItems &&
         !Fail(TEXT("minItems"),
-              FString::Printf(TEXT("the array has %d items, fewer than %d"), Count, Node.MinItems)))
+              [&] {
+                  return FString::Printf(TEXT("the array has %d items, fewer than %d"), Count,
+                                         Node.MinItems);
+              }))
     {
         return false;
     }
     if (Node.MaxItems >= 0 && Count > Node.MaxItems &&
         !Fail(TEXT("maxItems"),
-              FString::Printf(TEXT("the array has %d items, more than %d"), Count, Node.MaxItems)))
+              [&] {
+                  return FString::Printf(TEXT("the array has %d items, more than %d"), Count,
+                                         Node.MaxItems);
+              }))
     {
         return false;
     }
@@ -1990,9 +2195,13 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
                     JsonEqual(*Items[First], *Items[Second]))
                 {
                     if (!Fail(TEXT("uniqueItems"),
-                              FString::Printf(TEXT("items %d and %d are equal, and the items "
-                                                   "must be unique"),
-                                              First, Second)))
+                              [&]
+                              {
+                                  return FString::Printf(
+                                      TEXT("items %d and %d are equal, and the items "
+                                           "must be unique"),
+                                      First, Second);
+                              }))
                     {
                         return false;
                     }
@@ -2020,7 +2229,10 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
         if (Node.Items.Node->bIsBool && !Node.Items.Node->BoolValue)
         {
             if (!Fail(Node.Items.Path.Mid(1).operator*(),
-                      FString::Printf(TEXT("the array may have at most %d items"), Prefix)))
+                      [&] {
+                          return FString::Printf(TEXT("the array may have at most %d items"),
+                                                 Prefix);
+                      }))
             {
                 return false;
             }
@@ -2057,18 +2269,26 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
         {
             const bool bNone = Matches == 0;
             if (!Fail(bNone ? TEXT("contains") : TEXT("minContains"),
-                      bNone ? FString(TEXT("no item matches the 'contains' schema"))
-                            : FString::Printf(TEXT("%d items match the 'contains' schema, fewer "
-                                                   "than %d"),
-                                              Matches, Node.MinContains)))
+                      [&]
+                      {
+                          return bNone ? FString(TEXT("no item matches the 'contains' schema"))
+                                       : FString::Printf(
+                                             TEXT("%d items match the 'contains' schema, fewer "
+                                                  "than %d"),
+                                             Matches, Node.MinContains);
+                      }))
             {
                 return false;
             }
         }
         if (Node.MaxContains >= 0 && Matches > Node.MaxContains &&
             !Fail(TEXT("maxContains"),
-                  FString::Printf(TEXT("%d items match the 'contains' schema, more than %d"),
-                                  Matches, Node.MaxContains)))
+                  [&]
+                  {
+                      return FString::Printf(
+                          TEXT("%d items match the 'contains' schema, more than %d"), Matches,
+                          Node.MaxContains);
+                  }))
         {
             return false;
         }
@@ -2076,62 +2296,80 @@ bool FEvaluator::CheckArray(const FNode& Node, const FJsonValue& Value, FEvaluat
     return bValid;
 }
 
-bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvaluated* Out,
+bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value,
+                             const TMap<FString, TSharedPtr<FJsonValue>>& Fields, FEvaluated* Out,
                              bool bStop)
 {
-    const TMap<FString, TSharedPtr<FJsonValue>>& Fields = (*ObjectOf(Value))->Values;
     bool bValid = true;
-    auto Fail = [&](const TCHAR* Keyword, const FString& Message)
+    auto Fail = [&](const TCHAR* Keyword, auto&& MakeMessage)
     {
-        Report(Node, Keyword, Message);
+        Report(Node, Keyword, MakeMessage);
         bValid = false;
         return !bStop;
     };
     const int32 Count = Fields.Num();
     if (Node.MinProperties >= 0 && Count < Node.MinProperties &&
         !Fail(TEXT("minProperties"),
-              FString::Printf(TEXT("the object has %d properties, fewer than %d"), Count,
-                              Node.MinProperties)))
+              [&]
+              {
+                  return FString::Printf(TEXT("the object has %d properties, fewer than %d"), Count,
+                                         Node.MinProperties);
+              }))
     {
         return false;
     }
     if (Node.MaxProperties >= 0 && Count > Node.MaxProperties &&
         !Fail(TEXT("maxProperties"),
-              FString::Printf(TEXT("the object has %d properties, more than %d"), Count,
-                              Node.MaxProperties)))
+              [&]
+              {
+                  return FString::Printf(TEXT("the object has %d properties, more than %d"), Count,
+                                         Node.MaxProperties);
+              }))
     {
         return false;
     }
-    for (const FString& Name : Node.Required)
+    // Reported in the keyword's order, before what the walk finds; without a report the walk
+    // counts the required names it meets instead.
+    if (Errors)
     {
-        if (!Fields.Find(Name) &&
-            !Fail(TEXT("required"),
-                  FString::Printf(TEXT("the required property '%s' is missing"), *Name)))
+        for (const FString& Name : Node.Required)
         {
-            return false;
+            if (!HasField(Fields, Name))
+            {
+                Fail(TEXT("required"),
+                     [&] {
+                         return FString::Printf(TEXT("the required property '%s' is missing"),
+                                                *Name);
+                     });
+            }
         }
     }
     for (const FDependentRequired& Dependent : Node.DependentRequired)
     {
-        if (!Fields.Find(Dependent.Name))
+        if (!HasField(Fields, Dependent.Name))
         {
             continue;
         }
         for (const FString& Name : Dependent.Required)
         {
-            if (!Fields.Find(Name) &&
+            if (!HasField(Fields, Name) &&
                 !Fail(Node.Resource->Draft == EDraft::Draft7 ? TEXT("dependencies")
                                                              : TEXT("dependentRequired"),
-                      FString::Printf(TEXT("the property '%s' is required when '%s' is present"),
-                                      *Name, *Dependent.Name)))
+                      [&]
+                      {
+                          return FString::Printf(
+                              TEXT("the property '%s' is required when '%s' is present"), *Name,
+                              *Dependent.Name);
+                      }))
             {
                 return false;
             }
         }
     }
-    const bool bWalk = !Node.PropertyIndex.IsEmpty() || Node.PatternProperties.Num() > 0 ||
+    const bool bWalk = !Node.Names.IsEmpty() || Node.PatternProperties.Num() > 0 ||
                        Node.AdditionalProperties.Node || Node.PropertyNames.Node;
     int32 Index = -1;
+    int32 RequiredMet = 0;
     for (const auto& Field : Fields)
     {
         ++Index;
@@ -2139,30 +2377,29 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
         {
             break;
         }
+        const FNameTable::FEntry* Entry = Node.Names.Find(Field.Key);
+        RequiredMet += Entry && Entry->bRequired ? 1 : 0;
         if (!Field.Value.IsValid())
         {
             continue;
         }
         bool bMatched = false;
-        const int32 Found = Node.PropertyIndex.Find(Field.Key);
+        if (Entry && Entry->Property >= 0)
         {
-            if (Found >= 0)
+            bMatched = true;
+            Mark(Out, Index);
+            if (!Descend(Node.Properties[Entry->Property].Edge, *Field.Value, Field.Key))
             {
-                bMatched = true;
-                Mark(Out, Index);
-                if (!Descend(Node.Properties[Found].Edge, *Field.Value, Field.Key))
+                bValid = false;
+                if (bStop)
                 {
-                    bValid = false;
-                    if (bStop)
-                    {
-                        return false;
-                    }
+                    return false;
                 }
             }
         }
         for (const FPatternEdge& Pattern : Node.PatternProperties)
         {
-            if (!Pattern.Pattern.Search(Field.Key))
+            if (!Pattern.Pattern.Search(Field.Key, Scratch))
             {
                 continue;
             }
@@ -2187,7 +2424,10 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
                 if (Additional.bIsBool)
                 {
                     Report(Node, TEXT("additionalProperties"),
-                           FString::Printf(TEXT("the property '%s' is not allowed"), *Field.Key));
+                           [&] {
+                               return FString::Printf(TEXT("the property '%s' is not allowed"),
+                                                      *Field.Key);
+                           });
                 }
                 bValid = false;
                 if (bStop)
@@ -2209,9 +2449,17 @@ bool FEvaluator::CheckObject(const FNode& Node, const FJsonValue& Value, FEvalua
             }
         }
     }
+    if (!Errors && RequiredMet < Node.RequiredNames)
+    {
+        bValid = false;
+        if (bStop)
+        {
+            return false;
+        }
+    }
     for (const FNamedEdge& Dependent : Node.DependentSchemas)
     {
-        if (Fields.Find(Dependent.Name) && !Apply(Dependent.Edge, Value, Out))
+        if (HasField(Fields, Dependent.Name) && !Apply(Dependent.Edge, Value, Out))
         {
             bValid = false;
             if (bStop)
@@ -2265,9 +2513,11 @@ bool FEvaluator::CheckCombinations(const FNode& Node, const FJsonValue& Value, F
         }
         if (!bAny)
         {
-            Report(
-                Node, TEXT("anyOf"),
-                FString::Printf(TEXT("%s matches none of the 'anyOf' schemas"), *Describe(Value)));
+            Report(Node, TEXT("anyOf"),
+                   [&] {
+                       return FString::Printf(TEXT("%s matches none of the 'anyOf' schemas"),
+                                              *Describe(Value));
+                   });
             bValid = false;
             if (bStop)
             {
@@ -2298,12 +2548,16 @@ bool FEvaluator::CheckCombinations(const FNode& Node, const FJsonValue& Value, F
         else
         {
             Report(Node, TEXT("oneOf"),
-                   Matched.Num() == 0
-                       ? FString::Printf(TEXT("%s matches none of the 'oneOf' schemas"),
-                                         *Describe(Value))
-                       : FString::Printf(TEXT("%s matches 'oneOf' schemas %d and %d, and must "
-                                              "match exactly one"),
-                                         *Describe(Value), Matched[0], Matched[1]));
+                   [&]
+                   {
+                       return Matched.Num() == 0
+                                  ? FString::Printf(TEXT("%s matches none of the 'oneOf' schemas"),
+                                                    *Describe(Value))
+                                  : FString::Printf(
+                                        TEXT("%s matches 'oneOf' schemas %d and %d, and must "
+                                             "match exactly one"),
+                                        *Describe(Value), Matched[0], Matched[1]);
+                   });
             bValid = false;
             if (bStop)
             {
@@ -2314,7 +2568,10 @@ bool FEvaluator::CheckCombinations(const FNode& Node, const FJsonValue& Value, F
     if (Node.Not.Node && Quietly(Node.Not, Value, nullptr))
     {
         Report(Node, TEXT("not"),
-               FString::Printf(TEXT("%s must not match the 'not' schema"), *Describe(Value)));
+               [&] {
+                   return FString::Printf(TEXT("%s must not match the 'not' schema"),
+                                          *Describe(Value));
+               });
         bValid = false;
         if (bStop)
         {
@@ -2363,7 +2620,7 @@ bool FEvaluator::CheckUnevaluated(const FNode& Node, const FJsonValue& Value, FE
             if (Unevaluated.bIsBool && !bPassed)
             {
                 Report(Node, TEXT("unevaluatedItems"),
-                       FString::Printf(TEXT("item %d is not allowed"), Index));
+                       [&] { return FString::Printf(TEXT("item %d is not allowed"), Index); });
             }
             if (!bPassed)
             {
@@ -2394,7 +2651,10 @@ bool FEvaluator::CheckUnevaluated(const FNode& Node, const FJsonValue& Value, FE
             if (Unevaluated.bIsBool && !bPassed)
             {
                 Report(Node, TEXT("unevaluatedProperties"),
-                       FString::Printf(TEXT("the property '%s' is not allowed"), *Field.Key));
+                       [&] {
+                           return FString::Printf(TEXT("the property '%s' is not allowed"),
+                                                  *Field.Key);
+                       });
             }
             if (!bPassed)
             {
@@ -2482,6 +2742,7 @@ bool FJsonSchemaSet::Validate(const TSharedPtr<FJsonValue>& Instance, bool bAsse
     FEvaluator Evaluator;
     Evaluator.Errors = OutErrors;
     Evaluator.bAssertFormats = bAssertFormats;
+    Evaluator.bDynamicScope = Implementation->bDynamicScope;
     return Evaluator.Eval(*Implementation->Root, *Instance, nullptr);
 }
 

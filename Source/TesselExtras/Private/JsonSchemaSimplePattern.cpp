@@ -31,20 +31,6 @@ int32 Hex(uint32 Char)
 }
 } // namespace
 
-bool FSimplePattern::FElement::Matches(uint32 Char) const
-{
-    bool bIn = false;
-    for (const FRange& Range : Ranges)
-    {
-        if (Char >= Range.Low && Char <= Range.High)
-        {
-            bIn = true;
-            break;
-        }
-    }
-    return bIn != bNegated;
-}
-
 bool FSimplePattern::Compile(const FString& Ecma)
 {
     std::vector<uint32> Source;
@@ -242,19 +228,62 @@ bool FSimplePattern::Compile(const FString& Ecma)
         }
         Elements.push_back(Element);
     }
+    bSteps = bStart;
+    for (size_t Index = 0; Index + 1 < Elements.size(); ++Index)
+    {
+        bSteps = bSteps && Elements[Index].Min == Elements[Index].Max;
+    }
     return true;
 }
 
-bool FSimplePattern::Search(const FString& Text) const
+bool FSimplePattern::SearchInSteps(const std::vector<uint32>& Chars) const
 {
-    // Scratch space kept per thread, so a search allocates nothing once it has run.
-    thread_local std::vector<uint32> Chars;
-    thread_local std::vector<uint8> Reachable;
-    thread_local std::vector<uint8> Next;
-    thread_local std::vector<uint32> Run;
-    thread_local std::vector<int32> Marks;
+    const size_t Count = Chars.size();
+    size_t Position = 0;
+    for (size_t Index = 0; Index + 1 < Elements.size(); ++Index)
+    {
+        const FElement& Element = Elements[Index];
+        for (uint32 Step = 0; Step < Element.Min; ++Step, ++Position)
+        {
+            if (Position == Count || !Element.Matches(Chars[Position]))
+            {
+                return false;
+            }
+        }
+    }
+    if (Elements.empty())
+    {
+        return !bEnd || Count == 0;
+    }
+    // The last element takes what it can, up to its most; at the end, it must take the rest.
+    const FElement& Last = Elements.back();
+    size_t Run = 0;
+    while (Run < Last.Max && Position + Run < Count && Last.Matches(Chars[Position + Run]))
+    {
+        ++Run;
+    }
+    return Run >= Last.Min && (!bEnd || Position + Run == Count);
+}
+
+FSimplePattern::FScratch& FSimplePattern::ThreadScratch()
+{
+    thread_local FScratch Scratch;
+    return Scratch;
+}
+
+bool FSimplePattern::Search(const FString& Text, FScratch& Scratch) const
+{
+    std::vector<uint32>& Chars = Scratch.Chars;
+    std::vector<uint8>& Reachable = Scratch.Reachable;
+    std::vector<uint8>& Next = Scratch.Next;
+    std::vector<uint32>& Run = Scratch.Run;
+    std::vector<int32>& Marks = Scratch.Marks;
     Chars.clear();
     TesselJsonSchemaText::AppendCodePoints(Text, Chars);
+    if (bSteps)
+    {
+        return SearchInSteps(Chars);
+    }
     const size_t Count = Chars.size();
     // Reachable[p]: some match of the elements so far, begun where a match may begin, ends at p.
     // Only [Low, High] can be set; Next and Marks are all zero between elements.

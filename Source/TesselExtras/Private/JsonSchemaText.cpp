@@ -383,6 +383,14 @@ bool IsMultipleOf(double Value, double Divisor)
     {
         return true;
     }
+    // Whole numbers below 2^53 are their decimal digits exactly, and fmod is exact: no digits
+    // need writing out for the most common case, such as a count that must be a multiple of 50.
+    constexpr double Exact = 9007199254740992.0;
+    if (std::fabs(Value) < Exact && Divisor < Exact && std::floor(Value) == Value &&
+        std::floor(Divisor) == Divisor)
+    {
+        return std::fmod(Value, Divisor) == 0;
+    }
     FString ValueDigits, DivisorDigits;
     int32 ValuePower = 0, DivisorPower = 0;
     Decompose(Value, ValueDigits, ValuePower);
