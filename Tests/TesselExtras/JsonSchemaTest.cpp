@@ -265,6 +265,36 @@ TEST(JsonSchemaTest, DeepSchemasAndDocumentsStopAtALimitInsteadOfOverflowing)
               std::string::npos);
 }
 
+// Texts reach the engine's reader only after the plug-in's own check, so what the engine's lax
+// reader would take, or nest without limit, is refused in every build with the same reason.
+TEST(JsonSchemaTest, TextsAreReadStrictlyWhateverTheEngineReads)
+{
+    const std::string Deep = std::string(600, '[') + std::string(600, ']');
+    const struct
+    {
+        std::string Text;
+        std::string Error;
+    } Cases[] = {
+        {"[1,]", "Expected a value (line 1, column 4)"},
+        {"TRUE", ""},
+        {"[}", ""},
+        {"{\"a\": \"x\ty\"}", ""},
+        {Deep, "Nesting too deep (line 1, column 513)"},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Text);
+        FString Error;
+        EXPECT_FALSE(
+            FJsonSchemaSet::ParseValue(FString(UTF8_TO_TCHAR(Case.Text.c_str())), Error).IsValid());
+        EXPECT_FALSE(Error.IsEmpty());
+        if (!Case.Error.empty())
+        {
+            EXPECT_EQ(Utf8(Error), Case.Error);
+        }
+    }
+}
+
 TEST(JsonSchemaTest, MultiplesAreDecidedOnDecimalDigits)
 {
     using TesselJsonSchemaText::IsMultipleOf;

@@ -10,6 +10,7 @@
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "TesselJsonSchema.h"
+#include "TesselText.h"
 
 #include <cmath>
 #include <cstring>
@@ -2758,8 +2759,13 @@ TSharedPtr<FJsonValue> FJsonSchemaSet::ParseValue(const FString& Text, FString& 
     }
     const bool bContainer =
         First < Text.Len() && (Text[First] == TEXT('{') || Text[First] == TEXT('['));
-    const TSharedRef<TJsonReader<TCHAR>> Reader =
-        TJsonReaderFactory<TCHAR>::Create(bContainer ? Text : TEXT("[") + Text + TEXT("\n]"));
+    const FString Read = bContainer ? Text : TEXT("[") + Text + TEXT("\n]");
+    // The plug-in's own check first: the engine's reader is lax and has no depth limit.
+    if (!TesselText::CheckJsonText(Read, OutError))
+    {
+        return nullptr;
+    }
+    const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Read);
     TArray<TSharedPtr<FJsonValue>> Values;
     TSharedPtr<FJsonObject> Object;
     const bool bRead = bContainer && Text[First] == TEXT('{')
@@ -2767,8 +2773,7 @@ TSharedPtr<FJsonValue> FJsonSchemaSet::ParseValue(const FString& Text, FString& 
                            : FJsonSerializer::Deserialize(Reader, Values);
     if (!bRead)
     {
-        OutError = Reader->GetErrorMessage().IsEmpty() ? FString(TEXT("the text is not JSON"))
-                                                       : Reader->GetErrorMessage();
+        OutError = TEXT("the text is not JSON");
         return nullptr;
     }
     if (Object.IsValid())
