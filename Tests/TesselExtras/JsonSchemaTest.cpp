@@ -75,6 +75,11 @@ TEST(JsonSchemaTest, MessagesNameTheValueTheKeywordAndWhere)
          {" | /exclusiveMinimum | #/exclusiveMinimum | "
           "1 is not greater than the exclusive minimum of 1"}},
         {R"({"multipleOf": 0.01})", "19.99", {}},
+        // Member names compare as written, though the engine's objects find them in any case.
+        {R"({"const": {"a": 1}})",
+         R"({"A": 1})",
+         {" | /const | #/const | the object is not the value the schema requires (the object)"}},
+        {R"({"uniqueItems": true})", R"([{"a": 1}, {"A": 1}])", {}},
         {R"({"multipleOf": 0.01})",
          "19.999",
          {" | /multipleOf | #/multipleOf | 19.999 is not a multiple of 0.01"}},

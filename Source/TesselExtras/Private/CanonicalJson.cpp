@@ -374,24 +374,13 @@ bool EqualValues(const TSharedPtr<FJsonValue>& A, const TSharedPtr<FJsonValue>& 
             {
                 return false;
             }
-            // Names compare as written, as in the canonical text: the engine's lookup would match
-            // "a" with "A".
-            const std::vector<const FString*> LeftNames = SortedNames(*Left);
-            const std::vector<const FString*> RightNames = SortedNames(*Right);
-            for (size_t Index = 0; Index < LeftNames.size(); ++Index)
-            {
-                if (!LeftNames[Index]->Equals(*RightNames[Index], ESearchCase::CaseSensitive))
-                {
-                    return false;
-                }
-            }
-            if (!WithinDepth(Level))
+            if (!TesselExtrasCanonical::SameNames(*Left, *Right) || !WithinDepth(Level))
             {
                 return false;
             }
-            for (const FString* Name : LeftNames)
+            for (const auto& Field : Left->Values)
             {
-                if (!EqualValues(*Left->Values.Find(*Name), *Right->Values.Find(*Name), Level + 1))
+                if (!EqualValues(Field.Value, *Right->Values.Find(Field.Key), Level + 1))
                 {
                     return false;
                 }
@@ -461,5 +450,23 @@ bool AppendCanonical(const TSharedPtr<FJsonValue>& Json, FString& Out)
 bool DeepEquals(const TSharedPtr<FJsonValue>& A, const TSharedPtr<FJsonValue>& B)
 {
     return EqualValues(A, B, 1);
+}
+
+bool SameNames(const FJsonObject& A, const FJsonObject& B)
+{
+    if (A.Values.Num() != B.Values.Num())
+    {
+        return false;
+    }
+    const std::vector<const FString*> LeftNames = SortedNames(A);
+    const std::vector<const FString*> RightNames = SortedNames(B);
+    for (size_t Index = 0; Index < LeftNames.size(); ++Index)
+    {
+        if (!LeftNames[Index]->Equals(*RightNames[Index], ESearchCase::CaseSensitive))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace TesselExtrasCanonical

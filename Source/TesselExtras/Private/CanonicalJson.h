@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Containers/UnrealString.h"
+#include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
 
 namespace TesselExtrasCanonical
@@ -18,4 +19,8 @@ bool AppendCanonical(const TSharedPtr<FJsonValue>& Json, FString& Out);
 /// (letter case included), numbers compared as doubles. False (logged) where the walk would go
 /// deeper than TesselExtrasJson::MaxDepth.
 bool DeepEquals(const TSharedPtr<FJsonValue>& A, const TSharedPtr<FJsonValue>& B);
+
+/// Whether A and B hold the same names, compared exactly as written (letter case included): the
+/// engine's lookup would match "a" with "A", so equal lookups do not make equal objects.
+bool SameNames(const FJsonObject& A, const FJsonObject& B);
 } // namespace TesselExtrasCanonical

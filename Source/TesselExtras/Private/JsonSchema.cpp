@@ -3,6 +3,7 @@
 // list, so neither step recurses on the machine stack. Validation walks the nodes over the
 // document and recurses once per schema level, under a depth limit.
 
+#include "CanonicalJson.h"
 #include "Dom/JsonObject.h"
 #include "Internationalization/Regex.h"
 #include "JsonSchemaSimplePattern.h"
@@ -493,7 +494,7 @@ bool JsonEqual(const FJsonValue& A, const FJsonValue& B)
             {
                 const TSharedPtr<FJsonObject>* XObject = ObjectOf(X);
                 const TSharedPtr<FJsonObject>* YObject = ObjectOf(Y);
-                if (!XObject || !YObject || (*XObject)->Values.Num() != (*YObject)->Values.Num())
+                if (!XObject || !YObject || !TesselExtrasCanonical::SameNames(**XObject, **YObject))
                 {
                     return false;
                 }
