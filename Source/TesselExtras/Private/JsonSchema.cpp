@@ -570,18 +570,21 @@ FString Describe(const FJsonValue& Value)
     }
 }
 
+/// The schema's type names, each at the bit of a type set that stands for it.
+constexpr int32 NumTypeBits = 7;
+const TCHAR* const TypeNamesByBit[NumTypeBits] = {TEXT("null"),   TEXT("boolean"), TEXT("object"),
+                                                  TEXT("array"),  TEXT("number"),  TEXT("string"),
+                                                  TEXT("integer")};
+
 FString TypeNames(uint8 Types)
 {
-    static const TCHAR* const Names[] = {TEXT("null"),   TEXT("boolean"), TEXT("object"),
-                                         TEXT("array"),  TEXT("number"),  TEXT("string"),
-                                         TEXT("integer")};
     FString Text;
-    for (int32 Bit = 0; Bit < 7; ++Bit)
+    for (int32 Bit = 0; Bit < NumTypeBits; ++Bit)
     {
         if (Types & (1 << Bit))
         {
             Text += Text.IsEmpty() ? TEXT("") : TEXT(" or ");
-            Text += Names[Bit];
+            Text += TypeNamesByBit[Bit];
         }
     }
     return Text;
@@ -1041,12 +1044,9 @@ bool ReadStrings(const FJsonValue* Value, TArray<FString>& Out)
 
 bool TypeBit(const FString& Name, uint8& OutBit)
 {
-    static const TCHAR* const Names[] = {TEXT("null"),   TEXT("boolean"), TEXT("object"),
-                                         TEXT("array"),  TEXT("number"),  TEXT("string"),
-                                         TEXT("integer")};
-    for (int32 Bit = 0; Bit < 7; ++Bit)
+    for (int32 Bit = 0; Bit < NumTypeBits; ++Bit)
     {
-        if (SameText(Name, Names[Bit]))
+        if (SameText(Name, TypeNamesByBit[Bit]))
         {
             OutBit = static_cast<uint8>(1 << Bit);
             return true;
